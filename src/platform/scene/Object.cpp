@@ -1,0 +1,32 @@
+#include "platform/scene/Object.h"
+
+namespace sawfly {
+
+HandleTable& HandleTable::Get() {
+    static HandleTable table;
+    return table;
+}
+
+Handle HandleTable::Acquire(Object* obj) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    slots_[index].object = obj;
+    return {index, slots_[index].generation};
+}
+
+void HandleTable::Release(Handle h) {
+    if (h.index == 0 || h.index >= slots_.size()) return;
+    Slot& s = slots_[h.index];
+    if (s.generation != h.generation) return;
+    s.object = nullptr;
+    ++s.generation;
+    free_.push_back(h.index);
+}
+
+} // namespace sawfly

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+// A weak identity: slot index plus the slot's generation when it was taken.
+struct Handle {
+    std::uint32_t index = 0; // 0 is never a live slot
+    std::uint32_t generation = 0;
+    bool operator==(const Handle&) const = default;
+    explicit operator bool() const { return index != 0; }
+};
+
+class Object;
+
+// Slots of every live scene object, transform and component. A freed slot bumps its
+// generation, so old handles read as empty.
+class HandleTable {
+public:
+    Handle Acquire(Object* obj);
+    void Release(Handle h);
+    Object* Resolve(Handle h) const {
+        if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
+    static HandleTable& Get();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    std::vector<Slot> slots_{Slot{}};
+    std::vector<std::uint32_t> free_;
+};
+
+// Base of everything a Ref can point at.
+class Object {
+public:
+    Object() : handle_(HandleTable::Get().Acquire(this)) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { HandleTable::Get().Release(handle_); }
+    Handle GetHandle() const { return handle_; }
+    std::uint32_t GetInstanceID() const { return handle_.index; }
+
+private:
+    Handle handle_;
+};
+
+} // namespace sawfly

@@ -1,0 +1,112 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+namespace sawfly {
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        auto& c = parent_->children_;
+        return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+    }
+    return owner_->scene() ? owner_->scene()->RootIndex(owner_) : 0;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->owner_->name == head) {
+            if (slash == std::string::npos) return c;
+            if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+        }
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    owner_->world().Reparent(owner_, newParent ? newParent->owner_ : nullptr);
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    MarkDirty();
+}
+
+void Transform::MarkDirty() {
+    // A node is only cleaned after its ancestors, so a dirty node has dirty descendants.
+    if (dirty_) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+Quat Transform::rotation() const {
+    Quat q = localRotation_;
+    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    return q;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1)) : p;
+    MarkDirty();
+}
+
+void Transform::SetRotation(const Quat& q) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    MarkDirty();
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-9f) return;
+    SetRotation(math::LookRotation(dir, worldUp));
+}
+
+void Transform::Translate(const Vec3& delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vec3& euler, bool worldSpace) {
+    Quat r = math::FromEuler(euler);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        SetLocalRotation(localRotation_ * r);
+}
+
+} // namespace sawfly

@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+
+#include <vector>
+
+namespace sawfly {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object relative to its parent.
+class Transform : public Object {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    int GetSiblingIndex() const;
+    // Searches direct children by name, or a path "a/b" through the hierarchy.
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+
+    // Reparents; keeps the world pose when worldPositionStays.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        MarkDirty();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkDirty();
+    }
+    Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::FromEuler(e)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& e) { SetRotation(math::FromEuler(e)); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+    void Translate(const Vec3& delta, bool worldSpace = false);
+    void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+    Vec3 TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
+    Vec3 InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0)); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    mutable Mat4 world_{1};
+    mutable bool dirty_ = true;
+};
+
+} // namespace sawfly

@@ -1,0 +1,172 @@
+#pragma once
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Routine.h"
+#include "platform/time/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+// Moments of the frame where engine systems (physics, tweens, rendering ...) plug in.
+enum class FramePhase { Input, PhysicsStep, Tweens, Visibility, Render, EndOfFrame };
+
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void OnPhase(World& world, FramePhase phase) = 0;
+};
+
+// All loaded scenes, their objects and the frame that drives them.
+//
+// The frame: input, physics steps (each: physics-step hooks, then the simulation with its
+// trigger contacts), frame updates, timed routines, delayed calls, tweens, late updates,
+// visibility, render, then objects destroyed at the end of the frame.
+class World {
+public:
+    static constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that engine lookups default to; the most recently constructed live one.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // --- objects
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Destroys at the end of the frame; the object still gets this frame's later hooks.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    void DestroyImmediate(Component* c);
+    // Moves the object's root into the scene that survives every unload.
+    void DontDestroyOnLoad(GameObject* go);
+
+    GameObject* Find(std::string_view name) const; // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // While deferred, new components wait; at the end of the outermost deferral every
+    // active one gets its creation and enable hooks, in creation order.
+    void BeginDeferredHooks();
+    void EndDeferredHooks();
+
+    // --- scenes
+    Scene* CreateScene(std::string name, int buildIndex = -1);
+    Scene* GetActiveScene() const { return activeScene_; }
+    void SetActiveScene(Scene* s);
+    Scene* PersistentScene() const { return persistent_; }
+    // Destroys every root of the scene now and forgets the scene.
+    void UnloadScene(Scene* s);
+    void MoveGameObjectToScene(GameObject* go, Scene* s);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* SceneByBuildIndex(int buildIndex) const;
+    Scene* SceneById(int id) const;
+
+    // --- frame
+    void Step(float deltaTime);
+    void StepFrames(int n, float deltaTime = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) Step(deltaTime);
+    }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    int targetFrameRate = -1;
+    void AddSystem(FramePhase phase, FrameSystem* s);
+    void RemoveSystem(FrameSystem* s);
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Delayed calls.
+    void Invoke(const Component* owner, std::string name, float delay, std::function<void()> call);
+    void CancelInvoke(const Component* owner, std::string_view name = {});
+    bool IsInvoking(const Component* owner, std::string_view name) const;
+
+    // Internal: called by GameObject / Component.
+    void Reparent(GameObject* go, GameObject* parent);
+    void OnComponentAttached(Component* c);
+    void OnActiveSelfChanged(GameObject* go);
+    void OnEnabledChanged(Component* c);
+    // Count of live components (for diagnostics and benchmarks).
+    size_t ComponentCount() const { return components_.size(); }
+
+private:
+    void SetHierarchyActive(GameObject* go, bool active);
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void QueueStart(Component* c);
+    void RunPendingStarts();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void DisableSubtree(GameObject* go);
+    void DestroySubtree(GameObject* go);
+    void FinishObject(GameObject* go);
+    void ProcessDestroyQueue();
+    void Collect();
+    void RunDelayedCalls();
+    void RunSystems(FramePhase phase);
+    void DetachFromParentOrScene(GameObject* go);
+    void AttachTo(GameObject* go, GameObject* parent, Scene* scene);
+
+    struct HookGuard {
+        World& w;
+        explicit HookGuard(World& world) : w(world) { ++w.depth_; }
+        ~HookGuard() {
+            if (--w.depth_ == 0) w.Collect();
+        }
+    };
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistent_ = nullptr;
+    int nextSceneId_ = 1;
+
+    std::vector<Component*> components_; // in order of creation
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    bool listsDirty_ = false;
+    int deferDepth_ = 0;
+    std::vector<Component*> deferred_;
+    int depth_ = 0;
+
+    Time time_;
+    double physicsAccumulator_ = 0;
+    RoutineScheduler routines_;
+    std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
+
+    struct Invocation {
+        Handle owner;
+        std::string name;
+        double due;
+        std::uint64_t seq;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    std::vector<Invocation> invocations_;
+    std::uint64_t invokeSeq_ = 0;
+
+    World* previous_ = nullptr;
+};
+
+} // namespace sawfly
