@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/math/Math.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sawfly {
+
+struct Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+
+// Shader inputs by name. The main colour is "_Color".
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name, std::string shader = "Standard")
+        : name(std::move(name)), shader(std::move(shader)) {}
+
+    std::string name;
+    std::string shader = "Standard";
+    int renderQueue = 2000; // 3000 and above draws as transparent
+
+    Color color() const { return GetColor("_Color"); }
+    void SetColor(const Color& c) { SetColor("_Color", c); }
+
+    bool HasProperty(const std::string& n) const {
+        return colors.count(n) || floats.count(n) || vectors.count(n) || textures.count(n);
+    }
+    Color GetColor(const std::string& n) const {
+        auto it = colors.find(n);
+        return it == colors.end() ? Color(1, 1, 1, 1) : it->second;
+    }
+    void SetColor(const std::string& n, const Color& c) {
+        colors[n] = c;
+        ++version;
+    }
+    float GetFloat(const std::string& n) const {
+        auto it = floats.find(n);
+        return it == floats.end() ? 0.f : it->second;
+    }
+    void SetFloat(const std::string& n, float v) {
+        floats[n] = v;
+        ++version;
+    }
+    Vec4 GetVector(const std::string& n) const {
+        auto it = vectors.find(n);
+        return it == vectors.end() ? Vec4(0) : it->second;
+    }
+    void SetVector(const std::string& n, const Vec4& v) {
+        vectors[n] = v;
+        ++version;
+    }
+    TexturePtr GetTexture(const std::string& n) const {
+        auto it = textures.find(n);
+        return it == textures.end() ? nullptr : it->second;
+    }
+    void SetTexture(const std::string& n, TexturePtr t) {
+        textures[n] = std::move(t);
+        ++version;
+    }
+
+    std::map<std::string, Color> colors;
+    std::map<std::string, float> floats;
+    std::map<std::string, Vec4> vectors;
+    std::map<std::string, TexturePtr> textures;
+    std::uint64_t version = 0; // bumped on every change
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+} // namespace sawfly
