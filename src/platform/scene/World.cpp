@@ -460,7 +460,7 @@ void World::Step(float dt) {
     time_.deltaTime = dt;
     time_.time += dt;
     routines_.now = time_.time;
-    routines_.frame = time_.frameCount;
+    routines_.frame = time_.frameCount + 1; // 0 means "before the first frame"
 
     RunSystems(FramePhase::Input);
     RunPendingStarts();
@@ -496,7 +496,7 @@ void World::Step(float dt) {
             c->Update();
         }
     }
-    routines_.Step(time_.time, time_.frameCount);
+    routines_.Step(time_.time, time_.frameCount + 1);
     RunDelayedCalls();
     RunSystems(FramePhase::Tweens);
     {
