@@ -38,6 +38,27 @@ struct Color32 {
     static Color32 FromColor(const Color& c);
 };
 
+// A rectangle from its bottom-left corner (x, y) and its size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr Rect() = default;
+    constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+    bool operator==(const Rect&) const = default;
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(const Vec2& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+};
+
+// A half-line from `origin` along `direction` (unit length).
+struct Ray {
+    Vec3 origin{0};
+    Vec3 direction{0, 0, 1};
+    Ray() = default;
+    Ray(const Vec3& o, const Vec3& d) : origin(o), direction(glm::normalize(d)) {}
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 constexpr float kPi = 3.14159265358979323846f;
