@@ -1,0 +1,394 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include "platform/services/Log.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+namespace sawfly {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours ('SWFY'); user_version is the layout of the table below.
+constexpr int kApplicationId = 0x53574659;
+constexpr int kSchemaVersion = 1;
+
+// `value` has no declared type, so SQLite keeps each value as it was bound (an INTEGER,
+// a REAL or a TEXT) and never converts one into another; `type` says which getter owns it.
+constexpr const char* kCreateSchema = R"sql(
+    CREATE TABLE prefs (
+        key   TEXT PRIMARY KEY NOT NULL,
+        type  TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),
+        value
+    ) WITHOUT ROWID;
+)sql";
+
+constexpr const char* kInt = "int";
+constexpr const char* kFloat = "float";
+constexpr const char* kText = "text";
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+// Resets a reused statement when the caller is done with its row.
+struct ResetOnExit {
+    sqlite3_stmt* stmt;
+    ~ResetOnExit() {
+        if (stmt) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+    }
+};
+
+int BindText(sqlite3_stmt* s, int index, std::string_view text) {
+    // SQLITE_STATIC: every statement runs to completion before the view goes away.
+    return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+bool IsType(sqlite3_stmt* row, const char* type) {
+    const unsigned char* t = sqlite3_column_text(row, 0);
+    return t && std::string_view(reinterpret_cast<const char*>(t)) == type;
+}
+
+// Runs a statement that yields one row with one integer (or text) and returns it.
+bool QueryOne(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        sqlite3_finalize(raw);
+        return false;
+    }
+    Stmt s(raw);
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) {
+        error = rc == SQLITE_DONE ? std::string("no result from ") + sql : sqlite3_errmsg(db);
+        return false;
+    }
+    const unsigned char* text = sqlite3_column_text(s.get(), 0);
+    out = text ? reinterpret_cast<const char*>(text) : "";
+    return true;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// Moves a damaged store and its journal files out of the way; returns where it went.
+fs::path MoveAside(const fs::path& file) {
+    fs::path base = WithSuffix(file, ".damaged-" + UtcStamp());
+    fs::path target = base;
+    for (int n = 2; fs::exists(fs::symlink_status(target)); ++n)
+        target = WithSuffix(base, "-" + std::to_string(n));
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        throw std::runtime_error("cannot move the damaged preference store " + file.string() + " aside to " +
+                                 target.string() + ": " + ec.message());
+    }
+    // A write-ahead log or journal left beside the damaged file belongs to it: it must not be
+    // replayed into the fresh store. The shared-memory index is rebuilt from the log anyway.
+    for (const char* side : {"-wal", "-journal"}) {
+        if (fs::exists(WithSuffix(file, side), ec))
+            fs::rename(WithSuffix(file, side), WithSuffix(target, side), ec);
+    }
+    fs::remove(WithSuffix(file, "-shm"), ec);
+    return target;
+}
+
+} // namespace
+
+struct PreferenceStore::Statements {
+    Stmt get, set, del, delAll, begin, commit, rollback;
+};
+
+PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {}
+
+PreferenceStore::~PreferenceStore() {
+    stmts_.reset();
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+    return Open(":memory:");
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
+    const bool inMemory = file == ":memory:";
+    if (!inMemory) {
+        std::error_code ec;
+        if (file.has_parent_path())
+            fs::create_directories(file.parent_path(), ec);
+        if (ec) {
+            throw std::runtime_error("cannot create the folder " + file.parent_path().string() +
+                                     " for the preference store: " + ec.message());
+        }
+        auto st = fs::status(file, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) {
+            throw std::runtime_error("cannot open the preference store " + file.string() +
+                                     ": it exists and is not a file");
+        }
+    }
+
+    std::string reason;
+    auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file));
+    if (store->Connect(reason) == Opened::Ok)
+        return store;
+    store.reset(); // closes the damaged file before it is moved
+    if (inMemory)
+        throw std::runtime_error("cannot open an in-memory preference store: " + reason);
+
+    fs::path aside = MoveAside(file);
+    Log::Write("prefs: " + file.string() + " is not a readable preference store (" + reason +
+               "); moved it to " + aside.string() + " and started a fresh one");
+
+    store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file));
+    if (store->Connect(reason) == Opened::Ok)
+        return store;
+    throw std::runtime_error("cannot create a fresh preference store at " + file.string() + ": " + reason);
+}
+
+PreferenceStore::Opened PreferenceStore::Connect(std::string& reason) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        return Opened::Damaged;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+
+    // Garbage bytes fail here (SQLITE_NOTADB), a truncated or scrambled file in the check.
+    std::string check;
+    if (!QueryOne(db_, "PRAGMA quick_check", check, reason))
+        return Opened::Damaged;
+    if (check != "ok") {
+        reason = "integrity check: " + check;
+        return Opened::Damaged;
+    }
+    std::string appId, version, tables;
+    if (!QueryOne(db_, "PRAGMA application_id", appId, reason) ||
+        !QueryOne(db_, "PRAGMA user_version", version, reason) ||
+        !QueryOne(db_, "SELECT count(*) FROM sqlite_schema", tables, reason)) {
+        return Opened::Damaged;
+    }
+    const bool fresh = tables == "0" && appId == "0";
+    if (!fresh && appId != std::to_string(kApplicationId)) {
+        reason = "not a preference store: application id " + appId;
+        return Opened::Damaged;
+    }
+    if (!fresh && version != std::to_string(kSchemaVersion)) {
+        reason = "unknown layout version " + version;
+        return Opened::Damaged;
+    }
+
+    char* err = nullptr;
+    if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, &err) != SQLITE_OK) {
+        reason = err ? err : sqlite3_errmsg(db_);
+        sqlite3_free(err);
+        return Opened::Damaged;
+    }
+    if (fresh) {
+        std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
+                          "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                          "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            reason = err ? err : sqlite3_errmsg(db_);
+            sqlite3_free(err);
+            return Opened::Damaged;
+        }
+    }
+    // Preparing against the table is the last check of its layout.
+    if (!Prepare(reason))
+        return Opened::Damaged;
+
+    // Write-ahead log with synchronous=FULL: a commit appends its pages to the -wal file and
+    // fsyncs it once before returning, so it survives a crash or power loss. A rollback
+    // journal is as safe but syncs the journal, the database and the journal's removal on
+    // every commit, about three times the cost for the single small writes the game makes.
+    // (An in-memory store answers "memory" and keeps it.)
+    std::string mode;
+    if (!QueryOne(db_, "PRAGMA journal_mode = WAL", mode, reason))
+        return Opened::Damaged;
+    return Opened::Ok;
+}
+
+bool PreferenceStore::Prepare(std::string& reason) {
+    auto st = std::make_unique<Statements>();
+    auto prep = [&](Stmt& out, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+            reason = sqlite3_errmsg(db_);
+            sqlite3_finalize(raw);
+            return false;
+        }
+        out.reset(raw);
+        return true;
+    };
+    if (!prep(st->get, "SELECT type, value FROM prefs WHERE key = ?1") ||
+        !prep(st->set, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value") ||
+        !prep(st->del, "DELETE FROM prefs WHERE key = ?1") || !prep(st->delAll, "DELETE FROM prefs") ||
+        !prep(st->begin, "BEGIN IMMEDIATE") || !prep(st->commit, "COMMIT") ||
+        !prep(st->rollback, "ROLLBACK")) {
+        return false;
+    }
+    stmts_ = std::move(st);
+    return true;
+}
+
+void PreferenceStore::LogError(const char* what) const {
+    Log::Write(std::string("prefs: ") + what + " failed in " + file_.string() + ": " + sqlite3_errmsg(db_));
+}
+
+sqlite3_stmt* PreferenceStore::Find(std::string_view key) {
+    sqlite3_stmt* s = stmts_->get.get();
+    BindText(s, 1, key);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return s;
+    if (rc != SQLITE_DONE)
+        LogError("reading a key");
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return nullptr;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) {
+    sqlite3_stmt* row = Find(key);
+    ResetOnExit done{row};
+    return row != nullptr;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int def) {
+    sqlite3_stmt* row = Find(key);
+    ResetOnExit done{row};
+    if (!row || !IsType(row, kInt))
+        return def;
+    return static_cast<int>(sqlite3_column_int64(row, 1));
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float def) {
+    sqlite3_stmt* row = Find(key);
+    ResetOnExit done{row};
+    if (!row || !IsType(row, kFloat))
+        return def;
+    // SQLite stores a NaN as NULL.
+    if (sqlite3_column_type(row, 1) == SQLITE_NULL)
+        return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(row, 1));
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string def) {
+    sqlite3_stmt* row = Find(key);
+    ResetOnExit done{row};
+    if (!row || !IsType(row, kText))
+        return def;
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1))) : std::string();
+}
+
+bool PreferenceStore::Run(sqlite3_stmt* stmt, const char* what) {
+    ResetOnExit done{stmt};
+    if (sqlite3_step(stmt) == SQLITE_DONE)
+        return true;
+    LogError(what);
+    return false;
+}
+
+template <class Bind> void PreferenceStore::Write(std::string_view key, const char* type, Bind bind) {
+    if (depth_ > 0 && !sqlTxOpen_)
+        return; // the batch could not begin and will not land
+    sqlite3_stmt* s = stmts_->set.get();
+    BindText(s, 1, key);
+    sqlite3_bind_text(s, 2, type, -1, SQLITE_STATIC);
+    bind(s, 3);
+    if (!Run(s, "writing a key") && depth_ > 0)
+        doomed_ = true;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, kText, [value](sqlite3_stmt* s, int i) { BindText(s, i, value); });
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    if (depth_ > 0 && !sqlTxOpen_)
+        return;
+    sqlite3_stmt* s = stmts_->del.get();
+    BindText(s, 1, key);
+    if (!Run(s, "deleting a key") && depth_ > 0)
+        doomed_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+    if (depth_ > 0 && !sqlTxOpen_)
+        return;
+    if (!Run(stmts_->delAll.get(), "deleting all keys") && depth_ > 0)
+        doomed_ = true;
+}
+
+PreferenceTransaction PreferenceStore::BeginTransaction() {
+    if (depth_++ == 0) {
+        doomed_ = false;
+        sqlTxOpen_ = Run(stmts_->begin.get(), "beginning a transaction");
+        if (!sqlTxOpen_)
+            doomed_ = true;
+    }
+    return PreferenceTransaction(this);
+}
+
+bool PreferenceStore::EndTransaction(bool commit) {
+    if (!commit)
+        doomed_ = true;
+    if (--depth_ > 0)
+        return commit;
+
+    const bool wasOpen = std::exchange(sqlTxOpen_, false);
+    const bool doomed = std::exchange(doomed_, false);
+    if (!wasOpen) {
+        if (commit)
+            Log::Write("prefs: a transaction on " + file_.string() +
+                       " could not begin; its writes were dropped");
+        return false;
+    }
+    if (!doomed && Run(stmts_->commit.get(), "committing a transaction"))
+        return true;
+    // SQLite may already have rolled back on its own (a full disk, an I/O error).
+    if (!sqlite3_get_autocommit(db_))
+        Run(stmts_->rollback.get(), "rolling back a transaction");
+    if (commit && doomed)
+        Log::Write("prefs: a transaction on " + file_.string() +
+                   " rolled back: a write in it failed or a joined part was not committed");
+    return false;
+}
+
+} // namespace sawfly
