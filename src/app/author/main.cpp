@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include <iostream>
+
+int main() {
+    std::cerr << "sawfly-author: nothing to build yet\n";
+    return 0;
+}

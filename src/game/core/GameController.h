@@ -1,0 +1,55 @@
+#pragma once
+#include "game/core/GameTypes.h"
+#include "game/core/Singleton.h"
+#include "platform/scene/StaticEvent.h"
+
+namespace sawfly {
+
+class hudManager;
+
+// Owns the state of a running level: state and phase, score, multiplier, stars.
+class GameController : public Singleton<GameController> {
+    SAWFLY_COMPONENT(GameController)
+public:
+    bool RUMBLE_ENABLED = false;
+    static StaticEvent<>& START_THE_GAME();
+    static StaticEvent<GameState>& GAME_STATE_CHANGE();
+
+    Ref<hudManager> HUD;
+    GameState currentGameState = GameState::PAUSE;
+    GamePhase _GamePhase = GamePhase::MAIN_GAME;
+    Color32 DefaultEnergyColor{255, 255, 255, 255};
+    float LevelLengthInSeconds = 0;
+    float SCORE_MULTIPLIER = 0;
+    int GAME_SCORE = 0;
+    int TOTAL_SCORE = 0;
+    int STAR_COUNT = 3;
+
+    void Start() override;
+    void VisitFields(FieldVisitor& v) override;
+
+    void StartTheGame(hudManager* _hud);
+    void UpdateScore(int score);
+    void UpdateScoreMultiplier(float score);
+    int ApplyGameMultiplier();
+    void LevelComplete();
+    void GameOver();
+    void PauseTheGame(bool _pause);
+    void UpdateLives(int lives);
+    void ResetThisLevel();
+    void LoadNextLevel();
+
+    // Forwarded to the HUD.
+    void UpdateHuDProgress(float progress);
+    void UpdateHuDScore(float score);
+    void UpdateHuDScoreMultiplier(float score);
+    void UpdateEnergyConsumption(float _progress);
+    void UpdateEnergyConsumptionColor(Color32 _consumptionColor);
+    void TurnOffTheUI(bool boss);
+    float DecreaseBossHealthUI(float _health);
+
+private:
+    int CurrentLevelNumber() const;
+};
+
+} // namespace sawfly

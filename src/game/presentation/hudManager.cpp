@@ -1,0 +1,180 @@
+#include "game/presentation/hudManager.h"
+
+#include "game/core/GameController.h"
+#include "game/progress/DataManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace sawfly {
+
+void hudManager::Show(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+bool hudManager::SavedScoreAboveZero() const { return DataManager::Instance()->data.TotalScore > 0; }
+
+void hudManager::Start() { Show(LevelUP, SavedScoreAboveZero()); }
+
+void hudManager::EnableTitleScreen() {
+    Show(StartTheGameButton, true);
+    Show(LevelUP, SavedScoreAboveZero());
+}
+
+void hudManager::UpdateScore(float score) {
+    if (HUD_Score) HUD_Score->SetText(FormatReal(score));
+}
+
+void hudManager::UpdateScoreMultiplier(float score) {
+    if (HUD_Score_Multiplier) HUD_Score_Multiplier->SetText("x" + FormatReal(score));
+}
+
+void hudManager::UpdateProgressBar(float fillNumber) {
+    if (progressBar) progressBar->SetValue(fillNumber);
+}
+
+void hudManager::UpdateEnergyConsumption(float fillNumber) {
+    if (consumptionProgressBarFillImage) consumptionProgressBarFillImage->SetFillAmount(fillNumber);
+}
+
+void hudManager::UpdateEnergyConsumptionColor(Color32 c) {
+    if (consumptionProgressBarFillImage) consumptionProgressBarFillImage->color = c.ToColor();
+}
+
+void hudManager::GameOver() {
+    Show(InGameHUD, false);
+    Show(GameOverContainer, true);
+    Show(GameOver_Camera, true);
+}
+
+void hudManager::ShowStars(int starsCount, int) {
+    Show(InGameHUD, false);
+    Show(HUD_LevelStats, true);
+    for (size_t i = 0; i < Stars.size(); ++i)
+        if (static_cast<int>(i) < starsCount) Show(Stars[i], true);
+    auto* gc = GameController::Instance();
+    if (HUD_level_Score) HUD_level_Score->SetText("Score: " + std::to_string(gc->GAME_SCORE));
+    if (HUD_level_Multiplier) HUD_level_Multiplier->SetText("x: " + FormatReal(gc->SCORE_MULTIPLIER));
+    if (HUD_level_FinalScore)
+        HUD_level_FinalScore->SetText("New Score: " + FormatReal(DataManager::Instance()->data.TotalScore));
+}
+
+void hudManager::ResetLevelStats() {
+    Show(HUD_LevelStats, false);
+    for (auto& s : Stars) Show(s, false);
+}
+
+void hudManager::SetSceneIDInfo(const std::string& _sceneID, EndingType _cameraType) {
+    if (HUD_levelinfo) HUD_levelinfo->SetText(_sceneID);
+    if (HUD_SceneID) HUD_SceneID->SetText(_sceneID);
+    if (HUD_CameraType) HUD_CameraType->SetText(EndingTypeName(_cameraType));
+}
+
+void hudManager::LastLevelPlayed() { Show(LastLevelPlayedContainer, true); }
+
+void hudManager::SetLoadingScreenStatus(bool status) { Show(LoadingScreen, status); }
+
+void hudManager::TurnOnTheUI() {
+    Show(PauseButton, true);
+    Show(ScoreHUD, true);
+    Show(ProgressBarHUD, true);
+    Show(PlayerIcon, false);
+    SetBossHelathBar(false);
+}
+
+void hudManager::TurnOffTheUI(bool boss) {
+    Show(PauseButton, false);
+    Show(ScoreHUD, false);
+    Show(ProgressBarHUD, false);
+    SetBossHealthValue(-1);
+    SetBossHelathBar(boss);
+    Show(PlayerIcon, true);
+}
+
+void hudManager::SetBossHelathBar(bool status) {
+    Show(BossHUD, status);
+    Show(PlayerIcon, status);
+}
+
+float hudManager::SetBossHealthValue(float _value) {
+    if (!BossHealthBar) return 0;
+    BossHealthBar->SetFillAmount(BossHealthBar->fillAmount - _value);
+    return BossHealthBar->fillAmount;
+}
+
+void hudManager::SetBossIconColor(Color colorBoss) {
+    if (BossIcon) BossIcon->color = colorBoss;
+}
+
+void hudManager::ApplyGameMultiplier() {
+    auto* gc = GameController::Instance();
+    gc->TOTAL_SCORE += gc->ApplyGameMultiplier();
+    if (HUD_level_FinalScore) HUD_level_FinalScore->SetText("New Score: " + std::to_string(gc->TOTAL_SCORE));
+    auto* dm = DataManager::Instance();
+    dm->data.TotalScore = static_cast<float>(gc->TOTAL_SCORE);
+    dm->SaveData();
+}
+
+void hudManager::ShowPopUPMessage(const std::string& Message, float duration) {
+    if (HUD_popMessage) HUD_popMessage->SetText(Message);
+    Show(HUD_popUP, true);
+    Invoke("ClosePopUPMessage", duration, [this] { ClosePopUPMessage(); });
+}
+
+void hudManager::ClosePopUPMessage() {
+    Show(HUD_popUP, false);
+    if (HUD_popMessage) HUD_popMessage->SetText("");
+}
+
+void hudManager::ShowFakeLoad() {
+    Show(LoadingScreen, true);
+    Invoke("HideFakeLoad", fakeLoadInterval, [this] { HideFakeLoad(); });
+}
+
+void hudManager::HideFakeLoad() { Show(LoadingScreen, false); }
+
+void hudManager::VisitFields(FieldVisitor& v) {
+    Field(v, "mainCanvas", mainCanvas);
+    Field(v, "StartTheGameButton", StartTheGameButton);
+    Field(v, "LevelUP", LevelUP);
+    Field(v, "InGameHUD", InGameHUD);
+    v.Asset("SoundON", SoundON, AssetKind{"Sprite"});
+    v.Asset("SoundOFF", SoundOFF, AssetKind{"Sprite"});
+    Field(v, "SoundHUD", SoundHUD);
+    Field(v, "HUD_Score", HUD_Score);
+    Field(v, "HUD_Score_Multiplier", HUD_Score_Multiplier);
+    Field(v, "HUD_SceneID", HUD_SceneID);
+    Field(v, "HUD_CameraType", HUD_CameraType);
+    Field(v, "progressBar", progressBar);
+    Field(v, "consumptionProgressBarFillImage", consumptionProgressBarFillImage);
+    Field(v, "GameOverContainer", GameOverContainer);
+    Field(v, "LastLevelPlayedContainer", LastLevelPlayedContainer);
+    Field(v, "GameOverDroid", GameOverDroid);
+    Field(v, "HUD_LevelStats", HUD_LevelStats);
+    Field(v, "Stars", Stars);
+    Field(v, "HUD_levelinfo", HUD_levelinfo);
+    Field(v, "HUD_level_Score", HUD_level_Score);
+    Field(v, "HUD_level_Multiplier", HUD_level_Multiplier);
+    Field(v, "HUD_level_FinalScore", HUD_level_FinalScore);
+    Field(v, "TakeRewardButton", TakeRewardButton);
+    Field(v, "ContinueButton", ContinueButton);
+    Field(v, "HUD_popUP", HUD_popUP);
+    Field(v, "HUD_popMessage", HUD_popMessage);
+    Field(v, "LoadingScreen", LoadingScreen);
+    Field(v, "fakeLoadInterval", fakeLoadInterval);
+    Field(v, "VibrationON", VibrationON);
+    Field(v, "VibrationOFF", VibrationOFF);
+    Field(v, "GameOver_Camera", GameOver_Camera);
+    Field(v, "BossHUD", BossHUD);
+    Field(v, "BossHealthBar", BossHealthBar);
+    Field(v, "PlayerIcon", PlayerIcon);
+    Field(v, "BossIcon", BossIcon);
+    Field(v, "PauseButton", PauseButton);
+    Field(v, "ScoreHUD", ScoreHUD);
+    Field(v, "ScoreMultiplierHUD", ScoreMultiplierHUD);
+    Field(v, "ProgressBarHUD", ProgressBarHUD);
+}
+
+} // namespace sawfly

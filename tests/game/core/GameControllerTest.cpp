@@ -1,0 +1,146 @@
+#include "game/core/GameController.h"
+#include "game/presentation/hudManager.h"
+#include "game/progress/DataManager.h"
+#include "support/GameFixture.h"
+#include "support/HudFixture.h"
+
+using namespace sawfly;
+using sawfly::testing::HudFixture;
+
+struct Controller : HudFixture {
+    GameController* gc = nullptr;
+    Controller() {
+        gc = GameController::Instance();
+        Frame(); // start-up hooks
+    }
+};
+
+TEST_F(Controller, ScoreAddsUpAndMinusOneResets) {
+    gc->StartTheGame(hud);
+    gc->UpdateScore(10);
+    gc->UpdateScore(15);
+    EXPECT_EQ(gc->GAME_SCORE, 25);
+    EXPECT_EQ(Label(hud->HUD_Score), "25");
+    gc->UpdateScore(-1);
+    EXPECT_EQ(gc->GAME_SCORE, 0);
+    EXPECT_EQ(Label(hud->HUD_Score), "0");
+}
+
+TEST_F(Controller, MultiplierKeepsTwoDecimalsRoundingHalfToEven) {
+    gc->StartTheGame(hud);
+    struct Case {
+        std::vector<float> steps;
+        float expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{0.2f, 0.2f}, 0.4f, "x0.4"},
+        {{0.125f}, 0.12f, "x0.12"},
+        {{0.375f}, 0.38f, "x0.38"},
+        {{0.2f, -1.f}, 0.f, "x0"},
+        {{0.1f, 0.2f}, 0.3f, "x0.3"},
+    };
+    for (const auto& c : cases) {
+        gc->UpdateScoreMultiplier(-1);
+        for (float s : c.steps) gc->UpdateScoreMultiplier(s);
+        EXPECT_EQ(gc->SCORE_MULTIPLIER, c.expected);
+        EXPECT_EQ(Label(hud->HUD_Score_Multiplier), c.shown);
+    }
+}
+
+TEST_F(Controller, ApplyingTheMultiplierTruncatesAndLogs) {
+    gc->StartTheGame(hud);
+    gc->UpdateScore(123);
+    EXPECT_EQ(gc->ApplyGameMultiplier(), 0) << "multiplier 0 makes the level score 0";
+    gc->UpdateScore(123);
+    gc->UpdateScoreMultiplier(0.4f);
+    EXPECT_EQ(gc->ApplyGameMultiplier(), 49);
+    EXPECT_TRUE(log.Contains("123 in multiplier "));
+}
+
+TEST_F(Controller, StarsFollowLivesOnlyBeforeTheFinishLine) {
+    const int stars[] = {0, 1, 1, 2, 2, 3, 3};
+    for (int lives = 0; lives <= 6; ++lives) {
+        gc->UpdateLives(lives);
+        EXPECT_EQ(gc->STAR_COUNT, stars[lives]) << lives << " lives";
+    }
+    gc->_GamePhase = GamePhase::END_GAME;
+    gc->UpdateLives(1);
+    EXPECT_EQ(gc->STAR_COUNT, 3);
+}
+
+TEST_F(Controller, StartCompleteAndFailSendTheirAnalyticsEvents) {
+    DataManager::Instance()->data.CurrentLevel = 4;
+    gc->StartTheGame(hud);
+    ASSERT_EQ(analytics->progression.size(), 1u);
+    EXPECT_EQ(analytics->progression[0].status, ProgressionStatus::Start);
+    EXPECT_EQ(analytics->progression[0].name, "4");
+    EXPECT_FALSE(analytics->progression[0].score.has_value());
+
+    gc->UpdateScore(120);
+    gc->UpdateLives(4);
+    gc->_GamePhase = GamePhase::END_GAME;
+    gc->LevelComplete();
+    ASSERT_EQ(analytics->progression.size(), 2u);
+    EXPECT_EQ(analytics->progression[1].status, ProgressionStatus::Complete);
+    EXPECT_EQ(analytics->progression[1].name, "Level 4");
+    EXPECT_EQ(analytics->progression[1].score, 120);
+    ASSERT_EQ(analytics->design.size(), 1u);
+    EXPECT_EQ(analytics->design[0].name, "Level4:Win:Stars");
+    EXPECT_EQ(analytics->design[0].value, 2.f);
+    EXPECT_EQ(gc->currentGameState, GameState::GAMEOVER);
+    EXPECT_EQ(gc->_GamePhase, GamePhase::END_GAME);
+
+    gc->GameOver();
+    EXPECT_EQ(analytics->progression[2].status, ProgressionStatus::Fail);
+    EXPECT_EQ(analytics->progression[2].name, "Level 4");
+    EXPECT_EQ(analytics->design[1].name, "Level4:Lose:Stars");
+}
+
+TEST_F(Controller, EventsAndPanelsComeInTheirOrder) {
+    std::vector<std::string> seen;
+    int key;
+    GameController::START_THE_GAME().Add(&key, [&] { seen.push_back("start"); });
+    GameController::GAME_STATE_CHANGE().Add(&key, [&](GameState s) {
+        seen.push_back(std::string("state ") + GameStateName(s) +
+                       (hud->HUD_LevelStats->activeSelf() ? " stars" : "") +
+                       (hud->GameOverContainer->activeSelf() ? " gameover" : ""));
+    });
+    gc->StartTheGame(hud);
+    gc->PauseTheGame(true);
+    gc->PauseTheGame(true);
+    gc->PauseTheGame(false);
+    gc->LevelComplete();
+    hud->ResetLevelStats();
+    gc->GameOver();
+    GameController::START_THE_GAME().Remove(&key);
+    GameController::GAME_STATE_CHANGE().Remove(&key);
+    const std::vector<std::string> expected{"start",         "state PAUSE",          "state PAUSE",
+                                            "state PLAYING", "state GAMEOVER stars", "state GAMEOVER"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(hud->GameOverContainer->activeSelf());
+}
+
+TEST_F(Controller, ResumingFromTheTitleScreenSetsPlaying) {
+    int changes = 0, key;
+    GameController::GAME_STATE_CHANGE().Add(&key, [&](GameState) { ++changes; });
+    gc->PauseTheGame(false);
+    GameController::GAME_STATE_CHANGE().Remove(&key);
+    EXPECT_EQ(gc->currentGameState, GameState::PLAYING);
+    EXPECT_EQ(changes, 1);
+}
+
+using Startup = sawfly::testing::GameFixture;
+
+TEST_F(Startup, StartUpReadsTheSavedTotalAndSwitchesHapticsWhenWanted) {
+    Preferences::Current().SetFloat("CurrentScore", 340.9f);
+    world.BeginDeferredHooks();
+    world.CreateGameObject("DataManager")->AddComponent<DataManager>();
+    auto* g = world.CreateGameObject("GameController")->AddComponent<GameController>();
+    g->RUMBLE_ENABLED = true;
+    world.EndDeferredHooks();
+    Frame();
+    EXPECT_EQ(g->TOTAL_SCORE, 340);
+    EXPECT_TRUE(haptics->Enabled());
+    EXPECT_GE(analytics->initializeCount, 1);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "game/GameComponents.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace sawfly::testing {
+
+// A fresh world with an in-memory preference store and recording services.
+struct GameFixture : ::testing::Test {
+    World world;
+    LogCapture log;
+    AnalyticsRecorder* analytics = nullptr;
+    HapticsRecorder* haptics = nullptr;
+
+    GameFixture() {
+        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        auto a = std::make_unique<AnalyticsRecorder>();
+        analytics = a.get();
+        Services::SetAnalytics(std::move(a));
+        auto h = std::make_unique<HapticsRecorder>();
+        haptics = h.get();
+        Services::SetHaptics(std::move(h));
+    }
+    ~GameFixture() override {
+        Services::SetAnalytics(nullptr);
+        Services::SetHaptics(nullptr);
+        Preferences::SetCurrent(nullptr);
+    }
+    void Frame(int n = 1) { world.StepFrames(n); }
+};
+
+} // namespace sawfly::testing
