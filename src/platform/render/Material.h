@@ -23,6 +23,9 @@ public:
 
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& c) { SetColor("_Color", c); }
+    // The main picture is "_MainTex".
+    TexturePtr mainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(TexturePtr t) { SetTexture("_MainTex", std::move(t)); }
 
     bool HasProperty(const std::string& n) const {
         return colors.count(n) || floats.count(n) || vectors.count(n) || textures.count(n);

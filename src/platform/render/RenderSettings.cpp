@@ -1,0 +1,10 @@
+#include "platform/render/RenderSettings.h"
+
+namespace sawfly {
+
+RenderSettings& RenderSettings::Get() {
+    static RenderSettings settings;
+    return settings;
+}
+
+} // namespace sawfly

@@ -1,0 +1,95 @@
+#pragma once
+#include "platform/math/Math.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/World.h"
+
+#include <vector>
+
+namespace sawfly {
+
+class Animator;
+class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
+
+// The render data of one world and its per-frame work, with no GPU:
+//  - tweens phase (after the frame updates and timed routines, before the late updates):
+//    animators advance and pose their objects;
+//  - visibility phase (after the late updates): particle systems advance on game time,
+//    then every renderer is tested against the frustum of every drawing camera. A renderer
+//    that was seen and is seen by no camera any more raises OnBecameInvisible on every
+//    component of its object, once per transition. A renderer starts as not yet seen, so
+//    one that never came into view raises nothing. Disabling a renderer on an active object
+//    counts as leaving the view; an object switched off leaves silently.
+// Made on demand by the first renderer, camera, light, animator or particle system of a
+// world, and gone with the last one.
+class RenderSystem : public FrameSystem {
+public:
+    static RenderSystem& For(World& world);
+    static RenderSystem* Find(const World& world);
+
+    World& world() const { return world_; }
+
+    // In order of registration (creation hooks); entries are null while a pass removes them.
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+
+    // Cameras that draw: active and enabled, viewport on screen; by depth, then registration.
+    std::vector<Camera*> DrawingCameras(Vec2 screenSize = Screen::size()) const;
+    // What the camera saw in the last visibility pass, in registration order. Valid until
+    // objects are destroyed (so through the render phase of the same frame).
+    const std::vector<Renderer*>& VisibleTo(const Camera& camera) const;
+
+    // The frame's steps; the world runs them, tests may call them directly.
+    void AdvanceAnimators(float dt);
+    void AdvanceParticles(float dt);
+    void UpdateVisibility(Vec2 screenSize = Screen::size());
+
+    void OnPhase(World& world, FramePhase phase) override;
+
+    // Registration by the components themselves.
+    void Add(Renderer* r) { Insert(renderers_, r); }
+    void Add(Camera* c) { Insert(cameras_, c); }
+    void Add(Light* l) { Insert(lights_, l); }
+    void Add(Animator* a) { Insert(animators_, a); }
+    void Add(ParticleSystem* p) { Insert(particles_, p); }
+    void Remove(Renderer* r);
+    void Remove(Camera* c);
+    void Remove(Light* l) { Erase(lights_, l); }
+    void Remove(Animator* a) { Erase(animators_, a); }
+    void Remove(ParticleSystem* p) { Erase(particles_, p); }
+
+private:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    template <class T> void Insert(std::vector<T*>& list, T* item) {
+        for (T* x : list)
+            if (x == item) return;
+        list.push_back(item);
+    }
+    template <class T> void Erase(std::vector<T*>& list, T* item);
+    size_t Registered() const;
+    void Compact();
+    void ReleaseIfUnused();
+
+    struct Busy {
+        RenderSystem& s;
+        explicit Busy(RenderSystem& sys) : s(sys) { ++s.busy_; }
+        ~Busy();
+    };
+
+    World& world_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<Animator*> animators_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<std::pair<const Camera*, std::vector<Renderer*>>> visible_;
+    int busy_ = 0;
+    bool holes_ = false;
+};
+
+} // namespace sawfly
