@@ -1,0 +1,126 @@
+#include "platform/services/JsonLinesAnalytics.h"
+
+#include "platform/services/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+namespace sawfly {
+
+namespace {
+
+std::string NewSession() {
+    std::random_device rd;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%08x%08x", rd(), rd());
+    return buf;
+}
+
+std::string UtcNow() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t secs = system_clock::to_time_t(now);
+    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[40];
+    size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    std::snprintf(buf + n, sizeof buf - n, ".%03dZ", static_cast<int>(ms));
+    return buf;
+}
+
+// A float as the double with the same shortest decimal form, so 0.1f is written 0.1.
+double Shortest(float value) {
+    if (!std::isfinite(value))
+        return value; // written as null: JSON has no infinities
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file)
+    : file_(std::move(file)), session_(NewSession()) {}
+
+JsonLinesAnalytics::~JsonLinesAnalytics() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+template <class Json> void JsonLinesAnalytics::Append(Json&& event) {
+    if (fd_ < 0) {
+        std::error_code ec;
+        if (file_.has_parent_path())
+            std::filesystem::create_directories(file_.parent_path(), ec);
+        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            if (!failing_)
+                Log::Write("analytics: cannot open " + file_.string() + ": " + std::strerror(errno));
+            failing_ = true;
+            return;
+        }
+    }
+    nlohmann::ordered_json line;
+    line["time"] = UtcNow();
+    line["session"] = session_;
+    for (auto& [key, value] : event.items())
+        line[key] = value;
+    // Invalid UTF-8 in a name is replaced rather than failing the event.
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // O_APPEND: each line goes to the end of the file in one write, whoever else appends.
+    if (WriteAll(fd_, text)) {
+        failing_ = false;
+        return;
+    }
+    if (!failing_)
+        Log::Write("analytics: cannot write to " + file_.string() + ": " + std::strerror(errno));
+    failing_ = true;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+void JsonLinesAnalytics::Initialize() {
+    Append(nlohmann::ordered_json{{"event", "initialize"}});
+}
+
+void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, std::string name,
+                                          std::optional<int> score) {
+    nlohmann::ordered_json e{
+        {"event", "progression"}, {"status", ToString(status)}, {"name", std::move(name)}};
+    if (score)
+        e["score"] = *score;
+    Append(e);
+}
+
+void JsonLinesAnalytics::DesignEvent(std::string name, float value) {
+    Append(
+        nlohmann::ordered_json{{"event", "design"}, {"name", std::move(name)}, {"value", Shortest(value)}});
+}
+
+} // namespace sawfly

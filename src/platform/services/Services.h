@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/LinkOpener.h"
+
+#include <memory>
+
+namespace sawfly {
+
+// Where the game reaches the current analytics client, haptics and link opener.
+// Until the program installs real ones, each is a null object (events dropped, haptics
+// switch kept but silent, links logged and not opened). Installing nullptr puts the
+// null object back. A replacement starts in its own state (haptics switched off).
+// Main thread only.
+class Services {
+  public:
+    static IAnalytics& Analytics();
+    static IHaptics& Haptics();
+    static ILinkOpener& Links();
+
+    static void SetAnalytics(std::unique_ptr<IAnalytics> analytics);
+    static void SetHaptics(std::unique_ptr<IHaptics> haptics);
+    static void SetLinks(std::unique_ptr<ILinkOpener> links);
+    // All three back to their null objects.
+    static void Reset();
+};
+
+} // namespace sawfly
