@@ -32,6 +32,7 @@ struct RefKind {
     const char* typeName;                 // "GameObject", "Transform" or a component type
     Object* (*resolve)(GameObject* target); // from the referenced object to the target
     GameObject* (*ownerOf)(Object* target); // from the target back to its object
+    bool (*accepts)(const Object* candidate); // whether a reference of this kind may hold it
 };
 
 // Shared assets (meshes, materials, textures, sprites, clips ...) are stored by name.
@@ -182,7 +183,8 @@ template <class T> const RefKind& RefKindOf() {
             if (auto* t = dynamic_cast<Transform*>(o)) return &t->gameObject();
             if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
             return nullptr;
-        }};
+        },
+        [](const Object* o) -> bool { return dynamic_cast<const T*>(o) != nullptr; }};
     return kind;
 }
 

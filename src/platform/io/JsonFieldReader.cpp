@@ -1,0 +1,213 @@
+#include "platform/io/JsonFieldReader.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace sawfly {
+
+JsonFieldReader::JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs) : refs_(refs) {
+    Frame root{&fields, std::move(path), 0, {}};
+    if (!fields.is_object()) {
+        fieldPath_ = root.path;
+        Fail("expected an object");
+        root.node = nullptr;
+    }
+    stack_.push_back(std::move(root));
+}
+
+const Json* JsonFieldReader::Next(std::string_view name) {
+    Frame& f = stack_.back();
+    if (!f.node || failed()) return nullptr;
+    if (f.node->is_array()) {
+        if (f.next >= f.node->size()) return nullptr;
+        fieldPath_ = f.path + "/" + std::to_string(f.next);
+        return &(*f.node)[f.next++];
+    }
+    auto it = f.node->find(name);
+    if (it == f.node->end()) return nullptr;
+    f.read.emplace_back(name);
+    fieldPath_ = f.path + JsonPointerStep(name);
+    return &*it;
+}
+
+void JsonFieldReader::Fail(std::string_view message) { FailAt(fieldPath_, message); }
+
+void JsonFieldReader::FailAt(const std::string& path, std::string_view message) {
+    if (failed()) return;
+    error_ = (path.empty() ? std::string("/") : path) + ": " + std::string(message);
+}
+
+bool JsonFieldReader::ReadNumber(const Json& j, double& out) {
+    if (j.is_number()) {
+        out = j.get<double>();
+        return true;
+    }
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s == "NaN") {
+            out = std::numeric_limits<double>::quiet_NaN();
+            return true;
+        }
+        if (s == "Infinity" || s == "-Infinity") {
+            out = s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+            return true;
+        }
+    }
+    return false;
+}
+
+void JsonFieldReader::Value(std::string_view name, bool& v) {
+    const Json* j = Next(name);
+    if (!j) return;
+    if (!j->is_boolean()) return Fail("expected true or false");
+    v = j->get<bool>();
+}
+
+void JsonFieldReader::Value(std::string_view name, std::int64_t& v) {
+    const Json* j = Next(name);
+    if (!j) return;
+    if (!j->is_number_integer()) return Fail("expected an integer");
+    if (j->is_number_unsigned() &&
+        j->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return Fail("integer out of range");
+    v = j->get<std::int64_t>();
+}
+
+void JsonFieldReader::Value(std::string_view name, double& v) {
+    const Json* j = Next(name);
+    if (!j) return;
+    double d = 0;
+    if (!ReadNumber(*j, d)) return Fail("expected a number");
+    v = d;
+}
+
+void JsonFieldReader::Value(std::string_view name, std::string& v) {
+    const Json* j = Next(name);
+    if (!j) return;
+    if (!j->is_string()) return Fail("expected a string");
+    v = j->get<std::string>();
+}
+
+void JsonFieldReader::Floats(std::string_view name, float* v, int n) {
+    const Json* j = Next(name);
+    if (!j) return;
+    std::string expected = "expected a list of " + std::to_string(n) + " numbers";
+    if (!j->is_array() || j->size() != static_cast<size_t>(n)) return Fail(expected);
+    double tmp[16];
+    std::vector<double> big;
+    double* out = tmp;
+    if (n > 16) {
+        big.resize(static_cast<size_t>(n));
+        out = big.data();
+    }
+    for (int i = 0; i < n; ++i)
+        if (!ReadNumber((*j)[static_cast<size_t>(i)], out[i])) return Fail(expected);
+    for (int i = 0; i < n; ++i) v[i] = static_cast<float>(out[i]);
+}
+
+void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind& kind) {
+    const Json* j = Next(name);
+    if (!j) return;
+    if (j->is_null()) {
+        h = {};
+        return;
+    }
+    const char* expected = "expected a reference ({\"object\": id} or null)";
+    if (!j->is_object()) return Fail(expected);
+    RefSpec spec;
+    bool hasTarget = false;
+    for (const auto& [key, value] : j->items()) {
+        if (key == "object" && value.is_number_integer()) {
+            spec.object = value.get<std::int64_t>();
+            hasTarget = true;
+        } else if (key == "external" && value.is_number_integer()) {
+            spec.external = value.get<std::int64_t>();
+            hasTarget = true;
+        } else if (key == "component" && value.is_string()) {
+            spec.component = value.get<std::string>();
+        } else if (key == "object" || key == "external" || key == "component") {
+            return FailAt(fieldPath_ + JsonPointerStep(key),
+                          key == "component" ? "expected a string" : "expected an integer");
+        } else {
+            return FailAt(fieldPath_ + JsonPointerStep(key), "unknown key");
+        }
+    }
+    if (!hasTarget) return Fail(expected);
+    Handle out;
+    if (refs_) {
+        std::string err = refs_->Resolve(spec, kind, out);
+        if (!err.empty()) return Fail(err);
+    }
+    h = out;
+}
+
+void JsonFieldReader::Asset(std::string_view name, std::string& assetName, const AssetKind& kind) {
+    const Json* j = Next(name);
+    if (!j) return;
+    if (j->is_null()) {
+        assetName.clear();
+        return;
+    }
+    std::string expected = std::string("expected a ") + kind.typeName + " asset ({\"asset\": name} or null)";
+    if (!j->is_object()) return Fail(expected);
+    std::string value;
+    bool has = false;
+    for (const auto& [key, v] : j->items()) {
+        if (key == "asset" && v.is_string()) {
+            value = v.get<std::string>();
+            has = true;
+        } else if (key == "type" && v.is_string()) {
+            if (v.get_ref<const std::string&>() != kind.typeName)
+                return FailAt(fieldPath_ + "/type",
+                              "expected a " + std::string(kind.typeName) + " asset, not a " + v.get<std::string>());
+        } else {
+            return FailAt(fieldPath_ + JsonPointerStep(key), key == "asset" || key == "type" ? "expected a string"
+                                                                                          : "unknown key");
+        }
+    }
+    if (!has) return Fail(expected);
+    assetName = std::move(value);
+}
+
+void JsonFieldReader::BeginRecord(std::string_view name) {
+    const Json* j = Next(name);
+    if (j && !j->is_object()) {
+        Fail("expected an object");
+        j = nullptr;
+    }
+    stack_.push_back(Frame{j, j ? fieldPath_ : std::string(), 0, {}});
+}
+
+void JsonFieldReader::EndRecord() {
+    if (stack_.size() <= 1) return;
+    Frame f = std::move(stack_.back());
+    stack_.pop_back();
+    CheckUnread(f);
+}
+
+void JsonFieldReader::BeginList(std::string_view name, size_t& count) {
+    const Json* j = Next(name);
+    if (j && !j->is_array()) {
+        Fail("expected a list");
+        j = nullptr;
+    }
+    if (j) count = j->size();
+    stack_.push_back(Frame{j, j ? fieldPath_ : std::string(), 0, {}});
+}
+
+void JsonFieldReader::EndList() {
+    if (stack_.size() > 1) stack_.pop_back();
+}
+
+void JsonFieldReader::CheckUnread(const Frame& f) {
+    if (!f.node || failed() || !f.node->is_object()) return;
+    for (const auto& [key, _] : f.node->items())
+        if (std::find(f.read.begin(), f.read.end(), key) == f.read.end())
+            return FailAt(f.path + JsonPointerStep(key), "unknown field");
+}
+
+void JsonFieldReader::Finish() {
+    if (!stack_.empty()) CheckUnread(stack_.front());
+}
+
+} // namespace sawfly

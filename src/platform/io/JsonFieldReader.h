@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/io/Fields.h"
+#include "platform/io/JsonText.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+// A stored reference as written in the file.
+struct RefSpec {
+    std::int64_t object = 0;    // object id; 0 when not given
+    std::int64_t external = -1; // captured copies only: index into SceneData::externals
+    std::string component;      // "Transform", a component type, or "" for the object itself
+};
+
+// Turns a stored reference into a handle (or checks that it could be).
+class ReferenceResolver {
+public:
+    virtual ~ReferenceResolver() = default;
+    // Sets `out`; returns an error message, or "" when the reference is good.
+    virtual std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle& out) = 0;
+};
+
+// Reads the fields a component visits from a JSON object. A field absent from the JSON
+// keeps its value; a key no field asked for is an error ("unknown field"), reported by
+// Finish. The first fault stops the reading; error() then gives "path: message".
+class JsonFieldReader final : public FieldVisitor {
+public:
+    // `path` is the JSON pointer of `fields`, for messages; `refs` may be null (references
+    // then read as empty).
+    JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs);
+    bool Reading() const override { return true; }
+
+    void Value(std::string_view name, bool& v) override;
+    void Value(std::string_view name, std::int64_t& v) override;
+    void Value(std::string_view name, double& v) override;
+    void Value(std::string_view name, std::string& v) override;
+    void Floats(std::string_view name, float* v, int n) override;
+    void Reference(std::string_view name, Handle& h, const RefKind& kind) override;
+    void Asset(std::string_view name, std::string& assetName, const AssetKind& kind) override;
+    void BeginRecord(std::string_view name) override;
+    void EndRecord() override;
+    void BeginList(std::string_view name, size_t& count) override;
+    void EndList() override;
+
+    // Reports keys of the fields object that were not read. Call after VisitFields.
+    void Finish();
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    struct Frame {
+        const Json* node = nullptr; // null: absent (or after a fault); reads keep the values
+        std::string path;
+        size_t next = 0; // lists: the next element
+        std::vector<std::string> read; // objects: keys asked for
+    };
+    // The JSON value of the next field, or null when absent; sets the field's path.
+    const Json* Next(std::string_view name);
+    void Fail(std::string_view message);
+    void FailAt(const std::string& path, std::string_view message);
+    void CheckUnread(const Frame& f);
+    bool ReadNumber(const Json& j, double& out);
+
+    std::vector<Frame> stack_;
+    std::string fieldPath_;
+    std::string error_;
+    ReferenceResolver* refs_;
+};
+
+} // namespace sawfly

@@ -1,0 +1,36 @@
+#pragma once
+// JSON text for scene files: parsing that reports where it fails, and deterministic
+// output (keys in the order written, floats in the fewest digits that read back the same,
+// "." as decimal point whatever the locale).
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace sawfly {
+
+using Json = nlohmann::ordered_json;
+
+// A JSON pointer step: "~" and "/" escaped.
+std::string JsonPointerStep(std::string_view key);
+
+struct JsonParseResult {
+    Json value;
+    std::string where; // "line 3, column 7", or the JSON path of a repeated key
+    std::string error; // "" when the text is good
+    bool ok() const { return error.empty(); }
+};
+
+// Parses JSON text; rejects a key repeated within one object. Never throws.
+JsonParseResult ParseJson(std::string_view text);
+
+// Indented, one key per line; small objects and lists on one line. Ends with a newline.
+std::string WriteJson(const Json& value);
+
+// A number as it is written: integral values without a fraction, values that are exactly a
+// float in the fewest digits that give back that float, others in the fewest digits that
+// give back the double. Infinite and NaN values are written as the strings "Infinity",
+// "-Infinity" and "NaN", which number fields accept.
+std::string FormatNumber(double v);
+
+} // namespace sawfly

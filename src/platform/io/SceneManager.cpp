@@ -1,0 +1,195 @@
+#include "platform/io/SceneManager.h"
+
+#include "platform/io/BuildSettings.h"
+#include "platform/io/SceneInstantiator.h"
+#include "platform/services/Log.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace sawfly {
+
+namespace {
+
+SceneManager* g_current = nullptr;
+
+std::string StemOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = file.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+
+} // namespace
+
+SceneManager::SceneManager(World& world, std::string contentFolder)
+    : world_(world), contentFolder_(std::move(contentFolder)) {
+    previous_ = g_current;
+    g_current = this;
+    world_.AddSystem(FramePhase::Input, this);
+    ReadBuildSettings();
+}
+
+SceneManager::~SceneManager() {
+    world_.RemoveSystem(this);
+    for (Load& l : loads_)
+        if (l.parsed.valid()) l.parsed.wait();
+    if (g_current == this) g_current = previous_;
+}
+
+SceneManager* SceneManager::Current() { return g_current; }
+
+void SceneManager::SetContentFolder(std::string folder) {
+    contentFolder_ = std::move(folder);
+    ReadBuildSettings();
+}
+
+bool SceneManager::ReadBuildSettings() {
+    BuildSettings b = BuildSettings::Read(contentFolder_ + "/build.json");
+    scenes_ = std::move(b.scenes);
+    if (!b.ok()) ReportError(b.error);
+    return b.ok();
+}
+
+std::string SceneManager::ScenePath(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return {};
+    return contentFolder_ + "/" + scenes_[static_cast<size_t>(buildIndex)];
+}
+
+SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    auto op = std::make_shared<SceneOperation>();
+    op->buildIndex = buildIndex;
+    Load load{op, mode, {}, {}, {}};
+    std::string path = ScenePath(buildIndex);
+    auto counter = finishedCounter_;
+    if (path.empty()) {
+        std::promise<Parsed> p;
+        Parsed bad;
+        bad.result.error = contentFolder_ + "/build.json: no scene with build index " + std::to_string(buildIndex) +
+                           " (the build has " + std::to_string(sceneCountInBuildSettings()) + ")";
+        bad.finished = counter->fetch_add(1);
+        p.set_value(std::move(bad));
+        load.parsed = p.get_future();
+    } else {
+        load.name = StemOf(path);
+        std::shared_ptr<const SchemaSet> schemas = FieldSchemas::Snapshot();
+        load.parsed = std::async(std::launch::async, [path, schemas, counter] {
+            Parsed out;
+            out.result = SceneParser::ParseFile(path, *schemas);
+            out.finished = counter->fetch_add(1);
+            return out;
+        });
+    }
+    loads_.push_back(std::move(load));
+    return op;
+}
+
+SceneOperationPtr SceneManager::UnloadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<SceneOperation>();
+    op->buildIndex = buildIndex;
+    Scene* s = world_.SceneByBuildIndex(buildIndex);
+    op->scene = s;
+    unloads_.push_back(Unload{op, s ? s->id() : -1});
+    return op;
+}
+
+SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    auto op = std::make_shared<SceneOperation>();
+    op->buildIndex = buildIndex;
+    Load load{op, mode, {}, {}, {}};
+    std::string path = ScenePath(buildIndex);
+    ParseResult parsed;
+    if (path.empty()) {
+        parsed.error = contentFolder_ + "/build.json: no scene with build index " + std::to_string(buildIndex) +
+                       " (the build has " + std::to_string(sceneCountInBuildSettings()) + ")";
+    } else {
+        load.name = StemOf(path);
+        parsed = SceneParser::ParseFile(path, *FieldSchemas::Snapshot());
+    }
+    Finish(load, parsed);
+    return op;
+}
+
+void SceneManager::OnPhase(World&, FramePhase phase) {
+    if (phase != FramePhase::Input) return;
+
+    std::vector<Unload> unloads;
+    unloads.swap(unloads_);
+    for (Unload& u : unloads) {
+        Scene* s = u.sceneId >= 0 ? world_.SceneById(u.sceneId) : nullptr;
+        if (!s) {
+            std::string error = "no loaded scene with build index " + std::to_string(u.op->buildIndex) + " to unload";
+            Log::Write(error);
+            Complete(*u.op, error);
+            continue;
+        }
+        world_.UnloadScene(s);
+        u.op->scene = nullptr;
+        Complete(*u.op, {});
+    }
+
+    // Take the finished loads out first: their hooks may ask for more.
+    std::vector<Load> ready;
+    for (auto it = loads_.begin(); it != loads_.end();) {
+        bool done = lockstep || it->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (done) {
+            it->ready = it->parsed.get();
+            ready.push_back(std::move(*it));
+            it = loads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!lockstep)
+        std::stable_sort(ready.begin(), ready.end(),
+                         [](const Load& a, const Load& b) { return a.ready.finished < b.ready.finished; });
+    for (Load& l : ready) Finish(l, l.ready.result);
+}
+
+void SceneManager::Finish(Load& load, const ParseResult& parsed) {
+    SceneOperation& op = *load.op;
+    if (!parsed.ok()) {
+        ReportError(parsed.error);
+        Complete(op, parsed.error);
+        return;
+    }
+    if (load.mode == LoadSceneMode::Single) {
+        std::vector<Scene*> others;
+        for (auto& s : world_.scenes())
+            if (s.get() != world_.PersistentScene()) others.push_back(s.get());
+        for (Scene* s : others) world_.UnloadScene(s);
+    }
+    Scene* scene = world_.CreateScene(load.name, op.buildIndex);
+    if (load.mode == LoadSceneMode::Single) world_.SetActiveScene(scene);
+    InstantiateOptions options;
+    options.scene = scene;
+    InstantiateResult made = SceneInstantiator::Instantiate(world_, *parsed.data, options);
+    if (!made.ok()) {
+        world_.UnloadScene(scene);
+        ReportError(made.error);
+        Complete(op, made.error);
+        return;
+    }
+    op.scene = scene;
+    Complete(op, {});
+}
+
+void SceneManager::Complete(SceneOperation& op, std::string error) {
+    op.error = std::move(error);
+    op.progress = 1;
+    op.isDone = true;
+    if (op.completed) {
+        auto call = std::move(op.completed);
+        op.completed = nullptr;
+        call();
+    }
+}
+
+void SceneManager::ReportError(const std::string& error) {
+    ++errorCount_;
+    lastError_ = error;
+    Log::Write(error);
+    if (onError) onError(error);
+}
+
+} // namespace sawfly

@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/io/FieldSchema.h"
+#include "platform/io/SceneData.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sawfly {
+
+struct ParseResult {
+    std::shared_ptr<const SceneData> data;
+    // "file: /objects/3/components/0/fields/Speed: expected a number"
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Reads and checks a scene file into its intermediate form. Touches no world, so it runs on
+// any thread; `schemas` comes from FieldSchemas::Snapshot() on the main thread.
+//
+// Checked: JSON syntax, the shape of every object and component, known component types,
+// known field names and value types (through each type's VisitFields), references to
+// existing ids whose objects carry the referenced component, parents that exist and form
+// no cycle, unique ids. The message names the file and the JSON path of the first fault.
+class SceneParser {
+public:
+    static ParseResult Parse(std::string_view text, const std::string& source, const SchemaSet& schemas);
+    static ParseResult ParseFile(const std::string& path, const SchemaSet& schemas);
+};
+
+// Whole file as bytes; false when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string& out);
+
+} // namespace sawfly
