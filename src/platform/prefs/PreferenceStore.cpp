@@ -160,6 +160,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     if (inMemory)
         throw std::runtime_error("cannot open an in-memory preference store: " + reason);
 
+    for (char& c : reason)
+        if (c == '\n' || c == '\r')
+            c = ' ';
     fs::path aside = MoveAside(file);
     Log::Write("prefs: " + file.string() + " is not a readable preference store (" + reason +
                "); moved it to " + aside.string() + " and started a fresh one");

@@ -196,24 +196,26 @@ void MakeForeignDatabase(const fs::path& file, const char* sql) {
 
 struct Damage {
     const char* name;
+    const char* reason; // which check catches it
     void (*make)(const fs::path& file);
     friend void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 };
 
 const Damage kDamages[] = {
-    {"garbage", [](const fs::path& f) { WriteBytes(f, std::string(5000, '\x5a') + "not a database"); }},
-    {"short_garbage", [](const fs::path& f) { WriteBytes(f, "SQLite"); }},
-    {"truncated",
+    {"garbage", "not a database",
+     [](const fs::path& f) { WriteBytes(f, std::string(5000, '\x5a') + "not a database"); }},
+    {"short_garbage", "not a database", [](const fs::path& f) { WriteBytes(f, "SQLite"); }},
+    {"truncated", "malformed",
      [](const fs::path& f) {
          MakeStore(f, 200);
          fs::resize_file(f, fs::file_size(f) / 2);
      }},
-    {"header_only",
+    {"header_only", "malformed",
      [](const fs::path& f) {
          MakeStore(f, 200);
          fs::resize_file(f, 100);
      }},
-    {"scrambled_pages",
+    {"scrambled_pages", "integrity check",
      [](const fs::path& f) {
          MakeStore(f, 200);
          std::string bytes = ReadBytes(f);
@@ -221,14 +223,14 @@ const Damage kDamages[] = {
              bytes[i] = static_cast<char>(i * 31);
          WriteBytes(f, bytes);
      }},
-    {"foreign_schema",
+    {"foreign_schema", "application id 0",
      [](const fs::path& f) { MakeForeignDatabase(f, "CREATE TABLE scores (name TEXT, points INTEGER);"); }},
-    {"own_id_wrong_table",
+    {"own_id_wrong_table", "no such column",
      [](const fs::path& f) {
          MakeForeignDatabase(f, "CREATE TABLE prefs (k TEXT, v TEXT); PRAGMA application_id = 1398228569;"
                                 "PRAGMA user_version = 1;");
      }},
-    {"newer_layout", [](const fs::path& f) {
+    {"newer_layout", "layout version 2", [](const fs::path& f) {
          MakeStore(f, 1);
          MakeForeignDatabase(f, "PRAGMA user_version = 2;");
      }}};
@@ -255,6 +257,8 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreWorks) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find(file.string() + " "), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find(aside[0].string()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(GetParam().reason), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos);
 
     EXPECT_FALSE(store->HasKey("key0"));
     store->SetInt("after", 5);
