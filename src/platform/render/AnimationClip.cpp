@@ -7,7 +7,8 @@
 namespace sawfly {
 
 void AnimationClip::SampleAt(GameObject& target, float time) const {
-    if (!sample) return;
+    if (!sample)
+        return;
     float t = time;
     if (length <= 0)
         t = 0;

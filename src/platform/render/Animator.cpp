@@ -7,7 +7,8 @@
 namespace sawfly {
 
 Animator::~Animator() {
-    if (system_) system_->Remove(this);
+    if (system_)
+        system_->Remove(this);
 }
 
 void Animator::Awake() {
@@ -28,11 +29,14 @@ void Animator::SetController(AnimatorControllerPtr c) {
 
 const AnimatorState* Animator::CurrentState() const {
     const AnimatorControllerPtr& c = controller_.Get();
-    if (!c) return nullptr;
+    if (!c)
+        return nullptr;
     if (!current_.empty())
-        if (const AnimatorState* s = c->FindState(current_)) return s;
+        if (const AnimatorState* s = c->FindState(current_))
+            return s;
     const AnimatorState* s = c->DefaultState();
-    if (s) current_ = s->name;
+    if (s)
+        current_ = s->name;
     return s;
 }
 
@@ -53,7 +57,8 @@ float Animator::ClipLength(const AnimatorState& s) const {
 
 float Animator::normalizedTime() const {
     const AnimatorState* s = CurrentState();
-    if (!s) return 0;
+    if (!s)
+        return 0;
     float len = ClipLength(*s);
     return len > 0 ? time_ / len : 0.f;
 }
@@ -73,11 +78,14 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     Enter(*s, normalizedTime * ClipLength(*s));
 }
 
-void Animator::SetTrigger(std::string_view name) { triggers_.emplace(name); }
+void Animator::SetTrigger(std::string_view name) {
+    triggers_.emplace(name);
+}
 
 void Animator::ResetTrigger(std::string_view name) {
     auto it = triggers_.find(name);
-    if (it != triggers_.end()) triggers_.erase(it);
+    if (it != triggers_.end())
+        triggers_.erase(it);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -89,22 +97,28 @@ void Animator::SetFloat(std::string_view name, float value) {
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    if (auto it = floats_.find(name); it != floats_.end()) return it->second;
+    if (auto it = floats_.find(name); it != floats_.end())
+        return it->second;
     if (const AnimatorControllerPtr& c = controller_.Get())
-        if (auto it = c->floatDefaults.find(name); it != c->floatDefaults.end()) return it->second;
+        if (auto it = c->floatDefaults.find(name); it != c->floatDefaults.end())
+            return it->second;
     return 0.f;
 }
 
 void Animator::Advance(float dt) {
     AnimatorControllerPtr c = controller_.Get(); // kept alive through the clip's call
     const AnimatorState* s = CurrentState();
-    if (!c || !s) return;
+    if (!c || !s)
+        return;
 
     for (const AnimatorTransition& t : c->transitions) {
-        if (t.trigger.empty() || !triggers_.count(t.trigger)) continue;
-        if (t.from != s->name && t.from != AnimatorController::kAnyState) continue;
+        if (t.trigger.empty() || !triggers_.count(t.trigger))
+            continue;
+        if (t.from != s->name && t.from != AnimatorController::kAnyState)
+            continue;
         const AnimatorState* to = c->FindState(t.to);
-        if (!to) continue;
+        if (!to)
+            continue;
         ResetTrigger(t.trigger);
         Enter(*to, 0);
         s = to;
@@ -121,15 +135,18 @@ void Animator::Advance(float dt) {
     float len = ClipLength(*s);
     float nt = len > 0 ? time_ / len : 1.f;
     for (const AnimatorTransition& t : c->transitions) {
-        if (!t.trigger.empty() || t.from != s->name || nt < t.exitTime) continue;
+        if (!t.trigger.empty() || t.from != s->name || nt < t.exitTime)
+            continue;
         const AnimatorState* to = c->FindState(t.to);
-        if (!to || to == s) continue;
+        if (!to || to == s)
+            continue;
         Enter(*to, 0);
         s = to;
         break;
     }
 
-    if (AnimationClipPtr clip = s->clip.Get()) clip->SampleAt(gameObject(), time_);
+    if (AnimationClipPtr clip = s->clip.Get())
+        clip->SampleAt(gameObject(), time_);
 }
 
 } // namespace sawfly

@@ -18,7 +18,7 @@ class RenderSystem;
 // an exit-time transition may fire, then the state's clip poses the object.
 class Animator : public Component {
     SAWFLY_COMPONENT(Animator)
-public:
+  public:
     ~Animator() override;
 
     AnimatorControllerPtr controller() const { return controller_.Get(); }
@@ -54,7 +54,7 @@ public:
     void Awake() override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     const AnimatorState* CurrentState() const;
     void Enter(const AnimatorState& s, float time);
     float ClipLength(const AnimatorState& s) const;

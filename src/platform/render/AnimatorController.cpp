@@ -3,7 +3,7 @@
 namespace sawfly {
 
 AnimatorState& AnimatorController::AddState(std::string stateName, AnimationClipPtr clip, float speed,
-                                             std::string speedParameter) {
+                                            std::string speedParameter) {
     AnimatorState s;
     s.name = std::move(stateName);
     s.clip.Set(std::move(clip));
@@ -14,7 +14,7 @@ AnimatorState& AnimatorController::AddState(std::string stateName, AnimationClip
 }
 
 AnimatorState& AnimatorController::AddState(std::string stateName, std::string clipName, float speed,
-                                             std::string speedParameter) {
+                                            std::string speedParameter) {
     AnimatorState& s = AddState(std::move(stateName), AnimationClipPtr{}, speed, std::move(speedParameter));
     s.clip.SetName(std::move(clipName));
     return s;
@@ -32,12 +32,14 @@ AnimatorController& AnimatorController::AddExitTransition(std::string from, std:
 
 const AnimatorState* AnimatorController::FindState(std::string_view stateName) const {
     for (auto& s : states)
-        if (s.name == stateName) return &s;
+        if (s.name == stateName)
+            return &s;
     return nullptr;
 }
 
 const AnimatorState* AnimatorController::DefaultState() const {
-    if (const AnimatorState* s = FindState(defaultState)) return s;
+    if (const AnimatorState* s = FindState(defaultState))
+        return s;
     return states.empty() ? nullptr : &states.front();
 }
 

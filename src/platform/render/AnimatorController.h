@@ -29,7 +29,7 @@ struct AnimatorTransition {
 
 // The states and transitions shared by every animator that names this controller.
 class AnimatorController {
-public:
+  public:
     static constexpr const char* kAnyState = "Any State";
 
     AnimatorController() = default;

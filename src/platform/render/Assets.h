@@ -20,12 +20,11 @@ using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;
 
 template <class T>
 concept AssetType = std::is_same_v<T, Mesh> || std::is_same_v<T, Material> || std::is_same_v<T, Texture> ||
-                    std::is_same_v<T, Sprite> || std::is_same_v<T, AnimationClip> ||
-                    std::is_same_v<T, AnimatorController>;
+    std::is_same_v<T, Sprite> || std::is_same_v<T, AnimationClip> || std::is_same_v<T, AnimatorController>;
 
 // The process-wide registry. Registering a name again replaces the entry; a miss returns nullptr.
 class Assets {
-public:
+  public:
     // An empty name registers the asset under its own `name`.
     template <AssetType T> static void Register(const std::string& name, std::shared_ptr<T> asset);
     template <AssetType T> static std::shared_ptr<T> Find(std::string_view name);
@@ -37,7 +36,9 @@ public:
     static void Register(const std::string& name, MaterialPtr m) { Register<Material>(name, std::move(m)); }
     static void Register(const std::string& name, TexturePtr t) { Register<Texture>(name, std::move(t)); }
     static void Register(const std::string& name, SpritePtr s) { Register<Sprite>(name, std::move(s)); }
-    static void Register(const std::string& name, AnimationClipPtr c) { Register<AnimationClip>(name, std::move(c)); }
+    static void Register(const std::string& name, AnimationClipPtr c) {
+        Register<AnimationClip>(name, std::move(c));
+    }
     static void Register(const std::string& name, AnimatorControllerPtr c) {
         Register<AnimatorController>(name, std::move(c));
     }
@@ -46,7 +47,9 @@ public:
     static TexturePtr FindTexture(std::string_view name) { return Find<Texture>(name); }
     static SpritePtr FindSprite(std::string_view name) { return Find<Sprite>(name); }
     static AnimationClipPtr FindClip(std::string_view name) { return Find<AnimationClip>(name); }
-    static AnimatorControllerPtr FindController(std::string_view name) { return Find<AnimatorController>(name); }
+    static AnimatorControllerPtr FindController(std::string_view name) {
+        return Find<AnimatorController>(name);
+    }
 
     // By the stored kind name ("Mesh", "Material", ...), for scene-file checks.
     static bool Has(std::string_view kind, std::string_view name);
@@ -60,13 +63,14 @@ template <AssetType T> const AssetKind& AssetKindOf();
 // through Assets on first use (so an asset registered after the scene loaded is still found).
 // Code may set a pointer directly; it is then saved under its registered name.
 template <AssetType T> class AssetRef {
-public:
+  public:
     AssetRef() = default;
     AssetRef(std::nullptr_t) {}
     AssetRef(std::shared_ptr<T> p) { Set(std::move(p)); }
 
     const std::shared_ptr<T>& Get() const {
-        if (!ptr_ && !name_.empty()) ptr_ = Assets::Find<T>(name_);
+        if (!ptr_ && !name_.empty())
+            ptr_ = Assets::Find<T>(name_);
         return ptr_;
     }
     void Set(std::shared_ptr<T> p) {
@@ -80,7 +84,8 @@ public:
     }
     // Points at `p` (an unregistered copy, say) while still storing the current name.
     void SetKeepingName(std::shared_ptr<T> p) {
-        if (name_.empty() && p) name_ = p->name;
+        if (name_.empty() && p)
+            name_ = p->name;
         ptr_ = std::move(p);
     }
     // Points at the asset of that name (resolved on next use).
@@ -92,7 +97,8 @@ public:
     std::string StoredName() const {
         if (ptr_) {
             std::string n = Assets::NameOf<T>(ptr_.get());
-            if (!n.empty()) return n;
+            if (!n.empty())
+                return n;
         }
         return name_;
     }
@@ -100,7 +106,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get().get(); }
 
-private:
+  private:
     std::string name_;
     mutable std::shared_ptr<T> ptr_;
 };
@@ -108,7 +114,8 @@ private:
 template <AssetType T> void Field(FieldVisitor& v, std::string_view field, AssetRef<T>& ref) {
     std::string n = v.Reading() ? std::string() : ref.StoredName();
     v.Asset(field, n, AssetKindOf<T>());
-    if (v.Reading()) ref.SetName(std::move(n));
+    if (v.Reading())
+        ref.SetName(std::move(n));
 }
 
 } // namespace sawfly

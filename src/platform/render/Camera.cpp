@@ -10,7 +10,8 @@
 namespace sawfly {
 
 Camera::~Camera() {
-    if (system_) system_->Remove(this);
+    if (system_)
+        system_->Remove(this);
 }
 
 void Camera::Awake() {
@@ -38,9 +39,11 @@ Camera* Camera::main() {
 
 Camera* Camera::main(const World& world) {
     RenderSystem* s = RenderSystem::Find(world);
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     for (Camera* c : s->cameras())
-        if (c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
+        if (c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
@@ -48,14 +51,16 @@ std::vector<Camera*> Camera::allCameras(const World& world) {
     std::vector<Camera*> out;
     if (RenderSystem* s = RenderSystem::Find(world))
         for (Camera* c : s->cameras())
-            if (c && c->isActiveAndEnabled()) out.push_back(c);
+            if (c && c->isActiveAndEnabled())
+                out.push_back(c);
     return out;
 }
 
 Rect Camera::pixelRect(Vec2 screen) const {
     float x0 = std::clamp(rect.x, 0.f, 1.f), x1 = std::clamp(rect.x + rect.width, 0.f, 1.f);
     float y0 = std::clamp(rect.y, 0.f, 1.f), y1 = std::clamp(rect.y + rect.height, 0.f, 1.f);
-    return {x0 * screen.x, y0 * screen.y, std::max(0.f, x1 - x0) * screen.x, std::max(0.f, y1 - y0) * screen.y};
+    return {x0 * screen.x, y0 * screen.y, std::max(0.f, x1 - x0) * screen.x,
+            std::max(0.f, y1 - y0) * screen.y};
 }
 
 float Camera::aspect(Vec2 screen) const {
@@ -64,7 +69,8 @@ float Camera::aspect(Vec2 screen) const {
 }
 
 bool Camera::Draws(Vec2 screen) const {
-    if (!isActiveAndEnabled()) return false;
+    if (!isActiveAndEnabled())
+        return false;
     Rect p = pixelRect(screen);
     return p.width > 0 && p.height > 0;
 }
@@ -74,7 +80,9 @@ Mat4 Camera::cameraToWorldMatrix() const {
     return glm::translate(Mat4(1), t.position()) * glm::mat4_cast(glm::normalize(t.rotation()));
 }
 
-Mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+Mat4 Camera::worldToCameraMatrix() const {
+    return glm::inverse(cameraToWorldMatrix());
+}
 
 Mat4 Camera::projectionMatrix(Vec2 screen) const {
     float n = std::max(nearClipPlane, 1e-4f);
@@ -86,7 +94,8 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world, Vec2 screen) const {
     Vec4 view = worldToCameraMatrix() * Vec4(world, 1);
     Vec4 clip = projectionMatrix(screen) * view;
     float w = clip.w;
-    if (std::fabs(w) < 1e-7f) w = w < 0 ? -1e-7f : 1e-7f;
+    if (std::fabs(w) < 1e-7f)
+        w = w < 0 ? -1e-7f : 1e-7f;
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 

@@ -20,14 +20,14 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 // pixels (the process-wide Screen by default).
 class Camera : public Component {
     SAWFLY_COMPONENT(Camera)
-public:
+  public:
     ~Camera() override;
 
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Rect rect{0, 0, 1, 1}; // viewport on the screen, 0..1 from the bottom-left
-    float depth = 0;        // cameras draw in increasing depth
+    float depth = 0;       // cameras draw in increasing depth
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
     int cullingMask = -1; // bit per layer
@@ -67,7 +67,7 @@ public:
     void Awake() override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     RenderSystem* system_ = nullptr;
 };
 

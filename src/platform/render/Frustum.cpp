@@ -11,7 +11,8 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
     f.planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
     for (Vec4& p : f.planes) {
         float len = glm::length(Vec3(p));
-        if (len > 0) p /= len;
+        if (len > 0)
+            p /= len;
     }
     return f;
 }
@@ -19,15 +20,18 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Vec4& p : planes) {
         Vec3 n(p);
-        float r = std::fabs(n.x) * box.extents.x + std::fabs(n.y) * box.extents.y + std::fabs(n.z) * box.extents.z;
-        if (glm::dot(n, box.center) + p.w + r < 0) return false;
+        float r =
+            std::fabs(n.x) * box.extents.x + std::fabs(n.y) * box.extents.y + std::fabs(n.z) * box.extents.z;
+        if (glm::dot(n, box.center) + p.w + r < 0)
+            return false;
     }
     return true;
 }
 
 bool Frustum::Contains(const Vec3& pt) const {
     for (const Vec4& p : planes)
-        if (glm::dot(Vec3(p), pt) + p.w < 0) return false;
+        if (glm::dot(Vec3(p), pt) + p.w < 0)
+            return false;
     return true;
 }
 

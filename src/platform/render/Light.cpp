@@ -6,7 +6,8 @@
 namespace sawfly {
 
 Light::~Light() {
-    if (system_) system_->Remove(this);
+    if (system_)
+        system_->Remove(this);
 }
 
 void Light::Awake() {

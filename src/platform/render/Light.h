@@ -12,7 +12,7 @@ enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 // A light. Directional lights shine along their object's +Z; point lights reach `range`.
 class Light : public Component {
     SAWFLY_COMPONENT(Light)
-public:
+  public:
     ~Light() override;
 
     LightType type = LightType::Directional;
@@ -29,7 +29,7 @@ public:
     void Awake() override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     RenderSystem* system_ = nullptr;
 };
 

@@ -7,10 +7,13 @@
 
 namespace sawfly {
 
-void LineRenderer::SetPositionCount(int n) { positions_.resize(static_cast<size_t>(std::max(n, 0)), Vec3(0)); }
+void LineRenderer::SetPositionCount(int n) {
+    positions_.resize(static_cast<size_t>(std::max(n, 0)), Vec3(0));
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
-    if (index >= 0 && index < positionCount()) positions_[static_cast<size_t>(index)] = p;
+    if (index >= 0 && index < positionCount())
+        positions_[static_cast<size_t>(index)] = p;
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
@@ -18,16 +21,19 @@ Vec3 LineRenderer::GetPosition(int index) const {
 }
 
 std::vector<Vec3> LineRenderer::WorldPositions() const {
-    if (useWorldSpace) return positions_;
+    if (useWorldSpace)
+        return positions_;
     std::vector<Vec3> out;
     out.reserve(positions_.size());
     const Mat4& m = transform().localToWorldMatrix();
-    for (const Vec3& p : positions_) out.push_back(Vec3(m * Vec4(p, 1)));
+    for (const Vec3& p : positions_)
+        out.push_back(Vec3(m * Vec4(p, 1)));
     return out;
 }
 
 bool LineRenderer::GetWorldBounds(Bounds& out) const {
-    if (positions_.empty()) return false;
+    if (positions_.empty())
+        return false;
     std::vector<Vec3> pts = WorldPositions();
     Vec3 mn = pts[0], mx = pts[0];
     for (const Vec3& p : pts) {

@@ -10,7 +10,7 @@ namespace sawfly {
 // object's space when useWorldSpace is off.
 class LineRenderer : public Renderer {
     SAWFLY_COMPONENT(LineRenderer)
-public:
+  public:
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 0.1f;
@@ -35,7 +35,7 @@ public:
     bool GetWorldBounds(Bounds& out) const override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     std::vector<Vec3> positions_;
 };
 

@@ -12,7 +12,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // Shader inputs by name. The main colour is "_Color".
 class Material {
-public:
+  public:
     Material() = default;
     explicit Material(std::string name, std::string shader = "Standard")
         : name(std::move(name)), shader(std::move(shader)) {}

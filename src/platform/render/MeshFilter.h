@@ -7,7 +7,7 @@ namespace sawfly {
 // Holds the mesh that a mesh renderer on the same object draws.
 class MeshFilter : public Component {
     SAWFLY_COMPONENT(MeshFilter)
-public:
+  public:
     MeshPtr sharedMesh() const { return mesh_.Get(); }
     void SetSharedMesh(MeshPtr m) { mesh_.Set(std::move(m)); }
     // This object's own mesh: the first call copies the shared one, which stays as it was.
@@ -16,7 +16,7 @@ public:
 
     void VisitFields(FieldVisitor& v) override { Field(v, "mesh", mesh_); }
 
-private:
+  private:
     AssetRef<Mesh> mesh_;
     MeshPtr own_;
 };

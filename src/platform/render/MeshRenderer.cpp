@@ -21,9 +21,11 @@ MeshPtr MeshRenderer::mesh() const {
 
 bool MeshRenderer::GetWorldBounds(Bounds& out) const {
     MeshFilter* f = meshFilter();
-    if (!f) return false;
+    if (!f)
+        return false;
     const MeshPtr& m = f->sharedMesh();
-    if (!m || m->positions.empty()) return false;
+    if (!m || m->positions.empty())
+        return false;
     out = TransformBounds(cache_.Of(m), transform().localToWorldMatrix());
     return true;
 }

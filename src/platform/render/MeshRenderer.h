@@ -8,13 +8,13 @@ class MeshFilter;
 // Draws the mesh of the MeshFilter on the same object, one material per sub-mesh.
 class MeshRenderer : public Renderer {
     SAWFLY_COMPONENT(MeshRenderer)
-public:
+  public:
     MeshFilter* meshFilter() const;
     // The mesh drawn: the filter's shared mesh, or none.
     MeshPtr mesh() const;
     bool GetWorldBounds(Bounds& out) const override;
 
-private:
+  private:
     mutable Ref<MeshFilter> filter_;
     mutable LocalBoundsCache cache_;
 };

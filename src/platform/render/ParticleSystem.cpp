@@ -39,7 +39,8 @@ void SizeOverLifetime::VisitFields(FieldVisitor& v) {
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (system_) system_->Remove(this);
+    if (system_)
+        system_->Remove(this);
 }
 
 void ParticleSystem::Awake() {
@@ -47,9 +48,13 @@ void ParticleSystem::Awake() {
     system_->Add(this);
 }
 
-void ParticleSystem::OnEnable() { autoPlayPending_ = true; }
+void ParticleSystem::OnEnable() {
+    autoPlayPending_ = true;
+}
 
-void ParticleSystem::OnDisable() { StopSelf(ParticleSystemStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDisable() {
+    StopSelf(ParticleSystemStopBehavior::StopEmittingAndClear);
+}
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
     Field(v, "duration", duration);
@@ -74,32 +79,38 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
 std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
     std::vector<ParticleSystem*> out{this};
     if (withChildren)
-        for (Transform* c : transform().children()) c->gameObject().GetComponentsInChildren(out);
+        for (Transform* c : transform().children())
+            c->gameObject().GetComponentsInChildren(out);
     return out;
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : WithChildren(withChildren)) p->PlaySelf();
+    for (ParticleSystem* p : WithChildren(withChildren))
+        p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    for (ParticleSystem* p : WithChildren(withChildren)) p->StopSelf(behavior);
+    for (ParticleSystem* p : WithChildren(withChildren))
+        p->StopSelf(behavior);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* p : WithChildren(withChildren)) p->particles_.clear();
+    for (ParticleSystem* p : WithChildren(withChildren))
+        p->particles_.clear();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     auto* self = const_cast<ParticleSystem*>(this);
     for (ParticleSystem* p : self->WithChildren(withChildren))
-        if (p->playing_ || !p->particles_.empty()) return true;
+        if (p->playing_ || !p->particles_.empty())
+            return true;
     return false;
 }
 
 void ParticleSystem::PlaySelf() {
     autoPlayPending_ = false;
-    if (playing_) return;
+    if (playing_)
+        return;
     playing_ = true;
     cycleDone_ = false;
     time_ = 0;
@@ -111,7 +122,8 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
     autoPlayPending_ = false;
     playing_ = false;
     cycleDone_ = true;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) particles_.clear();
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+        particles_.clear();
 }
 
 float ParticleSystem::Random01() {
@@ -123,19 +135,26 @@ float ParticleSystem::Random01() {
 }
 
 Mat4 ParticleSystem::simulationToWorld() const {
-    if (simulationSpace == ParticleSystemSimulationSpace::World) return Mat4(1);
+    if (simulationSpace == ParticleSystemSimulationSpace::World)
+        return Mat4(1);
     const Transform& t = transform();
     return glm::translate(Mat4(1), t.position()) * glm::mat4_cast(glm::normalize(t.rotation()));
 }
 
 namespace {
-float Draw(const MinMaxFloat& r, float u) { return r.min + (r.max - r.min) * u; }
-float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+float Draw(const MinMaxFloat& r, float u) {
+    return r.min + (r.max - r.min) * u;
+}
+float MaxAbs(const Vec3& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
 } // namespace
 
 // `toSim` takes a point of the emitter's unscaled frame into the simulation space.
-void ParticleSystem::EmitOne(const Mat4& toSim, const Quat& simRotation, float scale, const Vec3& shapeScale) {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+void ParticleSystem::EmitOne(const Mat4& toSim, const Quat& simRotation, float scale,
+                             const Vec3& shapeScale) {
+    if (static_cast<int>(particles_.size()) >= maxParticles)
+        return;
     Vec3 pos(0), dir(0, 0, 1);
     if (shape.enabled) {
         if (shape.shapeType == ParticleShapeType::Sphere) {
@@ -160,12 +179,15 @@ void ParticleSystem::EmitOne(const Mat4& toSim, const Quat& simRotation, float s
         const Color& k = colorOverLifetime.start;
         p.color = {p.startColor.r * k.r, p.startColor.g * k.g, p.startColor.b * k.b, p.startColor.a * k.a};
     }
-    if (sizeOverLifetime.enabled) p.size = p.startSize * sizeOverLifetime.start;
-    if (p.remainingLifetime > 0) particles_.push_back(p);
+    if (sizeOverLifetime.enabled)
+        p.size = p.startSize * sizeOverLifetime.start;
+    if (p.remainingLifetime > 0)
+        particles_.push_back(p);
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     const Transform& t = transform();
     bool worldSpace = simulationSpace == ParticleSystemSimulationSpace::World;
     Quat rot = glm::normalize(t.rotation());
@@ -173,13 +195,15 @@ void ParticleSystem::Emit(int count) {
     Quat simRot = worldSpace ? rot : Quat(1, 0, 0, 0);
     Vec3 shapeScale = scalingMode == ParticleSystemScalingMode::Local ? t.localScale() : t.lossyScale();
     float scale = scalingMode == ParticleSystemScalingMode::Shape ? 1.f : MaxAbs(shapeScale);
-    for (int i = 0; i < count; ++i) EmitOne(toSim, simRot, scale, shapeScale);
+    for (int i = 0; i < count; ++i)
+        EmitOne(toSim, simRot, scale, shapeScale);
 }
 
 void ParticleSystem::Advance(float dt) {
     if (autoPlayPending_) {
         autoPlayPending_ = false;
-        if (playOnAwake) PlaySelf();
+        if (playOnAwake)
+            PlaySelf();
     }
 
     // Live particles age, fall and move.
@@ -191,13 +215,16 @@ void ParticleSystem::Advance(float dt) {
             p.remainingLifetime -= dt;
             p.velocity += g * dt;
             p.position += p.velocity * dt;
-            float f = p.startLifetime > 0 ? std::clamp(1 - p.remainingLifetime / p.startLifetime, 0.f, 1.f) : 1.f;
+            float f =
+                p.startLifetime > 0 ? std::clamp(1 - p.remainingLifetime / p.startLifetime, 0.f, 1.f) : 1.f;
             if (colorOverLifetime.enabled) {
                 Color k = Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, f);
-                p.color = {p.startColor.r * k.r, p.startColor.g * k.g, p.startColor.b * k.b, p.startColor.a * k.a};
+                p.color = {p.startColor.r * k.r, p.startColor.g * k.g, p.startColor.b * k.b,
+                           p.startColor.a * k.a};
             }
             if (sizeOverLifetime.enabled)
-                p.size = p.startSize * (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * f);
+                p.size = p.startSize *
+                         (sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * f);
         }
         particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                         [](const Particle& p) { return p.remainingLifetime <= 1e-6f; }),
@@ -206,12 +233,14 @@ void ParticleSystem::Advance(float dt) {
 
     // Emission over this step, cycle by cycle.
     if (playing_ && !cycleDone_) {
-        if (burstFired_.size() != bursts.size()) burstFired_.resize(bursts.size(), false);
+        if (burstFired_.size() != bursts.size())
+            burstFired_.resize(bursts.size(), false);
         float t0 = time_, t1 = time_ + dt;
         for (int cycles = 0; cycles < 1000; ++cycles) {
             float end = std::min(t1, duration);
             for (size_t i = 0; i < bursts.size(); ++i) {
-                if (burstFired_[i] || bursts[i].time > duration) continue;
+                if (burstFired_[i] || bursts[i].time > duration)
+                    continue;
                 if (bursts[i].time < end || (end >= duration && bursts[i].time <= duration)) {
                     burstFired_[i] = true;
                     Emit(bursts[i].count);
@@ -237,11 +266,13 @@ void ParticleSystem::Advance(float dt) {
             break;
         }
     }
-    if (playing_ && cycleDone_ && particles_.empty()) playing_ = false;
+    if (playing_ && cycleDone_ && particles_.empty())
+        playing_ = false;
 }
 
 bool ParticleSystem::GetWorldBounds(Bounds& out) const {
-    if (particles_.empty()) return false;
+    if (particles_.empty())
+        return false;
     Mat4 m = simulationToWorld();
     Vec3 mn(INFINITY), mx(-INFINITY);
     for (const Particle& p : particles_) {

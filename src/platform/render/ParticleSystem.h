@@ -86,7 +86,7 @@ struct Particle {
 // Advanced after the late updates (see RenderSystem).
 class ParticleSystem : public Component {
     SAWFLY_COMPONENT(ParticleSystem)
-public:
+  public:
     static constexpr float kGravity = -9.81f;
 
     ~ParticleSystem() override;
@@ -140,7 +140,7 @@ public:
     void OnDisable() override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
     void EmitOne(const Mat4& toSim, const Quat& simRotation, float scale, const Vec3& shapeScale);

@@ -21,7 +21,8 @@ std::map<const World*, RenderSystem*>& Systems() {
 
 RenderSystem& RenderSystem::For(World& world) {
     RenderSystem*& s = Systems()[&world];
-    if (!s) s = new RenderSystem(world);
+    if (!s)
+        s = new RenderSystem(world);
     return *s;
 }
 
@@ -42,14 +43,16 @@ RenderSystem::~RenderSystem() {
 }
 
 RenderSystem::Busy::~Busy() {
-    if (--s.busy_ > 0) return;
+    if (--s.busy_ > 0)
+        return;
     s.Compact();
     s.ReleaseIfUnused(); // may delete the system: nothing touches it after this
 }
 
 template <class T> void RenderSystem::Erase(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     if (busy_ > 0) {
         *it = nullptr;
         holes_ = true;
@@ -59,26 +62,41 @@ template <class T> void RenderSystem::Erase(std::vector<T*>& list, T* item) {
     ReleaseIfUnused();
 }
 
+void RenderSystem::Remove(Light* l) {
+    Erase(lights_, l);
+}
+void RenderSystem::Remove(Animator* a) {
+    Erase(animators_, a);
+}
+void RenderSystem::Remove(ParticleSystem* p) {
+    Erase(particles_, p);
+}
+
 void RenderSystem::Remove(Renderer* r) {
     for (auto& [cam, list] : visible_)
         for (Renderer*& x : list)
-            if (x == r) x = nullptr;
+            if (x == r)
+                x = nullptr;
     Erase(renderers_, r);
 }
 
 void RenderSystem::Remove(Camera* c) {
     for (auto& entry : visible_)
-        if (entry.first == c) entry.first = nullptr;
+        if (entry.first == c)
+            entry.first = nullptr;
     Erase(cameras_, c);
 }
 
 size_t RenderSystem::Registered() const {
-    auto live = [](const auto& v) { return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](auto* p) { return p; })); };
+    auto live = [](const auto& v) {
+        return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](auto* p) { return p; }));
+    };
     return live(renderers_) + live(cameras_) + live(lights_) + live(animators_) + live(particles_);
 }
 
 void RenderSystem::Compact() {
-    if (!holes_) return;
+    if (!holes_)
+        return;
     holes_ = false;
     auto squeeze = [](auto& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
     squeeze(renderers_);
@@ -86,19 +104,22 @@ void RenderSystem::Compact() {
     squeeze(lights_);
     squeeze(animators_);
     squeeze(particles_);
-    for (auto& entry : visible_) squeeze(entry.second);
+    for (auto& entry : visible_)
+        squeeze(entry.second);
     visible_.erase(std::remove_if(visible_.begin(), visible_.end(), [](auto& e) { return !e.first; }),
                    visible_.end());
 }
 
 void RenderSystem::ReleaseIfUnused() {
-    if (busy_ == 0 && Registered() == 0) delete this;
+    if (busy_ == 0 && Registered() == 0)
+        delete this;
 }
 
 std::vector<Camera*> RenderSystem::DrawingCameras(Vec2 screenSize) const {
     std::vector<Camera*> out;
     for (Camera* c : cameras_)
-        if (c && c->Draws(screenSize)) out.push_back(c);
+        if (c && c->Draws(screenSize))
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
@@ -106,7 +127,8 @@ std::vector<Camera*> RenderSystem::DrawingCameras(Vec2 screenSize) const {
 const std::vector<Renderer*>& RenderSystem::VisibleTo(const Camera& camera) const {
     static const std::vector<Renderer*> none;
     for (auto& [cam, list] : visible_)
-        if (cam == &camera) return list;
+        if (cam == &camera)
+            return list;
     return none;
 }
 
@@ -125,7 +147,8 @@ void RenderSystem::AdvanceAnimators(float dt) {
     Busy busy(*this);
     for (size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
-        if (a && a->isActiveAndEnabled()) a->Advance(dt);
+        if (a && a->isActiveAndEnabled())
+            a->Advance(dt);
     }
 }
 
@@ -133,7 +156,8 @@ void RenderSystem::AdvanceParticles(float dt) {
     Busy busy(*this);
     for (size_t i = 0; i < particles_.size(); ++i) {
         ParticleSystem* p = particles_[i];
-        if (p && p->isActiveAndEnabled()) p->Advance(dt);
+        if (p && p->isActiveAndEnabled())
+            p->Advance(dt);
     }
 }
 
@@ -142,41 +166,51 @@ void RenderSystem::UpdateVisibility(Vec2 screenSize) {
     std::vector<Camera*> cams = DrawingCameras(screenSize);
     std::vector<Frustum> frustums;
     frustums.reserve(cams.size());
-    for (Camera* c : cams) frustums.push_back(Frustum::FromMatrix(c->viewProjectionMatrix(screenSize)));
+    for (Camera* c : cams)
+        frustums.push_back(Frustum::FromMatrix(c->viewProjectionMatrix(screenSize)));
 
     visible_.clear();
-    for (Camera* c : cams) visible_.push_back({c, {}});
+    for (Camera* c : cams)
+        visible_.push_back({c, {}});
 
     std::vector<Ref<Renderer>> leaving;
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
-        if (!r) continue;
+        if (!r)
+            continue;
         bool seen = false;
         if (r->isActiveAndEnabled()) {
             Bounds b;
             if (r->GetWorldBounds(b)) {
                 int layer = r->gameObject().layer;
                 for (size_t k = 0; k < cams.size(); ++k) {
-                    if (!cams[k]->SeesLayer(layer) || !frustums[k].Intersects(b)) continue;
+                    if (!cams[k]->SeesLayer(layer) || !frustums[k].Intersects(b))
+                        continue;
                     seen = true;
                     visible_[k].second.push_back(r);
                 }
             }
         }
-        if (r->visible_ && !seen && r->gameObject().activeInHierarchy()) leaving.emplace_back(r);
+        if (r->visible_ && !seen && r->gameObject().activeInHierarchy())
+            leaving.emplace_back(r);
         r->visible_ = seen;
     }
 
     // Hooks last: they may switch objects off or destroy them.
     for (Ref<Renderer>& ref : leaving) {
         Renderer* r = ref.Get();
-        if (!r) continue;
-        GameObject& go = r->gameObject();
-        if (!go.activeInHierarchy()) continue;
+        if (!r)
+            continue;
+        Ref<GameObject> go(&r->gameObject());
         std::vector<Ref<Component>> comps;
-        for (Component* c : go.GetComponents<Component>()) comps.emplace_back(c);
-        for (Ref<Component>& c : comps)
-            if (Component* live = c.Get()) live->OnBecameInvisible();
+        for (Component* c : go->GetComponents<Component>())
+            comps.emplace_back(c);
+        for (Ref<Component>& c : comps) {
+            if (!go || !go->activeInHierarchy())
+                break; // switched off by an earlier hook
+            if (Component* live = c.Get())
+                live->OnBecameInvisible();
+        }
     }
 }
 

@@ -25,7 +25,7 @@ class Renderer;
 // Made on demand by the first renderer, camera, light, animator or particle system of a
 // world, and gone with the last one.
 class RenderSystem : public FrameSystem {
-public:
+  public:
     static RenderSystem& For(World& world);
     static RenderSystem* Find(const World& world);
 
@@ -57,17 +57,18 @@ public:
     void Add(ParticleSystem* p) { Insert(particles_, p); }
     void Remove(Renderer* r);
     void Remove(Camera* c);
-    void Remove(Light* l) { Erase(lights_, l); }
-    void Remove(Animator* a) { Erase(animators_, a); }
-    void Remove(ParticleSystem* p) { Erase(particles_, p); }
+    void Remove(Light* l);
+    void Remove(Animator* a);
+    void Remove(ParticleSystem* p);
 
-private:
+  private:
     explicit RenderSystem(World& world);
     ~RenderSystem() override;
 
     template <class T> void Insert(std::vector<T*>& list, T* item) {
         for (T* x : list)
-            if (x == item) return;
+            if (x == item)
+                return;
         list.push_back(item);
     }
     template <class T> void Erase(std::vector<T*>& list, T* item);

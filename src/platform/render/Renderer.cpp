@@ -5,7 +5,8 @@
 namespace sawfly {
 
 Renderer::~Renderer() {
-    if (system_) system_->Remove(this);
+    if (system_)
+        system_->Remove(this);
 }
 
 void Renderer::Awake() {
@@ -14,28 +15,35 @@ void Renderer::Awake() {
 }
 
 void Renderer::SetSharedMaterial(MaterialPtr m) {
-    if (materials_.empty()) materials_.resize(1);
+    if (materials_.empty())
+        materials_.resize(1);
     materials_[0].Set(std::move(m));
 }
 
 std::vector<MaterialPtr> Renderer::sharedMaterials() const {
     std::vector<MaterialPtr> out;
     out.reserve(materials_.size());
-    for (auto& m : materials_) out.push_back(m.Get());
+    for (auto& m : materials_)
+        out.push_back(m.Get());
     return out;
 }
 
 void Renderer::SetSharedMaterials(const std::vector<MaterialPtr>& list) {
     materials_.assign(list.size(), {});
-    for (size_t i = 0; i < list.size(); ++i) materials_[i].Set(list[i]);
+    for (size_t i = 0; i < list.size(); ++i)
+        materials_[i].Set(list[i]);
 }
 
 MaterialPtr Renderer::OwnAt(size_t i) {
-    if (materials_.size() <= i) materials_.resize(i + 1);
-    if (own_.size() <= i) own_.resize(i + 1);
+    if (materials_.size() <= i)
+        materials_.resize(i + 1);
+    if (own_.size() <= i)
+        own_.resize(i + 1);
     MaterialPtr current = materials_[i].Get();
-    if (current && current == own_[i]) return current;
-    auto copy = current ? std::make_shared<Material>(*current) : std::make_shared<Material>("Default-Material");
+    if (current && current == own_[i])
+        return current;
+    auto copy =
+        current ? std::make_shared<Material>(*current) : std::make_shared<Material>("Default-Material");
     copy->name += " (Instance)";
     // The slot still stores the shared asset's name, so a saved scene names something real.
     materials_[i].SetKeepingName(copy);
@@ -43,12 +51,15 @@ MaterialPtr Renderer::OwnAt(size_t i) {
     return copy;
 }
 
-MaterialPtr Renderer::material() { return OwnAt(0); }
+MaterialPtr Renderer::material() {
+    return OwnAt(0);
+}
 
 std::vector<MaterialPtr> Renderer::materials() {
     std::vector<MaterialPtr> out;
     size_t n = std::max<size_t>(materials_.size(), 1);
-    for (size_t i = 0; i < n; ++i) out.push_back(OwnAt(i));
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(OwnAt(i));
     return out;
 }
 
@@ -74,7 +85,8 @@ Bounds Renderer::TransformBounds(const Bounds& local, const Mat4& m) {
     Vec3 c = Vec3(m * Vec4(local.center, 1));
     Mat3 a(m);
     Vec3 e(0);
-    for (int col = 0; col < 3; ++col) e += glm::abs(a[col]) * local.extents[col];
+    for (int col = 0; col < 3; ++col)
+        e += glm::abs(a[col]) * local.extents[col];
     return {c, e};
 }
 

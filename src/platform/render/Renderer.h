@@ -14,7 +14,7 @@ enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 // Base of everything drawn: materials (one per sub-mesh), shadow flags and world bounds.
 // Hidden while disabled. Tracks whether a camera saw it in the last visibility pass.
 class Renderer : public Component {
-public:
+  public:
     ~Renderer() override;
 
     // Shared materials: changing one changes every renderer that uses it.
@@ -23,7 +23,9 @@ public:
     std::vector<MaterialPtr> sharedMaterials() const;
     void SetSharedMaterials(const std::vector<MaterialPtr>& list);
     size_t materialCount() const { return materials_.size(); }
-    MaterialPtr sharedMaterialAt(size_t i) const { return i < materials_.size() ? materials_[i].Get() : nullptr; }
+    MaterialPtr sharedMaterialAt(size_t i) const {
+        return i < materials_.size() ? materials_[i].Get() : nullptr;
+    }
 
     // This renderer's own material: the first call copies the first shared material
     // (a new default material when there is none) and uses the copy from then on;
@@ -55,7 +57,7 @@ public:
     void Awake() override;
     void VisitFields(FieldVisitor& v) override;
 
-protected:
+  protected:
     // A mesh's own bounds, recomputed when the mesh or its version changes.
     struct LocalBoundsCache {
         MeshPtr mesh;
@@ -67,7 +69,7 @@ protected:
     // Box `local` through a transform matrix.
     static Bounds TransformBounds(const Bounds& local, const Mat4& m);
 
-private:
+  private:
     friend class RenderSystem;
     MaterialPtr OwnAt(size_t i);
 

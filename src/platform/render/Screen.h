@@ -5,7 +5,7 @@ namespace sawfly {
 
 // Size of the drawing surface in pixels. The backend sets it; headless it stays portrait 1080x1920.
 class Screen {
-public:
+  public:
     static constexpr int kDefaultWidth = 1080;
     static constexpr int kDefaultHeight = 1920;
 

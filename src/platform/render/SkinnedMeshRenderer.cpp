@@ -21,7 +21,8 @@ bool SkinnedMeshRenderer::GetWorldBounds(Bounds& out) const {
         return true;
     }
     const MeshPtr& mesh = mesh_.Get();
-    if (!mesh || mesh->positions.empty()) return false;
+    if (!mesh || mesh->positions.empty())
+        return false;
     out = TransformBounds(cache_.Of(mesh), m);
     return true;
 }

@@ -9,7 +9,7 @@ class Animator;
 // its object or its nearest ancestor.
 class SkinnedMeshRenderer : public Renderer {
     SAWFLY_COMPONENT(SkinnedMeshRenderer)
-public:
+  public:
     MeshPtr sharedMesh() const { return mesh_.Get(); }
     void SetSharedMesh(MeshPtr m) { mesh_.Set(std::move(m)); }
     // The animator this renderer shows, or none.
@@ -21,7 +21,7 @@ public:
     bool GetWorldBounds(Bounds& out) const override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     AssetRef<Mesh> mesh_;
     mutable Ref<Animator> animator_;
     mutable LocalBoundsCache cache_;

@@ -19,7 +19,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::string name, TexturePtr texture, con
 }
 
 Rect Sprite::uvRect() const {
-    if (!texture || texture->width == 0 || texture->height == 0) return {0, 0, 1, 1};
+    if (!texture || texture->width == 0 || texture->height == 0)
+        return {0, 0, 1, 1};
     float w = float(texture->width), h = float(texture->height);
     return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
 }

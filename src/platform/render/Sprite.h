@@ -14,7 +14,7 @@ struct Sprite {
     Rect rect;              // in texture pixels, from the bottom-left
     Vec2 pivot{0.5f, 0.5f}; // 0..1 within the rect
     float pixelsPerUnit = 100;
-    Vec4 border{0};         // nine-slice insets in pixels: left, bottom, right, top
+    Vec4 border{0}; // nine-slice insets in pixels: left, bottom, right, top
 
     // The whole texture, or a rect of it.
     static std::shared_ptr<Sprite> Create(std::string name, TexturePtr texture);

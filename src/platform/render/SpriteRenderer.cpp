@@ -6,7 +6,8 @@ namespace sawfly {
 
 bool SpriteRenderer::GetWorldBounds(Bounds& out) const {
     const SpritePtr& s = sprite_.Get();
-    if (!s) return false;
+    if (!s)
+        return false;
     Vec2 size = s->worldSize();
     Vec2 mn = -s->pivot * size;
     Bounds local = Bounds::FromMinMax(Vec3(mn, 0), Vec3(mn + size, 0));

@@ -6,7 +6,7 @@ namespace sawfly {
 // Draws a sprite as a quad in the object's XY plane, tinted by `color`.
 class SpriteRenderer : public Renderer {
     SAWFLY_COMPONENT(SpriteRenderer)
-public:
+  public:
     SpritePtr sprite() const { return sprite_.Get(); }
     void SetSprite(SpritePtr s) { sprite_.Set(std::move(s)); }
     Color color{1, 1, 1, 1};
@@ -16,7 +16,7 @@ public:
     bool GetWorldBounds(Bounds& out) const override;
     void VisitFields(FieldVisitor& v) override;
 
-private:
+  private:
     AssetRef<Sprite> sprite_;
 };
 

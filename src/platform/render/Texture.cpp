@@ -9,14 +9,16 @@ Texture::Texture(std::string n, int w, int h, Color32 fill)
       pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
 
 Color32 Texture::GetPixel(int x, int y) const {
-    if (pixels.empty()) return {};
+    if (pixels.empty())
+        return {};
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
     pixels[static_cast<size_t>(y) * width + x] = c;
 }
 

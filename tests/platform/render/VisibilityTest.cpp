@@ -1,0 +1,131 @@
+#include "RenderTestSupport.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace sawfly;
+
+namespace {
+
+class InvisibleCounter : public Component {
+    SAWFLY_COMPONENT(InvisibleCounter)
+  public:
+    int calls = 0;
+    bool switchOff = false;
+    void OnBecameInvisible() override {
+        ++calls;
+        if (switchOff)
+            gameObject().SetActive(false);
+    }
+};
+
+// Two cameras at the origin: one looking along +Z, one along -Z.
+struct Visibility : ::testing::Test {
+    World world;
+    Camera* front = nullptr;
+    Camera* back = nullptr;
+    MeshRenderer* renderer = nullptr;
+    InvisibleCounter* counter = nullptr;
+    InvisibleCounter* second = nullptr;
+
+    Visibility() {
+        front = world.CreateGameObject("front")->AddComponent<Camera>();
+        back = world.CreateGameObject("back")->AddComponent<Camera>();
+        back->transform().SetEulerAngles({0, 180, 0});
+        GameObject* go = world.CreateGameObject("enemy");
+        go->AddComponent<MeshFilter>()->SetSharedMesh(test::UnitCube());
+        renderer = go->AddComponent<MeshRenderer>();
+        counter = go->AddComponent<InvisibleCounter>();
+        second = go->AddComponent<InvisibleCounter>();
+    }
+    void MoveTo(const Vec3& p) {
+        renderer->transform().SetPosition(p);
+        world.Step(1.f / 60);
+    }
+};
+
+TEST_F(Visibility, LeavingEveryCameraRaisesBecameInvisibleOnceOnEveryComponent) {
+    MoveTo({0, 0, 10}); // front sees it
+    EXPECT_TRUE(renderer->isVisible());
+    const auto& seen = RenderSystem::For(world).VisibleTo(*front);
+    EXPECT_EQ(seen, std::vector<Renderer*>{renderer});
+    EXPECT_TRUE(RenderSystem::For(world).VisibleTo(*back).empty());
+
+    MoveTo({0, 0, -10}); // out of front's view, into back's: still seen
+    EXPECT_EQ(counter->calls, 0);
+    EXPECT_TRUE(renderer->isVisible());
+
+    MoveTo({0, 500, -10}); // no camera sees it
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_EQ(second->calls, 1);
+    EXPECT_FALSE(renderer->isVisible());
+    MoveTo({0, 600, -10});
+    MoveTo({0, 600, 2000}); // beyond the far plane
+    EXPECT_EQ(counter->calls, 1);
+
+    // Seen again, then lost again: one more call.
+    MoveTo({0, 0, 10});
+    MoveTo({0, 0, -2000});
+    EXPECT_EQ(counter->calls, 2);
+}
+
+TEST_F(Visibility, OnlyDrawingCamerasThatSeeTheLayerCount) {
+    MoveTo({0, 0, -10}); // seen by back only
+    back->cullingMask = ~(1 << 9);
+    renderer->gameObject().layer = 9;
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 1);
+
+    back->cullingMask = -1;
+    world.Step(1.f / 60);
+    back->SetEnabled(false);
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 2);
+
+    back->SetEnabled(true);
+    world.Step(1.f / 60);
+    back->rect = Rect(1.f, 0, 0.5f, 1); // viewport off the screen
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 3);
+}
+
+TEST_F(Visibility, NeverSeenRaisesNothingAndASwitchedOffObjectLeavesSilently) {
+    MoveTo({0, 500, 0});
+    world.StepFrames(5);
+    EXPECT_EQ(counter->calls, 0);
+
+    MoveTo({0, 0, 10});
+    renderer->gameObject().SetActive(false);
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 0);
+    EXPECT_FALSE(renderer->isVisible());
+
+    // A disabled renderer on an active object has left the view.
+    renderer->gameObject().SetActive(true);
+    world.Step(1.f / 60);
+    renderer->SetEnabled(false);
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 1);
+}
+
+TEST_F(Visibility, AHookMaySwitchItsObjectOffOrDestroyIt) {
+    counter->switchOff = true;
+    MoveTo({0, 0, 10});
+    MoveTo({0, 500, 0});
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_EQ(second->calls, 0); // its object went off before its turn
+    EXPECT_FALSE(renderer->gameObject().activeInHierarchy());
+
+    // Destroying a camera and the renderer leaves the system consistent.
+    world.DestroyImmediate(&front->gameObject());
+    world.DestroyImmediate(&renderer->gameObject());
+    world.StepFrames(2);
+    EXPECT_EQ(RenderSystem::For(world).renderers().size(), 0u);
+    EXPECT_EQ(RenderSystem::For(world).cameras(), std::vector<Camera*>{back});
+}
+
+} // namespace
