@@ -1,4 +1,10 @@
 #include "platform/io/ComponentRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -19,12 +25,18 @@ void RegisterPlatformComponents() {
     r.Register<MeshRenderer>();
     r.Register<SkinnedMeshRenderer>();
     r.Register<Animator>();
+    r.Register<Animation>();
     r.Register<Camera>();
     r.Register<Light>();
     r.Register<LineRenderer>();
     r.Register<ParticleSystem>();
     r.Register<ParticleSystemRenderer>();
     r.Register<SpriteRenderer>();
+    r.Register<BoxCollider>();
+    r.Register<SphereCollider>();
+    r.Register<CapsuleCollider>();
+    r.Register<MeshCollider>();
+    r.Register<Rigidbody>();
 }
 
 } // namespace sawfly

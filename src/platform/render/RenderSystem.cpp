@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
@@ -68,6 +69,9 @@ void RenderSystem::Remove(Light* l) {
 void RenderSystem::Remove(Animator* a) {
     Erase(animators_, a);
 }
+void RenderSystem::Remove(Animation* a) {
+    Erase(animations_, a);
+}
 void RenderSystem::Remove(ParticleSystem* p) {
     Erase(particles_, p);
 }
@@ -91,7 +95,8 @@ size_t RenderSystem::Registered() const {
     auto live = [](const auto& v) {
         return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](auto* p) { return p; }));
     };
-    return live(renderers_) + live(cameras_) + live(lights_) + live(animators_) + live(particles_);
+    return live(renderers_) + live(cameras_) + live(lights_) + live(animators_) + live(animations_) +
+           live(particles_);
 }
 
 void RenderSystem::Compact() {
@@ -103,6 +108,7 @@ void RenderSystem::Compact() {
     squeeze(cameras_);
     squeeze(lights_);
     squeeze(animators_);
+    squeeze(animations_);
     squeeze(particles_);
     for (auto& entry : visible_)
         squeeze(entry.second);
@@ -147,6 +153,11 @@ void RenderSystem::AdvanceAnimators(float dt) {
     Busy busy(*this);
     for (size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
+        if (a && a->isActiveAndEnabled())
+            a->Advance(dt);
+    }
+    for (size_t i = 0; i < animations_.size(); ++i) {
+        Animation* a = animations_[i];
         if (a && a->isActiveAndEnabled())
             a->Advance(dt);
     }

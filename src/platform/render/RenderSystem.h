@@ -7,6 +7,7 @@
 
 namespace sawfly {
 
+class Animation;
 class Animator;
 class Camera;
 class Light;
@@ -15,7 +16,7 @@ class Renderer;
 
 // The render data of one world and its per-frame work, with no GPU:
 //  - tweens phase (after the frame updates and timed routines, before the late updates):
-//    animators advance and pose their objects;
+//    animators and clip players advance and pose their objects;
 //  - visibility phase (after the late updates): particle systems advance on game time,
 //    then every renderer is tested against the frustum of every drawing camera. A renderer
 //    that was seen and is seen by no camera any more raises OnBecameInvisible on every
@@ -54,11 +55,13 @@ class RenderSystem : public FrameSystem {
     void Add(Camera* c) { Insert(cameras_, c); }
     void Add(Light* l) { Insert(lights_, l); }
     void Add(Animator* a) { Insert(animators_, a); }
+    void Add(Animation* a) { Insert(animations_, a); }
     void Add(ParticleSystem* p) { Insert(particles_, p); }
     void Remove(Renderer* r);
     void Remove(Camera* c);
     void Remove(Light* l);
     void Remove(Animator* a);
+    void Remove(Animation* a);
     void Remove(ParticleSystem* p);
 
   private:
@@ -87,6 +90,7 @@ class RenderSystem : public FrameSystem {
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<Animator*> animators_;
+    std::vector<Animation*> animations_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<const Camera*, std::vector<Renderer*>>> visible_;
     int busy_ = 0;

@@ -1,3 +1,4 @@
+#include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
@@ -105,6 +106,25 @@ TEST_F(AnimatorFixture, PlayingAnUnknownStateLogsAndKeepsTheCurrentOne) {
     animator->Play("Dance");
     EXPECT_EQ(animator->currentStateName(), "Running");
     EXPECT_TRUE(log.Contains("Dance"));
+}
+
+TEST_F(AnimatorFixture, ClipPlayerRunsItsClipOnceAndReportsTheEnd) {
+    auto* player = limb->gameObject().AddComponent<Animation>();
+    world.CreateGameObject("tip", limb);
+    player->SetClip(Clip("Spin", 0.5f, false, 3));
+    int finished = 0;
+    player->onFinished.push_back([&] { ++finished; });
+    world.StepFrames(3);
+    EXPECT_FALSE(player->isPlaying());
+
+    player->Play();
+    world.StepFrames(15);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_NEAR(limb->GetChild(0)->localPosition().x, 0.25f, 1e-4f);
+    world.StepFrames(20);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(finished, 1);
+    EXPECT_NEAR(limb->GetChild(0)->localPosition().x, 0.5f, 1e-6f); // clamped to the end
 }
 
 } // namespace
