@@ -1,5 +1,5 @@
-#include "platform/render/Animation.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Animation.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
