@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/mesh/Mesh.h"
+#include "platform/scene/Component.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+class btCollisionShape;
+
+namespace sawfly {
+
+class PhysicsWorld;
+class Rigidbody;
+struct ColliderSim;
+
+// Base of the shapes that take part in physics. The shape sits at `center` in the object's
+// space and takes the object's scale. A trigger collides with nothing; it reports contacts
+// (OnTriggerEnter / OnTriggerExit) to the components of its object and of the object it
+// overlaps, and to the objects of their rigid bodies.
+//
+// A collider joins the simulation when enabled on an active object and leaves it when
+// disabled, deactivated or destroyed; its trigger contacts then end at once, with an exit
+// on both sides.
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool isTrigger = false;
+    Vec3 center{0};
+
+    // The body this collider moves with: the nearest enabled Rigidbody on its object or an
+    // ancestor; null for a static collider.
+    Rigidbody* attachedRigidbody() const { return body_; }
+    // World-space box around the shape (a point at the object's position while not simulated).
+    Bounds bounds() const;
+    // True while the collider takes part in the simulation.
+    bool simulated() const { return physics_ != nullptr; }
+
+    void VisitFields(FieldVisitor& v) override;
+
+protected:
+    // The shape in the collider's frame (origin at `center`, the object's axes) with the
+    // object's world scale applied; null when there is nothing to collide with.
+    virtual std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const = 0;
+    // Changes whenever a field the shape is made from changes.
+    virtual std::uint64_t ShapeKey() const = 0;
+    static std::uint64_t Hash(std::initializer_list<float> values, std::uint64_t seed = 1469598103934665603ull);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics_ = nullptr;
+    Rigidbody* body_ = nullptr;
+    std::unique_ptr<ColliderSim> sim_;
+};
+
+} // namespace sawfly
