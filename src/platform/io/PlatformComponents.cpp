@@ -15,6 +15,13 @@
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace sawfly {
 
@@ -37,6 +44,13 @@ void RegisterPlatformComponents() {
     r.Register<CapsuleCollider>();
     r.Register<MeshCollider>();
     r.Register<Rigidbody>();
+    r.Register<Canvas>();
+    r.Register<RectTransform>();
+    r.Register<Image>();
+    r.Register<Text>();
+    r.Register<Slider>();
+    r.Register<Button>();
+    r.Register<Outline>();
 }
 
 } // namespace sawfly

@@ -1,0 +1,605 @@
+#include "platform/tween/TweenManager.h"
+
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sawfly {
+
+namespace {
+
+std::vector<TweenManager*>& Registry() {
+    static std::vector<TweenManager*> managers;
+    return managers;
+}
+
+std::uint64_t g_nextSerial = 1;
+
+Vec4 FromQuat(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat ToQuat(const Vec4& v) {
+    return Quat(v.w, v.x, v.y, v.z);
+}
+
+// Writes the masked components of `v` over `current`.
+template <class V> V Masked(V current, const V& v, std::uint8_t mask) {
+    for (int i = 0; i < V::length(); ++i)
+        if (mask & (1u << i))
+            current[i] = v[i];
+    return current;
+}
+
+Vec4 ToVec(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(const Vec4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
+
+void Call(std::function<void()>& fn) {
+    if (!fn)
+        return;
+    // The callback may replace itself or add tweens; call a local copy.
+    std::function<void()> local = std::move(fn);
+    fn = nullptr;
+    local();
+    if (!fn)
+        fn = std::move(local);
+}
+
+} // namespace
+
+TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
+    Registry().push_back(this);
+    world_.AddSystem(FramePhase::Tweens, this);
+}
+
+TweenManager::~TweenManager() {
+    world_.RemoveSystem(this);
+    auto& r = Registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+TweenManager* TweenManager::Of(const World* world) {
+    for (TweenManager* m : Registry())
+        if (&m->world_ == world)
+            return m;
+    return nullptr;
+}
+
+const std::vector<TweenManager*>& TweenManager::All() {
+    return Registry();
+}
+
+void TweenManager::OnPhase(World& world, FramePhase phase) {
+    if (phase == FramePhase::Tweens)
+        Update(world.time().deltaTime);
+}
+
+// ---------------------------------------------------------------- handles
+
+TweenState& TweenManager::Add(TweenKind kind, Handle target, const void* key, const Vec4& end, float duration,
+                              std::uint8_t mask, std::unique_ptr<TweenExtra> extra) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    slots_[slot].index = static_cast<std::uint32_t>(tweens_.size());
+    TweenState& s = tweens_.emplace_back();
+    s.kind = kind;
+    s.target = target;
+    s.key = key;
+    s.end = end;
+    s.duration = std::max(0.f, duration);
+    s.ease = Tweens::defaultEase;
+    s.slot = slot;
+    s.mask = mask;
+    s.extra = std::move(extra);
+    return s;
+}
+
+Tween TweenManager::HandleOf(const TweenState& s) const {
+    Tween t;
+    t.manager_ = const_cast<TweenManager*>(this);
+    t.serial_ = serial_;
+    t.slot_ = s.slot;
+    t.generation_ = slots_[s.slot].generation;
+    return t;
+}
+
+TweenState* TweenManager::Find(std::uint32_t slot, std::uint32_t generation) {
+    if (slot == 0 || slot >= slots_.size() || slots_[slot].generation != generation)
+        return nullptr;
+    return &tweens_[slots_[slot].index];
+}
+
+// ---------------------------------------------------------------- values
+
+Object* TweenManager::ResolveTarget(const TweenState& s) const {
+    return s.target ? HandleTable::Get().Resolve(s.target) : nullptr;
+}
+
+bool TweenManager::Current(TweenState& s, Object* target, Vec4& out) {
+    auto* tr = static_cast<Transform*>(target);
+    switch (s.kind) {
+    case TweenKind::Position:
+    case TweenKind::Jump:
+    case TweenKind::Path:
+        out = Vec4(tr->position(), 0);
+        return true;
+    case TweenKind::LocalPosition:
+    case TweenKind::LocalJump:
+    case TweenKind::LocalPath:
+        out = Vec4(tr->localPosition(), 0);
+        return true;
+    case TweenKind::LocalScale:
+        out = Vec4(tr->localScale(), 0);
+        return true;
+    case TweenKind::Rotation:
+        out = FromQuat(tr->rotation());
+        return true;
+    case TweenKind::LocalRotation:
+        out = FromQuat(tr->localRotation());
+        return true;
+    case TweenKind::GraphicColor:
+        out = ToVec(static_cast<Graphic*>(target)->color);
+        return true;
+    case TweenKind::ImageFill:
+        out = Vec4(static_cast<Image*>(target)->fillAmount(), 0, 0, 0);
+        return true;
+    case TweenKind::MaterialColor: {
+        auto m = s.extra->material.lock();
+        if (!m)
+            return false;
+        out = ToVec(m->GetColor(s.extra->property));
+        return true;
+    }
+    case TweenKind::Float:
+        out = Vec4(s.extra->getFloat ? s.extra->getFloat() : 0.f, 0, 0, 0);
+        return true;
+    case TweenKind::Vector:
+        out = Vec4(s.extra->getVector ? s.extra->getVector() : Vec3(0), 0);
+        return true;
+    }
+    return false;
+}
+
+static bool IsRotation(TweenKind k) {
+    return k == TweenKind::Rotation || k == TweenKind::LocalRotation;
+}
+static bool IsPath(TweenKind k) {
+    return k == TweenKind::Path || k == TweenKind::LocalPath;
+}
+
+bool TweenManager::Startup(TweenState& s, Object* target) {
+    Vec4 current;
+    if (!Current(s, target, current))
+        return false;
+    s.started = true;
+    s.start = current;
+    if (IsRotation(s.kind)) {
+        // The end is given as Euler angles; turn it into the rotation to reach.
+        Vec3 euler(s.end);
+        if (s.relative)
+            euler += math::ToEuler(ToQuat(current));
+        s.end = FromQuat(math::FromEuler(euler));
+    } else if (IsPath(s.kind)) {
+        TweenExtra& x = *s.extra;
+        std::vector<Vec3> points;
+        points.reserve(x.waypoints.size() + 1);
+        points.push_back(Vec3(current));
+        for (const Vec3& p : x.waypoints)
+            points.push_back(s.relative ? p + Vec3(current) : p);
+        x.path = std::make_unique<TweenPath>(std::move(points), x.pathType, x.resolution, x.closed);
+    } else if (s.relative) {
+        s.end += current;
+    }
+    return true;
+}
+
+void TweenManager::ApplyFrom(const Tween& t, bool relative) {
+    TweenState* s = Find(t.slot_, t.generation_);
+    if (!s || !s->active || IsPath(s->kind))
+        return;
+    Object* target = ResolveTarget(*s);
+    if (s->target && !target)
+        return;
+    Vec4 current;
+    if (!Current(*s, target, current))
+        return;
+    Vec4 given = s->end;
+    if (IsRotation(s->kind)) {
+        Vec3 euler(given);
+        if (relative)
+            euler += math::ToEuler(ToQuat(current));
+        s->start = FromQuat(math::FromEuler(euler));
+    } else {
+        s->start = relative ? current + given : given;
+    }
+    s->end = current;
+    s->relative = false;
+    s->started = true;
+    ++depth_;
+    Apply(*s, target, 0);
+    --depth_;
+}
+
+inline float TweenManager::Eased(const TweenState& s, bool finished) {
+    int loop = finished ? std::max(0, s.loops - 1) : s.completedLoops;
+    float u = finished || s.duration <= 0 ? 1.f : s.elapsed / s.duration;
+    if (s.loopType == LoopType::Yoyo && (loop & 1))
+        u = 1 - u;
+    return ease::Evaluate(s.ease, u, s.overshoot, s.period);
+}
+
+void TweenManager::Increment(TweenState& s) {
+    if (IsRotation(s.kind)) {
+        Quat a = ToQuat(s.start), b = ToQuat(s.end);
+        Quat step = b * glm::inverse(a);
+        s.start = s.end;
+        s.end = FromQuat(glm::normalize(step * b));
+    } else if (IsPath(s.kind)) {
+        const auto& pts = s.extra->path->points();
+        s.extra->pathOffset += pts.back() - pts.front();
+    } else {
+        Vec4 change = s.end - s.start;
+        s.start = s.end;
+        s.end += change;
+    }
+}
+
+bool TweenManager::Apply(TweenState& s, Object* target, float e) {
+    auto* tr = static_cast<Transform*>(target);
+    const Vec3 a(s.start), b(s.end);
+    switch (s.kind) {
+    case TweenKind::Position: {
+        Vec3 v = glm::mix(a, b, e);
+        tr->SetPosition((s.mask & 0x7) == 0x7 ? v : Masked(tr->position(), v, s.mask));
+        return true;
+    }
+    case TweenKind::LocalPosition: {
+        Vec3 v = glm::mix(a, b, e);
+        tr->SetLocalPosition((s.mask & 0x7) == 0x7 ? v : Masked(tr->localPosition(), v, s.mask));
+        return true;
+    }
+    case TweenKind::LocalScale: {
+        Vec3 v = glm::mix(a, b, e);
+        tr->SetLocalScale((s.mask & 0x7) == 0x7 ? v : Masked(tr->localScale(), v, s.mask));
+        return true;
+    }
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+        Quat qa = ToQuat(s.start), qb = ToQuat(s.end);
+        Quat q = e == 1 ? qb : e == 0 ? qa : glm::normalize(glm::slerp(qa, qb, e));
+        if (s.kind == TweenKind::Rotation)
+            tr->SetRotation(q);
+        else
+            tr->SetLocalRotation(q);
+        return true;
+    }
+    case TweenKind::Jump:
+    case TweenKind::LocalJump: {
+        Vec3 v = glm::mix(a, b, e);
+        float hop = e * s.jumps;
+        float f = hop - std::floor(hop);
+        v.y += s.jumpPower * 4 * f * (1 - f);
+        if (s.kind == TweenKind::Jump)
+            tr->SetPosition(v);
+        else
+            tr->SetLocalPosition(v);
+        return true;
+    }
+    case TweenKind::Path:
+    case TweenKind::LocalPath: {
+        TweenExtra& x = *s.extra;
+        const TweenPath& path = *x.path;
+        const bool local = s.kind == TweenKind::LocalPath;
+        Vec3 p = path.PointAt(e) + x.pathOffset;
+        Vec3 v = p;
+        if (x.lockPosition != AxisLock::None) {
+            Vec3 c = local ? tr->localPosition() : tr->position();
+            for (int i = 0; i < 3; ++i)
+                if (HasAxis(x.lockPosition, i))
+                    v[i] = c[i];
+        }
+        if (local)
+            tr->SetLocalPosition(v);
+        else
+            tr->SetPosition(v);
+        if (x.lookAhead > 0) {
+            float ahead = e + x.lookAhead;
+            if (path.closed() && ahead > 1)
+                ahead -= 1;
+            Vec3 dir = path.PointAt(std::min(ahead, 1.f)) + x.pathOffset - p;
+            if (glm::length(dir) < 1e-6f)
+                dir = p - (path.PointAt(e - x.lookAhead) + x.pathOffset);
+            if (glm::length(dir) >= 1e-6f) {
+                Quat q = math::LookRotation(dir);
+                if (x.lockRotation != AxisLock::None) {
+                    Vec3 want = math::ToEuler(q);
+                    Vec3 have = local ? tr->localEulerAngles() : tr->eulerAngles();
+                    for (int i = 0; i < 3; ++i)
+                        if (HasAxis(x.lockRotation, i))
+                            want[i] = have[i];
+                    q = math::FromEuler(want);
+                }
+                if (local)
+                    tr->SetLocalRotation(q);
+                else
+                    tr->SetRotation(q);
+            }
+        }
+        return true;
+    }
+    case TweenKind::GraphicColor: {
+        auto* g = static_cast<Graphic*>(target);
+        g->color = ToColor(Masked(ToVec(g->color), glm::mix(s.start, s.end, e), s.mask));
+        return true;
+    }
+    case TweenKind::ImageFill:
+        static_cast<Image*>(target)->SetFillAmount(glm::mix(s.start.x, s.end.x, e));
+        return true;
+    case TweenKind::MaterialColor: {
+        auto m = s.extra->material.lock();
+        if (!m)
+            return false;
+        const std::string& prop = s.extra->property;
+        m->SetColor(prop, ToColor(Masked(ToVec(m->GetColor(prop)), glm::mix(s.start, s.end, e), s.mask)));
+        return true;
+    }
+    case TweenKind::Float:
+        if (s.extra->setFloat)
+            s.extra->setFloat(glm::mix(s.start.x, s.end.x, e));
+        return true;
+    case TweenKind::Vector:
+        if (s.extra->setVector)
+            s.extra->setVector(glm::mix(a, b, e));
+        return true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- frame
+
+void TweenManager::Update(float dt) {
+    if (updating_)
+        return;
+    updating_ = true;
+    ++depth_;
+    HandleTable& handles = HandleTable::Get();
+    // Tweens made during this update (by callbacks) wait for the next one.
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenState& s = tweens_[i];
+        if (!s.active || !s.playing)
+            continue;
+        float step = dt;
+        if (s.delay > 0) {
+            s.delay -= step;
+            if (s.delay > 0)
+                continue;
+            step = -s.delay; // the rest of the frame plays
+            s.delay = 0;
+        }
+        Object* target = nullptr;
+        if (s.target) {
+            target = handles.Resolve(s.target);
+            if (!target) { // the target is gone: end quietly
+                End(s);
+                continue;
+            }
+        }
+        if (!s.started && !Startup(s, target)) {
+            End(s);
+            continue;
+        }
+
+        s.elapsed += step;
+        int loopsDone = 0;
+        bool finished = false;
+        if (s.duration <= 0) {
+            if (s.loops < 0) {
+                loopsDone = 1;
+                ++s.completedLoops;
+            } else {
+                loopsDone = std::max(1, s.loops - s.completedLoops);
+                finished = true;
+            }
+        } else {
+            // Within a millionth of the duration counts as the end, so summed frame times
+            // that fall a rounding short do not cost an extra frame.
+            const float endAt = s.duration * (1 - 1e-6f);
+            while (s.elapsed >= endAt) {
+                ++loopsDone;
+                if (s.loops >= 0 && s.completedLoops + 1 >= s.loops) {
+                    finished = true;
+                    break;
+                }
+                ++s.completedLoops;
+                s.elapsed = std::max(0.f, s.elapsed - s.duration);
+                if (s.loopType == LoopType::Incremental)
+                    Increment(s);
+            }
+        }
+        if (finished) {
+            s.completedLoops = std::max(s.loops, 1);
+            s.elapsed = s.duration;
+        }
+        const float e = Eased(s, finished);
+        if ((s.mask & 0x7) == 0x7 && s.kind == TweenKind::LocalPosition) {
+            // The common case, without the general dispatch.
+            static_cast<Transform*>(target)->SetLocalPosition(glm::mix(Vec3(s.start), Vec3(s.end), e));
+        } else if ((s.mask & 0x7) == 0x7 && s.kind == TweenKind::Position) {
+            static_cast<Transform*>(target)->SetPosition(glm::mix(Vec3(s.start), Vec3(s.end), e));
+        } else if (!Apply(s, target, e)) {
+            End(s);
+            continue;
+        }
+        if (s.extra)
+            FireCallbacks(i, loopsDone, finished);
+        else if (finished)
+            End(s);
+    }
+    updating_ = false;
+    --depth_;
+    Compact();
+}
+
+void TweenManager::FireCallbacks(size_t i, int loopsDone, bool finished) {
+    // Callbacks may add tweens (moving the array) or kill this one; the extra stays put.
+    TweenExtra* x = tweens_[i].extra.get();
+    Call(x->onUpdate);
+    if (!tweens_[i].active)
+        return;
+    for (int k = 0; k < loopsDone; ++k) {
+        Call(x->onStepComplete);
+        if (!tweens_[i].active)
+            return;
+    }
+    if (!finished)
+        return;
+    std::function<void()> done = std::move(x->onComplete);
+    x->onComplete = nullptr;
+    End(tweens_[i]);
+    if (done)
+        done();
+}
+
+void TweenManager::End(TweenState& s) {
+    if (!s.active)
+        return;
+    s.active = false;
+    ++dead_;
+}
+
+void TweenManager::Compact() {
+    // Indices must hold while any loop over the tweens (or a callback inside one) runs.
+    if (dead_ == 0 || depth_ > 0)
+        return;
+    size_t w = 0;
+    for (size_t r = 0; r < tweens_.size(); ++r) {
+        TweenState& s = tweens_[r];
+        if (!s.active) {
+            ++slots_[s.slot].generation;
+            freeSlots_.push_back(s.slot);
+            continue;
+        }
+        if (w != r)
+            tweens_[w] = std::move(s);
+        slots_[tweens_[w].slot].index = static_cast<std::uint32_t>(w);
+        ++w;
+    }
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(w), tweens_.end());
+    dead_ = 0;
+}
+
+// ---------------------------------------------------------------- control
+
+void TweenManager::KillAt(size_t i, bool complete) {
+    TweenState& s = tweens_[i];
+    if (!s.active)
+        return;
+    if (!complete) {
+        End(s);
+        return;
+    }
+    Object* target = ResolveTarget(s);
+    if ((s.target && !target) || (!s.started && !Startup(s, target))) {
+        End(s);
+        return;
+    }
+    if (s.loops > 0) {
+        if (s.loopType == LoopType::Incremental)
+            for (int k = s.completedLoops + 1; k < s.loops; ++k)
+                Increment(s);
+        s.completedLoops = s.loops;
+    }
+    s.elapsed = s.duration;
+    s.delay = 0;
+    bool applied = Apply(s, target, Eased(s, true));
+    std::function<void()> done;
+    if (s.extra) {
+        done = std::move(s.extra->onComplete);
+        s.extra->onComplete = nullptr;
+    }
+    End(s);
+    if (applied && done)
+        done();
+}
+
+void TweenManager::Kill(const Tween& t, bool complete) {
+    ++depth_;
+    if (TweenState* s = Find(t.slot_, t.generation_))
+        KillAt(static_cast<size_t>(s - tweens_.data()), complete);
+    --depth_;
+    Compact();
+}
+
+int TweenManager::KillTarget(const TweenTarget& target, bool complete) {
+    int count = 0;
+    ++depth_;
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (tweens_[i].active && Matches(tweens_[i], target)) {
+            KillAt(i, complete);
+            ++count;
+        }
+    --depth_;
+    Compact();
+    return count;
+}
+
+int TweenManager::PauseTarget(const TweenTarget& target, bool pause) {
+    int count = 0;
+    for (TweenState& s : tweens_)
+        if (s.active && Matches(s, target) && s.playing == pause) {
+            s.playing = !pause;
+            ++count;
+        }
+    return count;
+}
+
+bool TweenManager::IsTweening(const TweenTarget& target, bool playingOnly) const {
+    for (const TweenState& s : tweens_)
+        if (s.active && (!playingOnly || s.playing) && Matches(s, target))
+            return true;
+    return false;
+}
+
+int TweenManager::KillAll(bool complete) {
+    int count = 0;
+    ++depth_;
+    const size_t n = tweens_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (tweens_[i].active) {
+            KillAt(i, complete);
+            ++count;
+        }
+    --depth_;
+    Compact();
+    return count;
+}
+
+int TweenManager::PauseAll(bool pause) {
+    int count = 0;
+    for (TweenState& s : tweens_)
+        if (s.active && s.playing == pause) {
+            s.playing = !pause;
+            ++count;
+        }
+    return count;
+}
+
+int TweenManager::ActiveCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& s) { return s.active; }));
+}
+
+} // namespace sawfly

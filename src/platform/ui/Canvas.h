@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace sawfly {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+// Root of a screen-space UI. Its rect is the whole screen; the widgets below it are laid
+// out in canvas units, which the scale factor turns into pixels.
+class Canvas : public Component {
+    SAWFLY_COMPONENT(Canvas)
+  public:
+    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    // 0 follows the screen's width, 1 its height; in between blends the two.
+    float matchWidthOrHeight = 0;
+    // Pixels per canvas unit with ConstantPixelSize.
+    float scaleFactor = 1;
+    // Higher draws on top and takes touches first.
+    int sortingOrder = 0;
+
+    float GetScaleFactor(const Vec2& screenSize) const;
+    // The outermost canvas at or above `t`, or null.
+    static Canvas* RootOf(const Transform& t);
+
+    void VisitFields(FieldVisitor& v) override;
+};
+
+} // namespace sawfly

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/math/Math.h"
+
+namespace sawfly {
+
+class Button;
+class World;
+
+// The topmost interactable button whose screen rect holds `screenPoint` (pixels, bottom-left
+// origin), or null. Canvases with a higher sorting order are on top; within a canvas, later
+// objects in the hierarchy are on top. Disabled canvases and inactive objects take no touches.
+Button* UiHitTest(World& world, const Vec2& screenPoint, const Vec2& screenSize);
+// The same on the current screen.
+Button* UiHitTest(World& world, const Vec2& screenPoint);
+
+} // namespace sawfly
