@@ -2,6 +2,11 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/presentation/CameraFollow.h"
+#include "game/presentation/CameraInfo.h"
+#include "game/presentation/CameraManager.h"
+#include "game/presentation/CameraWallHack.h"
+#include "game/presentation/CutoutObject.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
 #include "platform/io/ComponentRegistry.h"
@@ -14,6 +19,11 @@ void RegisterGameComponents() {
     r.Register<GlobalVariables>();
     r.Register<DataManager>();
     r.Register<hudManager>();
+    r.Register<CameraManager>();
+    r.Register<CameraInfo>();
+    r.Register<CameraFollow>();
+    r.Register<CameraWallHack>();
+    r.Register<CutoutObject>();
 }
 
 } // namespace sawfly
