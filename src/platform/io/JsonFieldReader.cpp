@@ -37,25 +37,6 @@ void JsonFieldReader::FailAt(const std::string& path, std::string_view message) 
     error_ = (path.empty() ? std::string("/") : path) + ": " + std::string(message);
 }
 
-bool JsonFieldReader::ReadNumber(const Json& j, double& out) {
-    if (j.is_number()) {
-        out = j.get<double>();
-        return true;
-    }
-    if (j.is_string()) {
-        const std::string& s = j.get_ref<const std::string&>();
-        if (s == "NaN") {
-            out = std::numeric_limits<double>::quiet_NaN();
-            return true;
-        }
-        if (s == "Infinity" || s == "-Infinity") {
-            out = s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-            return true;
-        }
-    }
-    return false;
-}
-
 void JsonFieldReader::Value(std::string_view name, bool& v) {
     const Json* j = Next(name);
     if (!j) return;

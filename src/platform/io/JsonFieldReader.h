@@ -62,7 +62,6 @@ private:
     void Fail(std::string_view message);
     void FailAt(const std::string& path, std::string_view message);
     void CheckUnread(const Frame& f);
-    bool ReadNumber(const Json& j, double& out);
 
     std::vector<Frame> stack_;
     std::string fieldPath_;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -105,6 +106,25 @@ std::string FormatNumber(double v) {
     }
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+}
+
+bool ReadNumber(const Json& j, double& out) {
+    if (j.is_number()) {
+        out = j.get<double>();
+        return true;
+    }
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        if (s == "NaN") {
+            out = std::numeric_limits<double>::quiet_NaN();
+            return true;
+        }
+        if (s == "Infinity" || s == "-Infinity") {
+            out = s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {

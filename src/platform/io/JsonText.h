@@ -32,5 +32,7 @@ std::string WriteJson(const Json& value);
 // give back the double. Infinite and NaN values are written as the strings "Infinity",
 // "-Infinity" and "NaN", which number fields accept.
 std::string FormatNumber(double v);
+// Reads a number as FormatNumber writes it (a JSON number or one of those three strings).
+bool ReadNumber(const Json& j, double& out);
 
 } // namespace sawfly

@@ -126,13 +126,19 @@ public:
         bool ok = j->is_array() && j->size() == static_cast<size_t>(n);
         for (int i = 0; ok && i < n; ++i) {
             const Json& e = (*j)[static_cast<size_t>(i)];
-            ok = e.is_number() && std::isfinite(e.get<double>());
-            if (ok) out[i] = static_cast<float>(e.get<double>());
+            double d = 0;
+            ok = ReadNumber(e, d);
+            if (ok) out[i] = static_cast<float>(d);
         }
         if (!ok) Fail(path + "/" + key, "expected a list of " + std::to_string(n) + " numbers");
         return ok;
     }
 };
+
+Json* Find(Json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
 
 struct Parsed {
     ObjectData data;
@@ -140,7 +146,7 @@ struct Parsed {
     const Json* components = nullptr;
 };
 
-bool ReadObject(Checker& ck, const Json& j, const std::string& path, const SchemaSet& schemas, Parsed& out) {
+bool ReadObject(Checker& ck, Json& j, const std::string& path, const SchemaSet& schemas, Parsed& out) {
     if (!j.is_object()) {
         ck.Fail(path, "expected an object");
         return false;
@@ -183,14 +189,14 @@ bool ReadObject(Checker& ck, const Json& j, const std::string& path, const Schem
             return false;
         o.rotation = Quat(q[3], q[0], q[1], q[2]);
     }
-    if (const Json* cs = ck.Get(j, "components")) {
+    if (Json* cs = Find(j, "components")) {
         std::string cp = path + "/components";
         if (!cs->is_array()) {
             ck.Fail(cp, "expected a list");
             return false;
         }
         for (size_t k = 0; k < cs->size(); ++k) {
-            const Json& c = (*cs)[k];
+            Json& c = (*cs)[k];
             std::string p = cp + "/" + std::to_string(k);
             if (!c.is_object()) {
                 ck.Fail(p, "expected an object");
@@ -207,12 +213,12 @@ bool ReadObject(Checker& ck, const Json& j, const std::string& path, const Schem
                 ck.Fail(p + "/type", "unknown component type \"" + cd.type + "\"");
                 return false;
             }
-            if (const Json* f = ck.Get(c, "fields")) {
+            if (Json* f = Find(c, "fields")) {
                 if (!f->is_object()) {
                     ck.Fail(p + "/fields", "expected an object");
                     return false;
                 }
-                cd.fields = *f;
+                cd.fields = std::move(*f); // moved, not copied: copies recurse into deep nesting
             }
             o.components.push_back(std::move(cd));
         }
@@ -231,11 +237,11 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
     JsonParseResult json = ParseJson(text);
     if (!json.ok())
         return fail(json.where, json.where.rfind("line ", 0) == 0 ? "not JSON: " + json.error : json.error);
-    const Json& doc = json.value;
+    Json& doc = json.value;
     Checker ck;
     if (!doc.is_object()) return fail("/", "expected an object with \"objects\"");
     if (!ck.Keys(doc, "", {"objects"})) return fail(ck.faults[0].path, ck.faults[0].message);
-    const Json* list = ck.Get(doc, "objects");
+    Json* list = Find(doc, "objects");
     if (!list) return fail("/", "missing \"objects\"");
     if (!list->is_array()) return fail("/objects", "expected a list");
 
