@@ -10,8 +10,12 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/World.h"
 #include "platform/services/Random.h"
+#include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/Services.h"
 
+#include "platform/services/XdgLinkOpener.h"
+
+#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -21,14 +25,15 @@ GameSession::GameSession(const ProgramOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
     world_.reset();
-    Services::SetAnalytics(nullptr);
+    Services::Reset();
     Preferences::SetCurrent(nullptr);
 }
 
 bool GameSession::Start() {
     RegisterPlatformComponents();
     RegisterGameComponents();
-    if (options_.seed) Random::InitState(*options_.seed);
+    Random::InitState(options_.seed ? *options_.seed
+                                    : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
     try {
         Preferences::SetCurrent(PreferenceStore::Open(dataDir_ / kPrefsFileName));
@@ -36,7 +41,8 @@ bool GameSession::Start() {
         error_ = e.what();
         return false;
     }
-    Services::SetAnalytics(std::make_unique<JsonLinesAnalytics>(dataDir_ / "analytics.jsonl"));
+    Services::SetAnalytics(std::make_unique<JsonLinesAnalytics>(dataDir_ / kAnalyticsFileName));
+    Services::SetLinks(std::make_unique<XdgLinkOpener>());
     world_ = std::make_unique<World>();
     BuildMainScene();
     return true;

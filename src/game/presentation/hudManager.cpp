@@ -2,6 +2,9 @@
 
 #include "game/core/GameController.h"
 #include "game/progress/DataManager.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -24,11 +27,11 @@ void hudManager::EnableTitleScreen() {
 }
 
 void hudManager::UpdateScore(float score) {
-    if (HUD_Score) HUD_Score->SetText(FormatReal(score));
+    if (HUD_Score) HUD_Score->text = FormatReal(score);
 }
 
 void hudManager::UpdateScoreMultiplier(float score) {
-    if (HUD_Score_Multiplier) HUD_Score_Multiplier->SetText("x" + FormatReal(score));
+    if (HUD_Score_Multiplier) HUD_Score_Multiplier->text = "x" + FormatReal(score);
 }
 
 void hudManager::UpdateProgressBar(float fillNumber) {
@@ -55,10 +58,10 @@ void hudManager::ShowStars(int starsCount, int) {
     for (size_t i = 0; i < Stars.size(); ++i)
         if (static_cast<int>(i) < starsCount) Show(Stars[i], true);
     auto* gc = GameController::Instance();
-    if (HUD_level_Score) HUD_level_Score->SetText("Score: " + std::to_string(gc->GAME_SCORE));
-    if (HUD_level_Multiplier) HUD_level_Multiplier->SetText("x: " + FormatReal(gc->SCORE_MULTIPLIER));
+    if (HUD_level_Score) HUD_level_Score->text = "Score: " + std::to_string(gc->GAME_SCORE);
+    if (HUD_level_Multiplier) HUD_level_Multiplier->text = "x: " + FormatReal(gc->SCORE_MULTIPLIER);
     if (HUD_level_FinalScore)
-        HUD_level_FinalScore->SetText("New Score: " + FormatReal(DataManager::Instance()->data.TotalScore));
+        HUD_level_FinalScore->text = "New Score: " + FormatReal(DataManager::Instance()->data.TotalScore);
 }
 
 void hudManager::ResetLevelStats() {
@@ -67,9 +70,9 @@ void hudManager::ResetLevelStats() {
 }
 
 void hudManager::SetSceneIDInfo(const std::string& _sceneID, EndingType _cameraType) {
-    if (HUD_levelinfo) HUD_levelinfo->SetText(_sceneID);
-    if (HUD_SceneID) HUD_SceneID->SetText(_sceneID);
-    if (HUD_CameraType) HUD_CameraType->SetText(EndingTypeName(_cameraType));
+    if (HUD_levelinfo) HUD_levelinfo->text = _sceneID;
+    if (HUD_SceneID) HUD_SceneID->text = _sceneID;
+    if (HUD_CameraType) HUD_CameraType->text = EndingTypeName(_cameraType);
 }
 
 void hudManager::LastLevelPlayed() { Show(LastLevelPlayedContainer, true); }
@@ -100,8 +103,8 @@ void hudManager::SetBossHelathBar(bool status) {
 
 float hudManager::SetBossHealthValue(float _value) {
     if (!BossHealthBar) return 0;
-    BossHealthBar->SetFillAmount(BossHealthBar->fillAmount - _value);
-    return BossHealthBar->fillAmount;
+    BossHealthBar->SetFillAmount(BossHealthBar->fillAmount() - _value);
+    return BossHealthBar->fillAmount();
 }
 
 void hudManager::SetBossIconColor(Color colorBoss) {
@@ -111,21 +114,21 @@ void hudManager::SetBossIconColor(Color colorBoss) {
 void hudManager::ApplyGameMultiplier() {
     auto* gc = GameController::Instance();
     gc->TOTAL_SCORE += gc->ApplyGameMultiplier();
-    if (HUD_level_FinalScore) HUD_level_FinalScore->SetText("New Score: " + std::to_string(gc->TOTAL_SCORE));
+    if (HUD_level_FinalScore) HUD_level_FinalScore->text = "New Score: " + std::to_string(gc->TOTAL_SCORE);
     auto* dm = DataManager::Instance();
     dm->data.TotalScore = static_cast<float>(gc->TOTAL_SCORE);
     dm->SaveData();
 }
 
 void hudManager::ShowPopUPMessage(const std::string& Message, float duration) {
-    if (HUD_popMessage) HUD_popMessage->SetText(Message);
+    if (HUD_popMessage) HUD_popMessage->text = Message;
     Show(HUD_popUP, true);
     Invoke("ClosePopUPMessage", duration, [this] { ClosePopUPMessage(); });
 }
 
 void hudManager::ClosePopUPMessage() {
     Show(HUD_popUP, false);
-    if (HUD_popMessage) HUD_popMessage->SetText("");
+    if (HUD_popMessage) HUD_popMessage->text = "";
 }
 
 void hudManager::ShowFakeLoad() {

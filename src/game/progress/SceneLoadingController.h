@@ -30,6 +30,9 @@ public:
     void ReloadCurrentLevel();
     void Reset();
     void ResetGameState();
+
+private:
+    int generation_ = 0; // bumped by a restart; loads asked before it are dropped
 };
 
 } // namespace sawfly

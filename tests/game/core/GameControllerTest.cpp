@@ -1,8 +1,8 @@
 #include "game/core/GameController.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
-#include "support/GameFixture.h"
-#include "support/HudFixture.h"
+#include "game/support/GameFixture.h"
+#include "game/support/HudFixture.h"
 
 using namespace sawfly;
 using sawfly::testing::HudFixture;
@@ -72,29 +72,22 @@ TEST_F(Controller, StarsFollowLivesOnlyBeforeTheFinishLine) {
 TEST_F(Controller, StartCompleteAndFailSendTheirAnalyticsEvents) {
     DataManager::Instance()->data.CurrentLevel = 4;
     gc->StartTheGame(hud);
-    ASSERT_EQ(analytics->progression.size(), 1u);
-    EXPECT_EQ(analytics->progression[0].status, ProgressionStatus::Start);
-    EXPECT_EQ(analytics->progression[0].name, "4");
-    EXPECT_FALSE(analytics->progression[0].score.has_value());
-
     gc->UpdateScore(120);
     gc->UpdateLives(4);
     gc->_GamePhase = GamePhase::END_GAME;
     gc->LevelComplete();
-    ASSERT_EQ(analytics->progression.size(), 2u);
-    EXPECT_EQ(analytics->progression[1].status, ProgressionStatus::Complete);
-    EXPECT_EQ(analytics->progression[1].name, "Level 4");
-    EXPECT_EQ(analytics->progression[1].score, 120);
-    ASSERT_EQ(analytics->design.size(), 1u);
-    EXPECT_EQ(analytics->design[0].name, "Level4:Win:Stars");
-    EXPECT_EQ(analytics->design[0].value, 2.f);
     EXPECT_EQ(gc->currentGameState, GameState::GAMEOVER);
-    EXPECT_EQ(gc->_GamePhase, GamePhase::END_GAME);
-
+    EXPECT_EQ(gc->_GamePhase, GamePhase::END_GAME) << "only the level switch brings MAIN_GAME back";
     gc->GameOver();
-    EXPECT_EQ(analytics->progression[2].status, ProgressionStatus::Fail);
-    EXPECT_EQ(analytics->progression[2].name, "Level 4");
-    EXPECT_EQ(analytics->design[1].name, "Level4:Lose:Stars");
+    using E = AnalyticsEvent;
+    const std::vector<AnalyticsEvent> expected{
+        E::Progression(ProgressionStatus::Start, "4"),
+        E::Progression(ProgressionStatus::Complete, "Level 4", 120),
+        E::Design("Level4:Win:Stars", 2),
+        E::Progression(ProgressionStatus::Fail, "Level 4", 120),
+        E::Design("Level4:Lose:Stars", 2),
+    };
+    EXPECT_EQ(analytics->events, expected);
 }
 
 TEST_F(Controller, EventsAndPanelsComeInTheirOrder) {

@@ -1,6 +1,6 @@
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
-#include "support/GameFixture.h"
+#include "game/support/GameFixture.h"
 
 using namespace sawfly;
 using sawfly::testing::GameFixture;

@@ -1,5 +1,5 @@
 #include "game/progress/DataManager.h"
-#include "support/GameFixture.h"
+#include "game/support/GameFixture.h"
 
 #include <unistd.h>
 
