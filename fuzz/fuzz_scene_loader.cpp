@@ -31,14 +31,14 @@ const AssetKind kFuzzMesh{"Mesh"};
 
 class FuzzTarget : public Component {
     SAWFLY_COMPONENT(FuzzTarget)
-public:
+  public:
     int Lifes = 3;
     void VisitFields(FieldVisitor& v) override { Field(v, "Lifes", Lifes); }
 };
 
 class FuzzMover : public Component {
     SAWFLY_COMPONENT(FuzzMover)
-public:
+  public:
     float Speed = 1;
     int Count = 0;
     bool Flag = false;
@@ -76,13 +76,18 @@ public:
     }
     // Touches what the references hold, so a bad handle shows.
     void Start() override {
-        if (GameObject* g = Object.Get()) Label += g->name.substr(0, 1);
-        if (Transform* t = Anchor.Get()) Offset += t->localPosition() * 0.f;
-        if (FuzzTarget* t = Target.Get()) Count += t->Lifes;
+        if (GameObject* g = Object.Get())
+            Label += g->name.substr(0, 1);
+        if (Transform* t = Anchor.Get())
+            Offset += t->localPosition() * 0.f;
+        if (FuzzTarget* t = Target.Get())
+            Count += t->Lifes;
     }
 };
 
-std::string Save(const std::vector<GameObject*>& roots) { return SceneWriter::Write(roots); }
+std::string Save(const std::vector<GameObject*>& roots) {
+    return SceneWriter::Write(roots);
+}
 
 } // namespace
 } // namespace sawfly
@@ -101,20 +106,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     ParseResult parsed = SceneParser::Parse(text, "fuzz.json", *schemas);
     if (!parsed.ok()) {
-        if (parsed.error.rfind("fuzz.json: ", 0) != 0) std::abort(); // every message names the file
+        if (parsed.error.rfind("fuzz.json: ", 0) != 0)
+            std::abort(); // every message names the file
         return 0;
     }
     World world;
     InstantiateResult made = SceneInstantiator::Instantiate(world, *parsed.data);
-    if (!made.ok()) std::abort(); // checked scenes always instantiate
+    if (!made.ok())
+        std::abort(); // checked scenes always instantiate
     world.Step(1.f / 60);
 
     // What was loaded saves to text that loads back to the same text.
     std::string first = Save(made.roots);
     ParseResult again = SceneParser::Parse(first, "saved.json", *schemas);
-    if (!again.ok()) std::abort();
+    if (!again.ok())
+        std::abort();
     World other;
     InstantiateResult copy = SceneInstantiator::Instantiate(other, *again.data);
-    if (!copy.ok() || Save(copy.roots) != first) std::abort();
+    if (!copy.ok() || Save(copy.roots) != first)
+        std::abort();
     return 0;
 }

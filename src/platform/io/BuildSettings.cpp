@@ -13,14 +13,19 @@ BuildSettings BuildSettings::Parse(std::string_view text, const std::string& sou
         return b;
     };
     JsonParseResult json = ParseJson(text);
-    if (!json.ok()) return fail(json.where, json.where.rfind("line ", 0) == 0 ? "not JSON: " + json.error : json.error);
+    if (!json.ok())
+        return fail(json.where, json.where.rfind("line ", 0) == 0 ? "not JSON: " + json.error : json.error);
     const Json& doc = json.value;
-    if (!doc.is_object()) return fail("/", "expected an object with \"scenes\"");
+    if (!doc.is_object())
+        return fail("/", "expected an object with \"scenes\"");
     for (const auto& [key, _] : doc.items())
-        if (key != "scenes") return fail(JsonPointerStep(key), "unknown key");
+        if (key != "scenes")
+            return fail(JsonPointerStep(key), "unknown key");
     auto it = doc.find("scenes");
-    if (it == doc.end()) return fail("/", "missing \"scenes\"");
-    if (!it->is_array()) return fail("/scenes", "expected a list");
+    if (it == doc.end())
+        return fail("/", "missing \"scenes\"");
+    if (!it->is_array())
+        return fail("/scenes", "expected a list");
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& s = (*it)[i];
         if (!s.is_string() || s.get_ref<const std::string&>().empty())

@@ -9,7 +9,7 @@ namespace {
 // Records the visitor calls of one VisitFields; lists report one element so that the
 // element's own fields are seen.
 class SchemaRecorder final : public FieldVisitor {
-public:
+  public:
     explicit SchemaRecorder(std::vector<FieldNode>& out) { stack_.push_back(&out); }
     bool Reading() const override { return true; }
 
@@ -17,7 +17,9 @@ public:
     void Value(std::string_view name, std::int64_t&) override { Add(FieldNode::Kind::Int, name); }
     void Value(std::string_view name, double&) override { Add(FieldNode::Kind::Double, name); }
     void Value(std::string_view name, std::string&) override { Add(FieldNode::Kind::String, name); }
-    void Floats(std::string_view name, float*, int n) override { Add(FieldNode::Kind::Floats, name).count = n; }
+    void Floats(std::string_view name, float*, int n) override {
+        Add(FieldNode::Kind::Floats, name).count = n;
+    }
     void Reference(std::string_view name, Handle&, const RefKind& kind) override {
         Add(FieldNode::Kind::Reference, name).ref = &kind;
     }
@@ -34,21 +36,23 @@ public:
     }
     void EndList() override { Pop(); }
 
-private:
+  private:
     FieldNode& Add(FieldNode::Kind kind, std::string_view name) {
         auto& list = *stack_.back();
         list.push_back(FieldNode{kind, std::string(name), 0, nullptr, nullptr, {}});
         return list.back();
     }
     void Pop() {
-        if (stack_.size() > 1) stack_.pop_back();
+        if (stack_.size() > 1)
+            stack_.pop_back();
     }
     std::vector<std::vector<FieldNode>*> stack_;
 };
 
 void CollectKinds(const std::vector<FieldNode>& nodes, std::set<const RefKind*>& out) {
     for (const FieldNode& n : nodes) {
-        if (n.ref) out.insert(n.ref);
+        if (n.ref)
+            out.insert(n.ref);
         CollectKinds(n.children, out);
     }
 }
@@ -78,13 +82,15 @@ bool SchemaSet::Accepts(const RefKind& kind, const std::string& typeName) const 
 std::shared_ptr<const SchemaSet> FieldSchemas::Snapshot() {
     Cache& cache = TheCache();
     std::vector<std::string> names = ComponentRegistry::Get().TypeNames();
-    if (cache.set && names == cache.names) return cache.set;
+    if (cache.set && names == cache.names)
+        return cache.set;
 
     auto set = std::make_shared<SchemaSet>();
     std::vector<std::pair<std::string, std::unique_ptr<Component>>> probes;
     for (const std::string& name : names) {
         auto probe = ComponentRegistry::Get().Create(name);
-        if (!probe) continue;
+        if (!probe)
+            continue;
         std::vector<FieldNode> fields;
         SchemaRecorder recorder(fields);
         probe->VisitFields(recorder);
@@ -92,18 +98,22 @@ std::shared_ptr<const SchemaSet> FieldSchemas::Snapshot() {
         probes.emplace_back(name, std::move(probe));
     }
     std::set<const RefKind*> kinds;
-    for (auto& [_, fields] : set->fields_) CollectKinds(fields, kinds);
+    for (auto& [_, fields] : set->fields_)
+        CollectKinds(fields, kinds);
     for (const RefKind* kind : kinds) {
         auto& accepted = set->accepted_[kind];
         for (auto& [name, probe] : probes)
-            if (kind->accepts(probe.get())) accepted.insert(name);
+            if (kind->accepts(probe.get()))
+                accepted.insert(name);
     }
     cache.names = std::move(names);
     cache.set = std::move(set);
     return cache.set;
 }
 
-void FieldSchemas::Clear() { TheCache() = Cache{}; }
+void FieldSchemas::Clear() {
+    TheCache() = Cache{};
+}
 
 void ReplayFields(FieldVisitor& v, const std::vector<FieldNode>& nodes) {
     for (const FieldNode& n : nodes) {
@@ -151,7 +161,8 @@ void ReplayFields(FieldVisitor& v, const std::vector<FieldNode>& nodes) {
         case FieldNode::Kind::List: {
             size_t count = 0;
             v.BeginList(n.name, count);
-            for (size_t i = 0; i < count; ++i) ReplayFields(v, n.children);
+            for (size_t i = 0; i < count; ++i)
+                ReplayFields(v, n.children);
             v.EndList();
             break;
         }

@@ -15,30 +15,30 @@ struct FieldNode {
     enum class Kind { Bool, Int, Double, String, Floats, Reference, Asset, Record, List };
     Kind kind = Kind::Bool;
     std::string name;
-    int count = 0;                  // Floats: how many
-    const RefKind* ref = nullptr;   // Reference
+    int count = 0;                    // Floats: how many
+    const RefKind* ref = nullptr;     // Reference
     const AssetKind* asset = nullptr; // Asset
-    std::vector<FieldNode> children; // Record: its fields; List: the calls of one element
+    std::vector<FieldNode> children;  // Record: its fields; List: the calls of one element
 };
 
 // The field lists of every registered component type, and which reference kinds accept
 // which types. Immutable once made: safe to share with worker threads.
 class SchemaSet {
-public:
+  public:
     const std::vector<FieldNode>* Find(const std::string& typeName) const;
     bool Has(const std::string& typeName) const { return fields_.count(typeName) != 0; }
     // Whether a component of `typeName` fits a reference of `kind`.
     bool Accepts(const RefKind& kind, const std::string& typeName) const;
     size_t size() const { return fields_.size(); }
 
-private:
+  private:
     friend class FieldSchemas;
     std::map<std::string, std::vector<FieldNode>> fields_;
     std::map<const RefKind*, std::set<std::string>> accepted_;
 };
 
 class FieldSchemas {
-public:
+  public:
     // Main thread: the schemas of all types registered so far (made again when the
     // registry has gained types since the last call).
     static std::shared_ptr<const SchemaSet> Snapshot();

@@ -10,7 +10,8 @@ namespace sawfly {
 namespace {
 
 GameObject* Copy(GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation) {
-    if (original.destroyed()) return nullptr;
+    if (original.destroyed())
+        return nullptr;
     CaptureOptions capture;
     capture.keepExternal = true;
     SceneData data = SceneWriter::Capture({&original}, capture);
@@ -36,19 +37,24 @@ GameObject* Copy(GameObject& original, Transform* parent, const Vec3* position, 
 
 } // namespace
 
-GameObject* Instantiate(GameObject& original, Transform* parent) { return Copy(original, parent, nullptr, nullptr); }
+GameObject* Instantiate(GameObject& original, Transform* parent) {
+    return Copy(original, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
     return Copy(original, parent, &position, &rotation);
 }
 
-Component* InstantiateComponent(Component& original, Transform* parent, const Vec3* position, const Quat* rotation) {
+Component* InstantiateComponent(Component& original, Transform* parent, const Vec3* position,
+                                const Quat* rotation) {
     GameObject& source = original.gameObject();
     auto mine = source.GetComponents<Component>();
     size_t index = 0;
-    while (index < mine.size() && mine[index] != &original) ++index;
+    while (index < mine.size() && mine[index] != &original)
+        ++index;
     GameObject* copy = Copy(source, parent, position, rotation);
-    if (!copy) return nullptr;
+    if (!copy)
+        return nullptr;
     auto theirs = copy->GetComponents<Component>();
     return index < theirs.size() ? theirs[index] : nullptr;
 }

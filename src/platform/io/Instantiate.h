@@ -22,15 +22,15 @@ GameObject* Instantiate(GameObject& original, const Vec3& position, const Quat& 
                         Transform* parent = nullptr);
 
 // Copies the component's object and returns the copy's matching component.
-Component* InstantiateComponent(Component& original, Transform* parent, const Vec3* position, const Quat* rotation);
+Component* InstantiateComponent(Component& original, Transform* parent, const Vec3* position,
+                                const Quat* rotation);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T& original, Transform* parent = nullptr) {
     return static_cast<T*>(InstantiateComponent(original, parent, nullptr, nullptr));
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T& original, const Vec3& position,
+                                                        const Quat& rotation, Transform* parent = nullptr) {
     return static_cast<T*>(InstantiateComponent(original, parent, &position, &rotation));
 }
 

@@ -5,7 +5,8 @@
 
 namespace sawfly {
 
-JsonFieldReader::JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs) : refs_(refs) {
+JsonFieldReader::JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs)
+    : refs_(refs) {
     Frame root{&fields, std::move(path), 0, {}};
     if (!fields.is_object()) {
         fieldPath_ = root.path;
@@ -17,37 +18,47 @@ JsonFieldReader::JsonFieldReader(const Json& fields, std::string path, Reference
 
 const Json* JsonFieldReader::Next(std::string_view name) {
     Frame& f = stack_.back();
-    if (!f.node || failed()) return nullptr;
+    if (!f.node || failed())
+        return nullptr;
     if (f.node->is_array()) {
-        if (f.next >= f.node->size()) return nullptr;
+        if (f.next >= f.node->size())
+            return nullptr;
         fieldPath_ = f.path + "/" + std::to_string(f.next);
         return &(*f.node)[f.next++];
     }
     auto it = f.node->find(name);
-    if (it == f.node->end()) return nullptr;
+    if (it == f.node->end())
+        return nullptr;
     f.read.emplace_back(name);
     fieldPath_ = f.path + JsonPointerStep(name);
     return &*it;
 }
 
-void JsonFieldReader::Fail(std::string_view message) { FailAt(fieldPath_, message); }
+void JsonFieldReader::Fail(std::string_view message) {
+    FailAt(fieldPath_, message);
+}
 
 void JsonFieldReader::FailAt(const std::string& path, std::string_view message) {
-    if (failed()) return;
+    if (failed())
+        return;
     error_ = (path.empty() ? std::string("/") : path) + ": " + std::string(message);
 }
 
 void JsonFieldReader::Value(std::string_view name, bool& v) {
     const Json* j = Next(name);
-    if (!j) return;
-    if (!j->is_boolean()) return Fail("expected true or false");
+    if (!j)
+        return;
+    if (!j->is_boolean())
+        return Fail("expected true or false");
     v = j->get<bool>();
 }
 
 void JsonFieldReader::Value(std::string_view name, std::int64_t& v) {
     const Json* j = Next(name);
-    if (!j) return;
-    if (!j->is_number_integer()) return Fail("expected an integer");
+    if (!j)
+        return;
+    if (!j->is_number_integer())
+        return Fail("expected an integer");
     if (j->is_number_unsigned() &&
         j->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return Fail("integer out of range");
@@ -56,24 +67,30 @@ void JsonFieldReader::Value(std::string_view name, std::int64_t& v) {
 
 void JsonFieldReader::Value(std::string_view name, double& v) {
     const Json* j = Next(name);
-    if (!j) return;
+    if (!j)
+        return;
     double d = 0;
-    if (!ReadNumber(*j, d)) return Fail("expected a number");
+    if (!ReadNumber(*j, d))
+        return Fail("expected a number");
     v = d;
 }
 
 void JsonFieldReader::Value(std::string_view name, std::string& v) {
     const Json* j = Next(name);
-    if (!j) return;
-    if (!j->is_string()) return Fail("expected a string");
+    if (!j)
+        return;
+    if (!j->is_string())
+        return Fail("expected a string");
     v = j->get<std::string>();
 }
 
 void JsonFieldReader::Floats(std::string_view name, float* v, int n) {
     const Json* j = Next(name);
-    if (!j) return;
+    if (!j)
+        return;
     std::string expected = "expected a list of " + std::to_string(n) + " numbers";
-    if (!j->is_array() || j->size() != static_cast<size_t>(n)) return Fail(expected);
+    if (!j->is_array() || j->size() != static_cast<size_t>(n))
+        return Fail(expected);
     double tmp[16];
     std::vector<double> big;
     double* out = tmp;
@@ -82,19 +99,23 @@ void JsonFieldReader::Floats(std::string_view name, float* v, int n) {
         out = big.data();
     }
     for (int i = 0; i < n; ++i)
-        if (!ReadNumber((*j)[static_cast<size_t>(i)], out[i])) return Fail(expected);
-    for (int i = 0; i < n; ++i) v[i] = static_cast<float>(out[i]);
+        if (!ReadNumber((*j)[static_cast<size_t>(i)], out[i]))
+            return Fail(expected);
+    for (int i = 0; i < n; ++i)
+        v[i] = static_cast<float>(out[i]);
 }
 
 void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind& kind) {
     const Json* j = Next(name);
-    if (!j) return;
+    if (!j)
+        return;
     if (j->is_null()) {
         h = {};
         return;
     }
     const char* expected = "expected a reference ({\"object\": id} or null)";
-    if (!j->is_object()) return Fail(expected);
+    if (!j->is_object())
+        return Fail(expected);
     RefSpec spec;
     bool hasTarget = false;
     for (const auto& [key, value] : j->items()) {
@@ -113,24 +134,28 @@ void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind&
             return FailAt(fieldPath_ + JsonPointerStep(key), "unknown key");
         }
     }
-    if (!hasTarget) return Fail(expected);
+    if (!hasTarget)
+        return Fail(expected);
     Handle out;
     if (refs_) {
         std::string err = refs_->Resolve(spec, kind, out);
-        if (!err.empty()) return Fail(err);
+        if (!err.empty())
+            return Fail(err);
     }
     h = out;
 }
 
 void JsonFieldReader::Asset(std::string_view name, std::string& assetName, const AssetKind& kind) {
     const Json* j = Next(name);
-    if (!j) return;
+    if (!j)
+        return;
     if (j->is_null()) {
         assetName.clear();
         return;
     }
     std::string expected = std::string("expected a ") + kind.typeName + " asset ({\"asset\": name} or null)";
-    if (!j->is_object()) return Fail(expected);
+    if (!j->is_object())
+        return Fail(expected);
     std::string value;
     bool has = false;
     for (const auto& [key, v] : j->items()) {
@@ -139,14 +164,15 @@ void JsonFieldReader::Asset(std::string_view name, std::string& assetName, const
             has = true;
         } else if (key == "type" && v.is_string()) {
             if (v.get_ref<const std::string&>() != kind.typeName)
-                return FailAt(fieldPath_ + "/type",
-                              "expected a " + std::string(kind.typeName) + " asset, not a " + v.get<std::string>());
+                return FailAt(fieldPath_ + "/type", "expected a " + std::string(kind.typeName) +
+                                                        " asset, not a " + v.get<std::string>());
         } else {
-            return FailAt(fieldPath_ + JsonPointerStep(key), key == "asset" || key == "type" ? "expected a string"
-                                                                                          : "unknown key");
+            return FailAt(fieldPath_ + JsonPointerStep(key),
+                          key == "asset" || key == "type" ? "expected a string" : "unknown key");
         }
     }
-    if (!has) return Fail(expected);
+    if (!has)
+        return Fail(expected);
     assetName = std::move(value);
 }
 
@@ -160,7 +186,8 @@ void JsonFieldReader::BeginRecord(std::string_view name) {
 }
 
 void JsonFieldReader::EndRecord() {
-    if (stack_.size() <= 1) return;
+    if (stack_.size() <= 1)
+        return;
     Frame f = std::move(stack_.back());
     stack_.pop_back();
     CheckUnread(f);
@@ -172,23 +199,27 @@ void JsonFieldReader::BeginList(std::string_view name, size_t& count) {
         Fail("expected a list");
         j = nullptr;
     }
-    if (j) count = j->size();
+    if (j)
+        count = j->size();
     stack_.push_back(Frame{j, j ? fieldPath_ : std::string(), 0, {}});
 }
 
 void JsonFieldReader::EndList() {
-    if (stack_.size() > 1) stack_.pop_back();
+    if (stack_.size() > 1)
+        stack_.pop_back();
 }
 
 void JsonFieldReader::CheckUnread(const Frame& f) {
-    if (!f.node || failed() || !f.node->is_object()) return;
+    if (!f.node || failed() || !f.node->is_object())
+        return;
     for (const auto& [key, _] : f.node->items())
         if (std::find(f.read.begin(), f.read.end(), key) == f.read.end())
             return FailAt(f.path + JsonPointerStep(key), "unknown field");
 }
 
 void JsonFieldReader::Finish() {
-    if (!stack_.empty()) CheckUnread(stack_.front());
+    if (!stack_.empty())
+        CheckUnread(stack_.front());
 }
 
 } // namespace sawfly

@@ -17,7 +17,7 @@ struct RefSpec {
 
 // Turns a stored reference into a handle (or checks that it could be).
 class ReferenceResolver {
-public:
+  public:
     virtual ~ReferenceResolver() = default;
     // Sets `out`; returns an error message, or "" when the reference is good.
     virtual std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle& out) = 0;
@@ -27,7 +27,7 @@ public:
 // keeps its value; a key no field asked for is an error ("unknown field"), reported by
 // Finish. The first fault stops the reading; error() then gives "path: message".
 class JsonFieldReader final : public FieldVisitor {
-public:
+  public:
     // `path` is the JSON pointer of `fields`, for messages; `refs` may be null (references
     // then read as empty).
     JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs);
@@ -50,11 +50,11 @@ public:
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     struct Frame {
         const Json* node = nullptr; // null: absent (or after a fault); reads keep the values
         std::string path;
-        size_t next = 0; // lists: the next element
+        size_t next = 0;               // lists: the next element
         std::vector<std::string> read; // objects: keys asked for
     };
     // The JSON value of the next field, or null when absent; sets the field's path.

@@ -33,7 +33,8 @@ void JsonFieldWriter::Close() {
 
 std::string JsonFieldWriter::Path(std::string_view name) const {
     std::string p;
-    for (const std::string& n : names_) p += JsonPointerStep(n);
+    for (const std::string& n : names_)
+        p += JsonPointerStep(n);
     if (stack_.back()->is_array())
         p += "/" + std::to_string(stack_.back()->size());
     else
@@ -43,7 +44,8 @@ std::string JsonFieldWriter::Path(std::string_view name) const {
 
 void JsonFieldWriter::Floats(std::string_view name, float* v, int n) {
     Json list = Json::array();
-    for (int i = 0; i < n; ++i) list.push_back(static_cast<double>(v[i]));
+    for (int i = 0; i < n; ++i)
+        list.push_back(static_cast<double>(v[i]));
     Put(name, std::move(list));
 }
 

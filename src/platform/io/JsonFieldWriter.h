@@ -8,14 +8,14 @@ namespace sawfly {
 
 // Turns a stored reference into its JSON form ({"object": 7, ...} or null).
 class ReferenceWriter {
-public:
+  public:
     virtual ~ReferenceWriter() = default;
     virtual Json Write(Handle target, const RefKind& kind, const std::string& fieldPath) = 0;
 };
 
 // Writes the fields a component visits into a JSON object, in visiting order.
 class JsonFieldWriter final : public FieldVisitor {
-public:
+  public:
     // `out` becomes an object; references go through `refs` (null ones are written as null).
     JsonFieldWriter(Json& out, ReferenceWriter* refs);
     bool Reading() const override { return false; }
@@ -32,7 +32,7 @@ public:
     void BeginList(std::string_view name, size_t&) override { Open(name, Json::array()); }
     void EndList() override { Close(); }
 
-private:
+  private:
     Json& Put(std::string_view name, Json value);
     void Open(std::string_view name, Json empty);
     void Close();

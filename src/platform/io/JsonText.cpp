@@ -34,29 +34,39 @@ JsonParseResult ParseJson(std::string_view text) {
     std::string duplicate; // path of the first repeated key
     auto path = [&] {
         std::string p;
-        for (const Frame& f : stack) p += f.array ? "/" + std::to_string(f.index) : JsonPointerStep(f.key);
+        for (const Frame& f : stack)
+            p += f.array ? "/" + std::to_string(f.index) : JsonPointerStep(f.key);
         return p;
     };
     auto elementDone = [&] {
-        if (!stack.empty() && stack.back().array) ++stack.back().index;
+        if (!stack.empty() && stack.back().array)
+            ++stack.back().index;
     };
     Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
-        case Json::parse_event_t::object_start: stack.push_back(Frame{}); break;
-        case Json::parse_event_t::array_start: stack.push_back(Frame{true, 0, {}, {}}); break;
+        case Json::parse_event_t::object_start:
+            stack.push_back(Frame{});
+            break;
+        case Json::parse_event_t::array_start:
+            stack.push_back(Frame{true, 0, {}, {}});
+            break;
         case Json::parse_event_t::key:
             if (!stack.empty()) {
                 Frame& f = stack.back();
                 f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second && duplicate.empty()) duplicate = path();
+                if (!f.keys.insert(f.key).second && duplicate.empty())
+                    duplicate = path();
             }
             break;
         case Json::parse_event_t::object_end:
         case Json::parse_event_t::array_end:
-            if (!stack.empty()) stack.pop_back();
+            if (!stack.empty())
+                stack.pop_back();
             elementDone();
             break;
-        case Json::parse_event_t::value: elementDone(); break;
+        case Json::parse_event_t::value:
+            elementDone();
+            break;
         }
         return true;
     };
@@ -67,8 +77,10 @@ JsonParseResult ParseJson(std::string_view text) {
     } catch (const Json::exception& e) {
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
-        if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
-        if (what.rfind("parse error at ", 0) == 0) what = what.substr(15);
+        if (auto close = what.find("] "); close != std::string::npos)
+            what = what.substr(close + 2);
+        if (what.rfind("parse error at ", 0) == 0)
+            what = what.substr(15);
         size_t colon = what.find(": ");
         if (what.rfind("line ", 0) == 0 && colon != std::string::npos) {
             r.where = what.substr(0, colon);
@@ -89,8 +101,10 @@ JsonParseResult ParseJson(std::string_view text) {
 }
 
 std::string FormatNumber(double v) {
-    if (std::isnan(v)) return "\"NaN\"";
-    if (std::isinf(v)) return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    if (std::isnan(v))
+        return "\"NaN\"";
+    if (std::isinf(v))
+        return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     char buf[64];
     if (v == std::floor(v) && std::fabs(v) < 9007199254740992.0) {
         auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
@@ -102,7 +116,8 @@ std::string FormatNumber(double v) {
         // Readers go text -> double -> float; keep the short form only when that gives f back.
         double back = 0;
         std::from_chars(buf, r.ptr, back);
-        if (static_cast<float>(back) == f) return std::string(buf, r.ptr);
+        if (static_cast<float>(back) == f)
+            return std::string(buf, r.ptr);
     }
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
@@ -120,7 +135,8 @@ bool ReadNumber(const Json& j, double& out) {
             return true;
         }
         if (s == "Infinity" || s == "-Infinity") {
-            out = s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+            out = s[0] == '-' ? -std::numeric_limits<double>::infinity()
+                              : std::numeric_limits<double>::infinity();
             return true;
         }
     }
@@ -130,14 +146,17 @@ bool ReadNumber(const Json& j, double& out) {
 namespace {
 
 std::string Scalar(const Json& j) {
-    if (j.is_number_float()) return FormatNumber(j.get<double>());
+    if (j.is_number_float())
+        return FormatNumber(j.get<double>());
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 int Depth(const Json& j) {
-    if (!j.is_structured()) return 0;
+    if (!j.is_structured())
+        return 0;
     int d = 0;
-    for (const auto& child : j) d = std::max(d, Depth(child));
+    for (const auto& child : j)
+        d = std::max(d, Depth(child));
     return d + 1;
 }
 
@@ -150,7 +169,8 @@ void Compact(const Json& j, std::string& out) {
     if (j.is_object()) {
         out += '{';
         for (const auto& [k, v] : j.items()) {
-            if (!first) out += ", ";
+            if (!first)
+                out += ", ";
             first = false;
             out += Json(k).dump(-1, ' ', false, Json::error_handler_t::replace);
             out += ": ";
@@ -160,7 +180,8 @@ void Compact(const Json& j, std::string& out) {
     } else {
         out += '[';
         for (const auto& v : j) {
-            if (!first) out += ", ";
+            if (!first)
+                out += ", ";
             first = false;
             Compact(v, out);
         }
@@ -194,7 +215,8 @@ void Pretty(const Json& j, int indent, size_t column, std::string& out) {
     if (j.is_object()) {
         out += "{\n";
         for (const auto& [k, v] : j.items()) {
-            if (!first) out += ",\n";
+            if (!first)
+                out += ",\n";
             first = false;
             std::string key = Json(k).dump(-1, ' ', false, Json::error_handler_t::replace);
             out += pad;
@@ -208,7 +230,8 @@ void Pretty(const Json& j, int indent, size_t column, std::string& out) {
     } else {
         out += "[\n";
         for (const auto& v : j) {
-            if (!first) out += ",\n";
+            if (!first)
+                out += ",\n";
             first = false;
             out += pad;
             Pretty(v, indent + 2, pad.size(), out);

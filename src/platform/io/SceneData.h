@@ -40,7 +40,8 @@ struct SceneData {
 
     size_t RootCount() const {
         size_t n = 0;
-        for (const ObjectData& o : objects) n += o.parent < 0;
+        for (const ObjectData& o : objects)
+            n += o.parent < 0;
         return n;
     }
 };

@@ -11,18 +11,21 @@ namespace sawfly {
 namespace {
 
 class LiveReferences final : public ReferenceResolver {
-public:
-    LiveReferences(const std::unordered_map<std::int64_t, GameObject*>& byId, const std::vector<Handle>& externals)
+  public:
+    LiveReferences(const std::unordered_map<std::int64_t, GameObject*>& byId,
+                   const std::vector<Handle>& externals)
         : byId_(byId), externals_(externals) {}
 
     std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle& out) override {
         if (spec.external >= 0) {
-            if (static_cast<size_t>(spec.external) >= externals_.size()) return "no such outside reference";
+            if (static_cast<size_t>(spec.external) >= externals_.size())
+                return "no such outside reference";
             out = externals_[static_cast<size_t>(spec.external)];
             return {};
         }
         auto it = byId_.find(spec.object);
-        if (it == byId_.end()) return "no object with id " + std::to_string(spec.object);
+        if (it == byId_.end())
+            return "no object with id " + std::to_string(spec.object);
         GameObject* go = it->second;
         std::string want = kind.typeName;
         if (want == "GameObject") {
@@ -34,7 +37,8 @@ public:
             return {};
         }
         for (Component* c : go->GetComponents<Component>()) {
-            if (!spec.component.empty() && spec.component != c->TypeName()) continue;
+            if (!spec.component.empty() && spec.component != c->TypeName())
+                continue;
             if (kind.accepts(c)) {
                 out = c->GetHandle();
                 return {};
@@ -43,7 +47,7 @@ public:
         return "object " + std::to_string(spec.object) + " has no component that fits a reference to " + want;
     }
 
-private:
+  private:
     const std::unordered_map<std::int64_t, GameObject*>& byId_;
     const std::vector<Handle>& externals_;
 };
@@ -65,7 +69,8 @@ InstantiateResult SceneInstantiator::Instantiate(World& world, const SceneData& 
     world.BeginDeferredHooks();
     auto fail = [&](const std::string& message) {
         result.error = (data.source.empty() ? std::string() : data.source + ": ") + message;
-        for (auto it = result.roots.rbegin(); it != result.roots.rend(); ++it) world.DestroyImmediate(*it);
+        for (auto it = result.roots.rbegin(); it != result.roots.rend(); ++it)
+            world.DestroyImmediate(*it);
         result.roots.clear();
         world.EndDeferredHooks();
         return result;
@@ -74,12 +79,15 @@ InstantiateResult SceneInstantiator::Instantiate(World& world, const SceneData& 
     // Objects, parents before children.
     for (size_t i = 0; i < data.objects.size(); ++i) {
         const ObjectData& o = data.objects[i];
-        Transform* parent = o.parent >= 0 ? &made[static_cast<size_t>(o.parent)]->transform() : options.parent;
+        Transform* parent =
+            o.parent >= 0 ? &made[static_cast<size_t>(o.parent)]->transform() : options.parent;
         bool root = o.parent < 0;
-        GameObject* go = world.CreateGameObject(root && options.cloneNames ? o.name + "(Clone)" : o.name, parent);
+        GameObject* go =
+            world.CreateGameObject(root && options.cloneNames ? o.name + "(Clone)" : o.name, parent);
         if (root) {
             result.roots.push_back(go);
-            if (!parent && scene && go->scene() != scene) world.MoveGameObjectToScene(go, scene);
+            if (!parent && scene && go->scene() != scene)
+                world.MoveGameObjectToScene(go, scene);
         }
         made[i] = go;
         byId[o.id] = go;
@@ -89,8 +97,10 @@ InstantiateResult SceneInstantiator::Instantiate(World& world, const SceneData& 
         t.SetLocalPosition(o.position);
         t.SetLocalRotation(o.rotation);
         t.SetLocalScale(o.scale);
-        if (root && options.setWorldPose) t.SetPositionAndRotation(options.position, options.rotation);
-        if (!o.active) go->SetActive(false);
+        if (root && options.setWorldPose)
+            t.SetPositionAndRotation(options.position, options.rotation);
+        if (!o.active)
+            go->SetActive(false);
     }
 
     // Components, all of them before any field is read: references may point at any.
@@ -100,8 +110,8 @@ InstantiateResult SceneInstantiator::Instantiate(World& world, const SceneData& 
             const ComponentData& cd = data.objects[i].components[k];
             auto c = registry.Create(cd.type);
             if (!c)
-                return fail(objectPath(i) + "/components/" + std::to_string(k) + "/type: unknown component type \"" +
-                            cd.type + "\"");
+                return fail(objectPath(i) + "/components/" + std::to_string(k) +
+                            "/type: unknown component type \"" + cd.type + "\"");
             c->SetEnabled(cd.enabled);
             components[i].push_back(made[i]->Attach(std::move(c)));
         }
@@ -115,7 +125,8 @@ InstantiateResult SceneInstantiator::Instantiate(World& world, const SceneData& 
                                    objectPath(i) + "/components/" + std::to_string(k) + "/fields", &refs);
             components[i][k]->VisitFields(reader);
             reader.Finish();
-            if (reader.failed()) return fail(reader.error());
+            if (reader.failed())
+                return fail(reader.error());
         }
     }
 

@@ -12,12 +12,12 @@ class Transform;
 class World;
 
 struct InstantiateOptions {
-    Scene* scene = nullptr;       // where roots go when there is no parent; null: the active scene
-    Transform* parent = nullptr;  // roots become its children, keeping their local pose
-    bool setWorldPose = false;    // place the roots at this world position and rotation
+    Scene* scene = nullptr;      // where roots go when there is no parent; null: the active scene
+    Transform* parent = nullptr; // roots become its children, keeping their local pose
+    bool setWorldPose = false;   // place the roots at this world position and rotation
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
-    bool cloneNames = false;      // roots are named "Name(Clone)"
+    bool cloneNames = false; // roots are named "Name(Clone)"
 };
 
 struct InstantiateResult {
@@ -32,8 +32,9 @@ struct InstantiateResult {
 // update. Objects stored inactive stay inactive and their components wait for activation.
 // Should anything fail, every object made so far is removed before any hook has run.
 class SceneInstantiator {
-public:
-    static InstantiateResult Instantiate(World& world, const SceneData& data, const InstantiateOptions& options = {});
+  public:
+    static InstantiateResult Instantiate(World& world, const SceneData& data,
+                                         const InstantiateOptions& options = {});
 };
 
 } // namespace sawfly

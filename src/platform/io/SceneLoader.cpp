@@ -21,7 +21,8 @@ LoadResult SceneLoader::LoadFile(World& world, const std::string& path, Scene* s
     return Instantiate(world, SceneParser::ParseFile(path, *schemas), scene);
 }
 
-LoadResult SceneLoader::LoadText(World& world, std::string_view text, const std::string& source, Scene* scene) {
+LoadResult SceneLoader::LoadText(World& world, std::string_view text, const std::string& source,
+                                 Scene* scene) {
     auto schemas = FieldSchemas::Snapshot();
     return Instantiate(world, SceneParser::Parse(text, source, *schemas), scene);
 }

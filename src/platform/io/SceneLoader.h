@@ -17,7 +17,7 @@ struct LoadResult {
 // first, then makes the objects; on any fault nothing of the file stays in the world.
 // To check on another thread, use SceneParser there and SceneInstantiator here.
 class SceneLoader {
-public:
+  public:
     static LoadResult LoadFile(World& world, const std::string& path, Scene* scene = nullptr);
     static LoadResult LoadText(World& world, std::string_view text, const std::string& source,
                                Scene* scene = nullptr);

@@ -33,11 +33,15 @@ SceneManager::SceneManager(World& world, std::string contentFolder)
 SceneManager::~SceneManager() {
     world_.RemoveSystem(this);
     for (Load& l : loads_)
-        if (l.parsed.valid()) l.parsed.wait();
-    if (g_current == this) g_current = previous_;
+        if (l.parsed.valid())
+            l.parsed.wait();
+    if (g_current == this)
+        g_current = previous_;
 }
 
-SceneManager* SceneManager::Current() { return g_current; }
+SceneManager* SceneManager::Current() {
+    return g_current;
+}
 
 void SceneManager::SetContentFolder(std::string folder) {
     contentFolder_ = std::move(folder);
@@ -47,12 +51,14 @@ void SceneManager::SetContentFolder(std::string folder) {
 bool SceneManager::ReadBuildSettings() {
     BuildSettings b = BuildSettings::Read(contentFolder_ + "/build.json");
     scenes_ = std::move(b.scenes);
-    if (!b.ok()) ReportError(b.error);
+    if (!b.ok())
+        ReportError(b.error);
     return b.ok();
 }
 
 std::string SceneManager::ScenePath(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return {};
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings())
+        return {};
     return contentFolder_ + "/" + scenes_[static_cast<size_t>(buildIndex)];
 }
 
@@ -65,8 +71,9 @@ SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
     if (path.empty()) {
         std::promise<Parsed> p;
         Parsed bad;
-        bad.result.error = contentFolder_ + "/build.json: no scene with build index " + std::to_string(buildIndex) +
-                           " (the build has " + std::to_string(sceneCountInBuildSettings()) + ")";
+        bad.result.error = contentFolder_ + "/build.json: no scene with build index " +
+                           std::to_string(buildIndex) + " (the build has " +
+                           std::to_string(sceneCountInBuildSettings()) + ")";
         bad.finished = counter->fetch_add(1);
         p.set_value(std::move(bad));
         load.parsed = p.get_future();
@@ -100,8 +107,9 @@ SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     std::string path = ScenePath(buildIndex);
     ParseResult parsed;
     if (path.empty()) {
-        parsed.error = contentFolder_ + "/build.json: no scene with build index " + std::to_string(buildIndex) +
-                       " (the build has " + std::to_string(sceneCountInBuildSettings()) + ")";
+        parsed.error = contentFolder_ + "/build.json: no scene with build index " +
+                       std::to_string(buildIndex) + " (the build has " +
+                       std::to_string(sceneCountInBuildSettings()) + ")";
     } else {
         load.name = StemOf(path);
         parsed = SceneParser::ParseFile(path, *FieldSchemas::Snapshot());
@@ -111,14 +119,16 @@ SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 }
 
 void SceneManager::OnPhase(World&, FramePhase phase) {
-    if (phase != FramePhase::Input) return;
+    if (phase != FramePhase::Input)
+        return;
 
     std::vector<Unload> unloads;
     unloads.swap(unloads_);
     for (Unload& u : unloads) {
         Scene* s = u.sceneId >= 0 ? world_.SceneById(u.sceneId) : nullptr;
         if (!s) {
-            std::string error = "no loaded scene with build index " + std::to_string(u.op->buildIndex) + " to unload";
+            std::string error =
+                "no loaded scene with build index " + std::to_string(u.op->buildIndex) + " to unload";
             Log::Write(error);
             Complete(*u.op, error);
             continue;
@@ -143,7 +153,8 @@ void SceneManager::OnPhase(World&, FramePhase phase) {
     if (!lockstep)
         std::stable_sort(ready.begin(), ready.end(),
                          [](const Load& a, const Load& b) { return a.ready.finished < b.ready.finished; });
-    for (Load& l : ready) Finish(l, l.ready.result);
+    for (Load& l : ready)
+        Finish(l, l.ready.result);
 }
 
 void SceneManager::Finish(Load& load, const ParseResult& parsed) {
@@ -156,11 +167,14 @@ void SceneManager::Finish(Load& load, const ParseResult& parsed) {
     if (load.mode == LoadSceneMode::Single) {
         std::vector<Scene*> others;
         for (auto& s : world_.scenes())
-            if (s.get() != world_.PersistentScene()) others.push_back(s.get());
-        for (Scene* s : others) world_.UnloadScene(s);
+            if (s.get() != world_.PersistentScene())
+                others.push_back(s.get());
+        for (Scene* s : others)
+            world_.UnloadScene(s);
     }
     Scene* scene = world_.CreateScene(load.name, op.buildIndex);
-    if (load.mode == LoadSceneMode::Single) world_.SetActiveScene(scene);
+    if (load.mode == LoadSceneMode::Single)
+        world_.SetActiveScene(scene);
     InstantiateOptions options;
     options.scene = scene;
     InstantiateResult made = SceneInstantiator::Instantiate(world_, *parsed.data, options);
@@ -189,7 +203,8 @@ void SceneManager::ReportError(const std::string& error) {
     ++errorCount_;
     lastError_ = error;
     Log::Write(error);
-    if (onError) onError(error);
+    if (onError)
+        onError(error);
 }
 
 } // namespace sawfly

@@ -36,7 +36,7 @@ enum class LoadSceneMode {
 //
 // Destroy the manager before its world.
 class SceneManager final : public FrameSystem {
-public:
+  public:
     explicit SceneManager(World& world, std::string contentFolder = "content");
     ~SceneManager() override;
     SceneManager(const SceneManager&) = delete;
@@ -86,7 +86,7 @@ public:
 
     void OnPhase(World& world, FramePhase phase) override;
 
-private:
+  private:
     struct Parsed {
         ParseResult result;
         std::uint64_t finished = 0; // completion order
@@ -112,7 +112,8 @@ private:
     std::vector<std::string> scenes_;
     std::vector<Load> loads_;
     std::vector<Unload> unloads_;
-    std::shared_ptr<std::atomic<std::uint64_t>> finishedCounter_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::shared_ptr<std::atomic<std::uint64_t>> finishedCounter_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
     int errorCount_ = 0;
     std::string lastError_;
     SceneManager* previous_ = nullptr;

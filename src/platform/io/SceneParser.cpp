@@ -12,10 +12,12 @@ namespace sawfly {
 
 bool ReadTextFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) return false;
+    if (in.bad())
+        return false;
     out = std::move(ss).str();
     return true;
 }
@@ -28,15 +30,17 @@ struct Fault {
 
 // Checks references against the parsed objects; makes no handle.
 class TableReferences final : public ReferenceResolver {
-public:
-    TableReferences(const std::unordered_map<std::int64_t, size_t>& byId, const std::vector<ObjectData>& objects,
-                    const SchemaSet& schemas)
+  public:
+    TableReferences(const std::unordered_map<std::int64_t, size_t>& byId,
+                    const std::vector<ObjectData>& objects, const SchemaSet& schemas)
         : byId_(byId), objects_(objects), schemas_(schemas) {}
 
     std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle&) override {
-        if (spec.external >= 0) return "expected a reference ({\"object\": id} or null)";
+        if (spec.external >= 0)
+            return "expected a reference ({\"object\": id} or null)";
         auto it = byId_.find(spec.object);
-        if (it == byId_.end()) return "no object with id " + std::to_string(spec.object);
+        if (it == byId_.end())
+            return "no object with id " + std::to_string(spec.object);
         const ObjectData& target = objects_[it->second];
         std::string want = kind.typeName;
         if (want == "GameObject") {
@@ -49,36 +53,42 @@ public:
                 return "expected a reference to a Transform, not to a " + spec.component;
             return {};
         }
-        if (spec.component == "Transform") return "expected a reference to a " + want + ", not to a Transform";
+        if (spec.component == "Transform")
+            return "expected a reference to a " + want + ", not to a Transform";
         for (const ComponentData& c : target.components) {
-            if (!spec.component.empty() && c.type != spec.component) continue;
-            if (schemas_.Accepts(kind, c.type)) return {};
-            if (!spec.component.empty()) return "a " + c.type + " does not fit a reference to " + want;
+            if (!spec.component.empty() && c.type != spec.component)
+                continue;
+            if (schemas_.Accepts(kind, c.type))
+                return {};
+            if (!spec.component.empty())
+                return "a " + c.type + " does not fit a reference to " + want;
         }
         return "object " + std::to_string(spec.object) + " has no " +
                (spec.component.empty() ? want : spec.component) + " component";
     }
 
-private:
+  private:
     const std::unordered_map<std::int64_t, size_t>& byId_;
     const std::vector<ObjectData>& objects_;
     const SchemaSet& schemas_;
 };
 
 class Checker {
-public:
+  public:
     std::vector<Fault> faults; // only the first is reported
 
     bool Failed() const { return !faults.empty(); }
     void Fail(std::string path, std::string message) {
-        if (faults.empty()) faults.push_back({path.empty() ? "/" : std::move(path), std::move(message)});
+        if (faults.empty())
+            faults.push_back({path.empty() ? "/" : std::move(path), std::move(message)});
     }
 
     // Only the listed keys may appear.
     bool Keys(const Json& obj, const std::string& path, std::initializer_list<const char*> allowed) {
         for (const auto& [key, _] : obj.items()) {
             bool ok = false;
-            for (const char* a : allowed) ok = ok || key == a;
+            for (const char* a : allowed)
+                ok = ok || key == a;
             if (!ok) {
                 Fail(path + JsonPointerStep(key), "unknown key");
                 return false;
@@ -92,7 +102,8 @@ public:
     }
     bool Int(const Json& obj, const std::string& path, const char* key, std::int64_t& out) {
         const Json* j = Get(obj, key);
-        if (!j) return true;
+        if (!j)
+            return true;
         if (!j->is_number_integer() || (j->is_number_unsigned() && j->get<std::uint64_t>() > (1ull << 62))) {
             Fail(path + "/" + key, "expected an integer");
             return false;
@@ -102,7 +113,8 @@ public:
     }
     bool String(const Json& obj, const std::string& path, const char* key, std::string& out) {
         const Json* j = Get(obj, key);
-        if (!j) return true;
+        if (!j)
+            return true;
         if (!j->is_string()) {
             Fail(path + "/" + key, "expected a string");
             return false;
@@ -112,7 +124,8 @@ public:
     }
     bool Bool(const Json& obj, const std::string& path, const char* key, bool& out) {
         const Json* j = Get(obj, key);
-        if (!j) return true;
+        if (!j)
+            return true;
         if (!j->is_boolean()) {
             Fail(path + "/" + key, "expected true or false");
             return false;
@@ -122,15 +135,18 @@ public:
     }
     bool Numbers(const Json& obj, const std::string& path, const char* key, float* out, int n) {
         const Json* j = Get(obj, key);
-        if (!j) return true;
+        if (!j)
+            return true;
         bool ok = j->is_array() && j->size() == static_cast<size_t>(n);
         for (int i = 0; ok && i < n; ++i) {
             const Json& e = (*j)[static_cast<size_t>(i)];
             double d = 0;
             ok = ReadNumber(e, d);
-            if (ok) out[i] = static_cast<float>(d);
+            if (ok)
+                out[i] = static_cast<float>(d);
         }
-        if (!ok) Fail(path + "/" + key, "expected a list of " + std::to_string(n) + " numbers");
+        if (!ok)
+            Fail(path + "/" + key, "expected a list of " + std::to_string(n) + " numbers");
         return ok;
     }
 };
@@ -158,7 +174,8 @@ bool ReadObject(Checker& ck, Json& j, const std::string& path, const SchemaSet& 
         ck.Fail(path, "missing \"id\"");
         return false;
     }
-    if (!ck.Int(j, path, "id", o.id)) return false;
+    if (!ck.Int(j, path, "id", o.id))
+        return false;
     if (o.id <= 0) {
         ck.Fail(path + "/id", "expected a positive integer");
         return false;
@@ -184,8 +201,9 @@ bool ReadObject(Checker& ck, Json& j, const std::string& path, const SchemaSet& 
             return false;
         }
         float q[4] = {0, 0, 0, 1};
-        if (!ck.Keys(*t, tp, {"position", "rotation", "scale"}) || !ck.Numbers(*t, tp, "position", &o.position.x, 3) ||
-            !ck.Numbers(*t, tp, "rotation", q, 4) || !ck.Numbers(*t, tp, "scale", &o.scale.x, 3))
+        if (!ck.Keys(*t, tp, {"position", "rotation", "scale"}) ||
+            !ck.Numbers(*t, tp, "position", &o.position.x, 3) || !ck.Numbers(*t, tp, "rotation", q, 4) ||
+            !ck.Numbers(*t, tp, "scale", &o.scale.x, 3))
             return false;
         o.rotation = Quat(q[3], q[0], q[1], q[2]);
     }
@@ -202,13 +220,15 @@ bool ReadObject(Checker& ck, Json& j, const std::string& path, const SchemaSet& 
                 ck.Fail(p, "expected an object");
                 return false;
             }
-            if (!ck.Keys(c, p, {"type", "enabled", "fields"})) return false;
+            if (!ck.Keys(c, p, {"type", "enabled", "fields"}))
+                return false;
             ComponentData cd;
             if (!ck.Get(c, "type")) {
                 ck.Fail(p, "missing \"type\"");
                 return false;
             }
-            if (!ck.String(c, p, "type", cd.type) || !ck.Bool(c, p, "enabled", cd.enabled)) return false;
+            if (!ck.String(c, p, "type", cd.type) || !ck.Bool(c, p, "enabled", cd.enabled))
+                return false;
             if (!schemas.Has(cd.type)) {
                 ck.Fail(p + "/type", "unknown component type \"" + cd.type + "\"");
                 return false;
@@ -239,29 +259,35 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
         return fail(json.where, json.where.rfind("line ", 0) == 0 ? "not JSON: " + json.error : json.error);
     Json& doc = json.value;
     Checker ck;
-    if (!doc.is_object()) return fail("/", "expected an object with \"objects\"");
-    if (!ck.Keys(doc, "", {"objects"})) return fail(ck.faults[0].path, ck.faults[0].message);
+    if (!doc.is_object())
+        return fail("/", "expected an object with \"objects\"");
+    if (!ck.Keys(doc, "", {"objects"}))
+        return fail(ck.faults[0].path, ck.faults[0].message);
     Json* list = Find(doc, "objects");
-    if (!list) return fail("/", "missing \"objects\"");
-    if (!list->is_array()) return fail("/objects", "expected a list");
+    if (!list)
+        return fail("/", "missing \"objects\"");
+    if (!list->is_array())
+        return fail("/objects", "expected a list");
 
     // Objects one by one, in file order.
     std::vector<Parsed> parsed(list->size());
     std::unordered_map<std::int64_t, size_t> byId;
     for (size_t i = 0; i < list->size(); ++i) {
         std::string path = "/objects/" + std::to_string(i);
-        if (!ReadObject(ck, (*list)[i], path, schemas, parsed[i])) return fail(ck.faults[0].path, ck.faults[0].message);
+        if (!ReadObject(ck, (*list)[i], path, schemas, parsed[i]))
+            return fail(ck.faults[0].path, ck.faults[0].message);
         parsed[i].data.sourceIndex = static_cast<int>(i);
         auto [it, fresh] = byId.emplace(parsed[i].data.id, i);
         if (!fresh)
-            return fail(path + "/id", "duplicate id " + std::to_string(parsed[i].data.id) + " (also at /objects/" +
-                                          std::to_string(it->second) + ")");
+            return fail(path + "/id", "duplicate id " + std::to_string(parsed[i].data.id) +
+                                          " (also at /objects/" + std::to_string(it->second) + ")");
     }
 
     // Parents: existing ids, no cycles.
     std::vector<int> parentOf(parsed.size(), -1);
     for (size_t i = 0; i < parsed.size(); ++i) {
-        if (parsed[i].parentId == 0) continue;
+        if (parsed[i].parentId == 0)
+            continue;
         auto it = byId.find(parsed[i].parentId);
         if (it == byId.end())
             return fail("/objects/" + std::to_string(i) + "/parent",
@@ -281,25 +307,29 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
             if (at >= 0 && state[static_cast<size_t>(at)] == 1) {
                 std::string ids;
                 size_t from = 0;
-                while (walk[from] != at) ++from;
+                while (walk[from] != at)
+                    ++from;
                 for (size_t k = from; k < walk.size(); ++k)
                     ids += std::to_string(parsed[static_cast<size_t>(walk[k])].data.id) + " -> ";
                 ids += std::to_string(parsed[static_cast<size_t>(at)].data.id);
                 return fail("/objects/" + std::to_string(at) + "/parent", "parent cycle (" + ids + ")");
             }
-            for (int w : walk) state[static_cast<size_t>(w)] = 2;
+            for (int w : walk)
+                state[static_cast<size_t>(w)] = 2;
         }
     }
 
     // Fields, now that every id and component type is known.
     std::vector<ObjectData> table;
     table.reserve(parsed.size());
-    for (Parsed& p : parsed) table.push_back(std::move(p.data));
+    for (Parsed& p : parsed)
+        table.push_back(std::move(p.data));
     TableReferences refs(byId, table, schemas);
     for (size_t i = 0; i < table.size(); ++i) {
         for (size_t k = 0; k < table[i].components.size(); ++k) {
             const ComponentData& c = table[i].components[k];
-            std::string path = "/objects/" + std::to_string(i) + "/components/" + std::to_string(k) + "/fields";
+            std::string path =
+                "/objects/" + std::to_string(i) + "/components/" + std::to_string(k) + "/fields";
             JsonFieldReader reader(c.fields, path, &refs);
             ReplayFields(reader, *schemas.Find(c.type));
             reader.Finish();

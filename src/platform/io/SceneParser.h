@@ -23,7 +23,7 @@ struct ParseResult {
 // existing ids whose objects carry the referenced component, parents that exist and form
 // no cycle, unique ids. The message names the file and the JSON path of the first fault.
 class SceneParser {
-public:
+  public:
     static ParseResult Parse(std::string_view text, const std::string& source, const SchemaSet& schemas);
     static ParseResult ParseFile(const std::string& path, const SchemaSet& schemas);
 };

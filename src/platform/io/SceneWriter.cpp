@@ -12,9 +12,9 @@ namespace sawfly {
 namespace {
 
 class IdReferences final : public ReferenceWriter {
-public:
-    IdReferences(const std::unordered_map<const GameObject*, std::int64_t>& ids, SceneData& data, bool keepExternal,
-                 std::vector<std::string>* warnings)
+  public:
+    IdReferences(const std::unordered_map<const GameObject*, std::int64_t>& ids, SceneData& data,
+                 bool keepExternal, std::vector<std::string>* warnings)
         : ids_(ids), data_(data), keepExternal_(keepExternal), warnings_(warnings) {}
 
     std::string where; // object and component being written, for warnings
@@ -22,7 +22,8 @@ public:
     Json Write(Handle target, const RefKind& kind, const std::string& fieldPath) override {
         Object* o = HandleTable::Get().Resolve(target);
         GameObject* owner = o ? kind.ownerOf(o) : nullptr;
-        if (!owner) return nullptr;
+        if (!owner)
+            return nullptr;
         auto it = ids_.find(owner);
         if (it == ids_.end()) {
             if (keepExternal_) {
@@ -45,7 +46,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     const std::unordered_map<const GameObject*, std::int64_t>& ids_;
     SceneData& data_;
     bool keepExternal_;
@@ -54,7 +55,8 @@ private:
 
 Json Floats(const float* v, int n) {
     Json a = Json::array();
-    for (int i = 0; i < n; ++i) a.push_back(static_cast<double>(v[i]));
+    for (int i = 0; i < n; ++i)
+        a.push_back(static_cast<double>(v[i]));
     return a;
 }
 
@@ -67,7 +69,8 @@ SceneData SceneWriter::Capture(const std::vector<GameObject*>& roots, const Capt
     std::unordered_map<const GameObject*, std::int64_t> ids;
     // Hierarchy order: each object, then its children in order.
     for (GameObject* root : roots) {
-        if (!root || root->destroyed() || ids.count(root)) continue;
+        if (!root || root->destroyed() || ids.count(root))
+            continue;
         std::vector<std::pair<GameObject*, int>> stack{{root, -1}};
         while (!stack.empty()) {
             auto [go, parent] = stack.back();
@@ -89,7 +92,8 @@ SceneData SceneWriter::Capture(const std::vector<GameObject*>& roots, const Capt
             data.objects.push_back(std::move(od));
             auto& children = go->transform().children();
             for (auto it = children.rbegin(); it != children.rend(); ++it)
-                if (!(*it)->gameObject().destroyed()) stack.emplace_back(&(*it)->gameObject(), index);
+                if (!(*it)->gameObject().destroyed())
+                    stack.emplace_back(&(*it)->gameObject(), index);
         }
     }
     IdReferences refs(ids, data, options.keepExternal, warnings);

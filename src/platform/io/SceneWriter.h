@@ -23,12 +23,13 @@ struct SaveResult {
 // Saves scene objects: a scene's roots, or one root for a template. Objects are written in
 // hierarchy order with ids 1, 2, ... in that order, so the same objects give the same bytes.
 class SceneWriter {
-public:
+  public:
     static SceneData Capture(const std::vector<GameObject*>& roots, const CaptureOptions& options = {},
                              std::vector<std::string>* warnings = nullptr);
     static Json ToJson(const SceneData& data);
     static std::string ToText(const SceneData& data) { return WriteJson(ToJson(data)); }
-    static std::string Write(const std::vector<GameObject*>& roots, std::vector<std::string>* warnings = nullptr);
+    static std::string Write(const std::vector<GameObject*>& roots,
+                             std::vector<std::string>* warnings = nullptr);
     // Writes through a temporary file beside `path`, so a failed write leaves the old file.
     static SaveResult Save(const std::string& path, const std::vector<GameObject*>& roots);
 };

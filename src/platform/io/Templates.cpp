@@ -9,7 +9,8 @@ namespace sawfly {
 
 namespace {
 
-GameObject* Make(World& world, const SceneData& tmpl, Transform* parent, const Vec3* position, const Quat* rotation) {
+GameObject* Make(World& world, const SceneData& tmpl, Transform* parent, const Vec3* position,
+                 const Quat* rotation) {
     InstantiateOptions options;
     options.parent = parent;
     options.cloneNames = true;
@@ -37,44 +38,52 @@ void Templates::SetFolder(std::string folder) {
     cache_.clear();
 }
 
-std::shared_ptr<const SceneData> Templates::Check(std::shared_ptr<const SceneData> data, const std::string& source,
-                                                  std::string* error) {
+std::shared_ptr<const SceneData> Templates::Check(std::shared_ptr<const SceneData> data,
+                                                  const std::string& source, std::string* error) {
     if (data->RootCount() != 1) {
-        if (error) *error = source + ": /objects: a template has one root object, this has " +
-                            std::to_string(data->RootCount());
+        if (error)
+            *error = source + ": /objects: a template has one root object, this has " +
+                     std::to_string(data->RootCount());
         return nullptr;
     }
     return data;
 }
 
 std::shared_ptr<const SceneData> Templates::Get(const std::string& name, std::string* error) {
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end())
+        return it->second;
     std::string path = folder_ + "/" + name + ".json";
     auto schemas = FieldSchemas::Snapshot();
     ParseResult parsed = SceneParser::ParseFile(path, *schemas);
     if (!parsed.ok()) {
-        if (error) *error = parsed.error;
+        if (error)
+            *error = parsed.error;
         return nullptr;
     }
     auto data = Check(parsed.data, path, error);
-    if (data) cache_[name] = data;
+    if (data)
+        cache_[name] = data;
     return data;
 }
 
-std::shared_ptr<const SceneData> Templates::Add(const std::string& name, std::string_view text, std::string* error) {
+std::shared_ptr<const SceneData> Templates::Add(const std::string& name, std::string_view text,
+                                                std::string* error) {
     std::string path = folder_ + "/" + name + ".json";
     auto schemas = FieldSchemas::Snapshot();
     ParseResult parsed = SceneParser::Parse(text, path, *schemas);
     if (!parsed.ok()) {
-        if (error) *error = parsed.error;
+        if (error)
+            *error = parsed.error;
         return nullptr;
     }
     auto data = Check(parsed.data, path, error);
-    if (data) cache_[name] = data;
+    if (data)
+        cache_[name] = data;
     return data;
 }
 
-GameObject* Templates::Copy(const std::string& name, Transform* parent, const Vec3* position, const Quat* rotation) {
+GameObject* Templates::Copy(const std::string& name, Transform* parent, const Vec3* position,
+                            const Quat* rotation) {
     std::string error;
     auto tmpl = Get(name, &error);
     if (!tmpl) {
@@ -98,8 +107,8 @@ GameObject* Templates::Instantiate(World& world, const SceneData& tmpl, Transfor
     return Make(world, tmpl, parent, nullptr, nullptr);
 }
 
-GameObject* Templates::Instantiate(World& world, const SceneData& tmpl, Transform* parent, const Vec3& position,
-                                   const Quat& rotation) {
+GameObject* Templates::Instantiate(World& world, const SceneData& tmpl, Transform* parent,
+                                   const Vec3& position, const Quat& rotation) {
     return Make(world, tmpl, parent, &position, &rotation);
 }
 

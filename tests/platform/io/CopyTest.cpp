@@ -15,7 +15,7 @@ namespace {
 using namespace iotest;
 
 class CopyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterIoTestComponents();
         HookLog().clear();
@@ -44,7 +44,8 @@ TEST_F(CopyTest, CopyOfALiveTreeRemapsInnerReferencesAndKeepsOuterOnes) {
     GameObject* copy = Instantiate(*enemy, &spawn->transform());
     ASSERT_NE(copy, nullptr);
     // Hooks of the copy ran before the call returned (the disabled mover only wakes).
-    EXPECT_EQ(Joined(HookLog()), "Awake:Enemy(Clone)(target=Manager,speed=4.250000) Awake:Crystal Enable:Crystal");
+    EXPECT_EQ(Joined(HookLog()),
+              "Awake:Enemy(Clone)(target=Manager,speed=4.250000) Awake:Crystal Enable:Crystal");
 
     EXPECT_EQ(copy->name, "Enemy(Clone)");
     EXPECT_EQ(copy->transform().parent(), &spawn->transform());
@@ -127,7 +128,8 @@ TEST_F(CopyTest, TemplatesLoadOnceByNameAndEachCopyGetsItsOwnInnerReferences) {
 TEST_F(CopyTest, TemplateFaultsAreReported) {
     TempFolder dir;
     dir.Write("Two.json", R"({"objects": [{"id": 1}, {"id": 2}]})");
-    dir.Write("Bad.json", R"({"objects": [{"id": 1, "components": [{"type": "IoMover", "fields": {"Speed": []}}]}]})");
+    dir.Write("Bad.json",
+              R"({"objects": [{"id": 1, "components": [{"type": "IoMover", "fields": {"Speed": []}}]}]})");
     Templates templates(dir.path());
     std::string error;
     EXPECT_FALSE(templates.Get("Two", &error));

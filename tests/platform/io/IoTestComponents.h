@@ -21,7 +21,8 @@ inline std::vector<std::string>& HookLog() {
 
 inline std::string Joined(const std::vector<std::string>& v) {
     std::string s;
-    for (const auto& x : v) s += (s.empty() ? "" : " ") + x;
+    for (const auto& x : v)
+        s += (s.empty() ? "" : " ") + x;
     return s;
 }
 
@@ -38,7 +39,7 @@ struct IoInfo {
 enum class IoMode { Walk, Run, Fly };
 
 class IoKillable {
-public:
+  public:
     virtual ~IoKillable() = default;
     virtual int Lives() const = 0;
 };
@@ -47,26 +48,27 @@ inline const AssetKind kIoMeshKind{"Mesh"};
 
 // Logs its hooks as "Hook:ObjectName".
 class IoLogged : public Component {
-public:
+  public:
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("Enable"); }
     void Start() override { Log("Start"); }
     void Update() override {
-        if (!updated_) Log("Update");
+        if (!updated_)
+            Log("Update");
         updated_ = true;
     }
     void OnDestroy() override { Log("Destroy"); }
 
-protected:
+  protected:
     virtual void Log(const char* hook) { HookLog().push_back(std::string(hook) + ":" + gameObject().name); }
 
-private:
+  private:
     bool updated_ = false;
 };
 
 class IoHealth : public IoLogged, public IoKillable {
     SAWFLY_COMPONENT(IoHealth)
-public:
+  public:
     int Lifes = 3;
     int Lives() const override { return Lifes; }
     void VisitFields(FieldVisitor& v) override { Field(v, "Lifes", Lifes); }
@@ -74,7 +76,7 @@ public:
 
 class IoMover : public IoLogged {
     SAWFLY_COMPONENT(IoMover)
-public:
+  public:
     float Speed = 2;
     int Count = 5;
     bool Flag = false;
@@ -117,12 +119,13 @@ public:
         v.Asset("Mesh", Mesh, kIoMeshKind);
     }
 
-protected:
+  protected:
     // The creation hook also shows what the fields held by then.
     void Log(const char* hook) override {
         std::string line = std::string(hook) + ":" + gameObject().name;
         if (std::string(hook) == "Awake")
-            line += "(target=" + (Target ? Target->name : std::string("-")) + ",speed=" + std::to_string(Speed) + ")";
+            line += "(target=" + (Target ? Target->name : std::string("-")) +
+                    ",speed=" + std::to_string(Speed) + ")";
         HookLog().push_back(line);
     }
 };
@@ -148,7 +151,8 @@ inline size_t CountObjects(const World& w) {
             GameObject* g = stack.back();
             stack.pop_back();
             ++n;
-            for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+            for (Transform* c : g->transform().children())
+                stack.push_back(&c->gameObject());
         }
     }
     return n + w.ComponentCount();
@@ -156,7 +160,7 @@ inline size_t CountObjects(const World& w) {
 
 // A folder of its own under the system temp folder, removed at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -174,7 +178,7 @@ public:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

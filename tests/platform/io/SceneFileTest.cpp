@@ -17,7 +17,7 @@ namespace {
 using namespace iotest;
 
 class SceneFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterIoTestComponents();
         HookLog().clear();
@@ -179,8 +179,9 @@ TEST_F(SceneFileTest, ReferenceOutsideTheSavedObjectsIsSavedAsNullWithAWarning) 
     std::string text = SceneWriter::Write({level}, &warnings);
     EXPECT_NE(text.find(R"("Target": null)"), std::string::npos);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "/objects/0/components/0/fields/Target: refers to \"Manager\" outside the saved objects; "
-                           "saved as null");
+    EXPECT_EQ(warnings[0],
+              "/objects/0/components/0/fields/Target: refers to \"Manager\" outside the saved objects; "
+              "saved as null");
 }
 
 TEST_F(SceneFileTest, FieldsMissingFromTheFileKeepTheirDefaults) {
@@ -230,7 +231,8 @@ TEST_F(SceneFileTest, CreationHooksRunAfterAllObjectsAndFieldsExistAndStartBefor
         {"id": 3, "name": "Last", "components": [{"type": "IoHealth"}]}]})";
     LoadResult r = SceneLoader::LoadText(w, text, "hooks.json");
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(Joined(HookLog()), "Awake:First(target=Last,speed=7.000000) Enable:First Awake:Last Enable:Last");
+    EXPECT_EQ(Joined(HookLog()),
+              "Awake:First(target=Last,speed=7.000000) Enable:First Awake:Last Enable:Last");
     HookLog().clear();
     w.Step(1.f / 60);
     EXPECT_EQ(Joined(HookLog()), "Start:First Start:Last Update:First Update:Last");
@@ -242,8 +244,8 @@ TEST_F(SceneFileTest, CreationHooksRunAfterAllObjectsAndFieldsExistAndStartBefor
 TEST_F(SceneFileTest, LoadsIntoTheGivenScene) {
     World w;
     Scene* s = w.CreateScene("extra", 4);
-    LoadResult r = SceneLoader::LoadText(w, R"({"objects": [{"id": 1, "name": "x"}, {"id": 2, "parent": 1}]})",
-                                         "x.json", s);
+    LoadResult r = SceneLoader::LoadText(
+        w, R"({"objects": [{"id": 1, "name": "x"}, {"id": 2, "parent": 1}]})", "x.json", s);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.roots[0]->scene(), s);
     EXPECT_EQ(r.roots[0]->transform().GetChild(0)->gameObject().scene(), s);
@@ -256,11 +258,14 @@ TEST(JsonNumberTest, NumbersAreWrittenShortAndReadBackExactly) {
         const char* text;
     };
     const Case cases[] = {
-        {0.1f, "0.1"},        {1.0, "1"},           {-3.0, "-3"},      {2.5, "2.5"},
-        {1e-7f, "1e-07"},     {123456.78f, "123456.78"}, {0.1, "0.1"},  {1.0 / 3.0, "0.3333333333333333"},
-        {1e20f, "1e+20"},     {-0.0, "0"},
+        {0.1f, "0.1"},    {1.0, "1"},
+        {-3.0, "-3"},     {2.5, "2.5"},
+        {1e-7f, "1e-07"}, {123456.78f, "123456.78"},
+        {0.1, "0.1"},     {1.0 / 3.0, "0.3333333333333333"},
+        {1e20f, "1e+20"}, {-0.0, "0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
     EXPECT_EQ(FormatNumber(std::nan("")), "\"NaN\"");
     EXPECT_EQ(FormatNumber(-INFINITY), "\"-Infinity\"");
 
@@ -270,7 +275,8 @@ TEST(JsonNumberTest, NumbersAreWrittenShortAndReadBackExactly) {
         std::uint32_t bits = rng();
         float f;
         std::memcpy(&f, &bits, sizeof f);
-        if (!std::isfinite(f)) continue;
+        if (!std::isfinite(f))
+            continue;
         std::string text = FormatNumber(f);
         JsonParseResult back = ParseJson(text);
         ASSERT_TRUE(back.ok()) << text;
@@ -282,7 +288,8 @@ TEST(JsonNumberTest, TextIsTheSameWhateverTheLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = previous ? previous : "C";
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
-        if (!std::setlocale(LC_NUMERIC, name)) continue;
+        if (!std::setlocale(LC_NUMERIC, name))
+            continue;
         EXPECT_EQ(FormatNumber(2.5), "2.5") << name;
         EXPECT_EQ(ParseJson("[2.5]").value[0].get<double>(), 2.5) << name;
     }

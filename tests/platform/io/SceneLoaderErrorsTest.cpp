@@ -13,7 +13,8 @@ using namespace iotest;
 std::string Scene(const std::string& rest) {
     return R"({"objects": [
   {"id": 1, "name": "Good", "components": [{"type": "IoMover", "fields": {"Speed": 3}}, {"type": "IoHealth"}]},
-  )" + rest + "]}";
+  )" + rest +
+           "]}";
 }
 
 struct ErrorCase {
@@ -45,11 +46,14 @@ TEST(SceneLoaderErrorsTest, EachFaultNamesFileAndJsonPathAndLeavesNothing) {
         {"fraction for an integer",
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Count": 1.5}}]})"),
          "/objects/1/components/0/fields/Count: expected an integer"},
-        {"number for a bool", Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Flag": 1}}]})"),
+        {"number for a bool",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Flag": 1}}]})"),
          "/objects/1/components/0/fields/Flag: expected true or false"},
-        {"short vector", Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Offset": [1, 2]}}]})"),
+        {"short vector",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Offset": [1, 2]}}]})"),
          "/objects/1/components/0/fields/Offset: expected a list of 3 numbers"},
-        {"object for a list", Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Levels": {}}}]})"),
+        {"object for a list",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Levels": {}}}]})"),
          "/objects/1/components/0/fields/Levels: expected a list"},
         {"wrong list element",
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Levels": [null, 1]}}]})"),
@@ -58,28 +62,35 @@ TEST(SceneLoaderErrorsTest, EachFaultNamesFileAndJsonPathAndLeavesNothing) {
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Target": {"object": 9}}}]})"),
          "/objects/1/components/0/fields/Target: no object with id 9"},
         {"reference to an object lacking the component",
-         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Health": {"object": 2, "component": "IoHealth"}}}]})"),
+         Scene(
+             R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Health": {"object": 2, "component": "IoHealth"}}}]})"),
          "/objects/1/components/0/fields/Health: object 2 has no IoHealth component"},
         {"reference to a component of another type",
-         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Health": {"object": 1, "component": "IoMover"}}}]})"),
+         Scene(
+             R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Health": {"object": 1, "component": "IoMover"}}}]})"),
          "/objects/1/components/0/fields/Health: a IoMover does not fit a reference to IoHealth"},
         {"interface reference to an object without an implementer",
-         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Killable": {"object": 2, "component": "IoMover"}}}]})"),
+         Scene(
+             R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Killable": {"object": 2, "component": "IoMover"}}}]})"),
          "/objects/1/components/0/fields/Killable: a IoMover does not fit a reference to Component"},
         {"component reference for an object field",
-         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Target": {"object": 1, "component": "IoHealth"}}}]})"),
+         Scene(
+             R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Target": {"object": 1, "component": "IoHealth"}}}]})"),
          "/objects/1/components/0/fields/Target: expected a reference to an object, not to its IoHealth"},
         {"asset of another kind",
-         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Mesh": {"asset": "x", "type": "Texture"}}}]})"),
+         Scene(
+             R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Mesh": {"asset": "x", "type": "Texture"}}}]})"),
          "/objects/1/components/0/fields/Mesh/type: expected a Mesh asset, not a Texture"},
         {"parent cycle", Scene(R"({"id": 2, "parent": 3}, {"id": 3, "parent": 4}, {"id": 4, "parent": 2})"),
          "/objects/1/parent: parent cycle (2 -> 3 -> 4 -> 2)"},
         {"own parent", Scene(R"({"id": 2, "parent": 2})"), "/objects/1/parent: parent cycle (2 -> 2)"},
         {"missing parent", Scene(R"({"id": 2, "parent": 8})"), "/objects/1/parent: no object with id 8"},
-        {"duplicate id", Scene(R"({"id": 2}, {"id": 1})"), "/objects/2/id: duplicate id 1 (also at /objects/0)"},
+        {"duplicate id", Scene(R"({"id": 2}, {"id": 1})"),
+         "/objects/2/id: duplicate id 1 (also at /objects/0)"},
         {"missing id", Scene(R"({"name": "x"})"), "/objects/1: missing \"id\""},
         {"unknown object key", Scene(R"({"id": 2, "colour": 1})"), "/objects/1/colour: unknown key"},
-        {"layer out of range", Scene(R"({"id": 2, "layer": 32})"), "/objects/1/layer: expected a layer from 0 to 31"},
+        {"layer out of range", Scene(R"({"id": 2, "layer": 32})"),
+         "/objects/1/layer: expected a layer from 0 to 31"},
         {"bad transform", Scene(R"({"id": 2, "transform": {"rotation": [0, 0, 0]}})"),
          "/objects/1/transform/rotation: expected a list of 4 numbers"},
         {"component without a type", Scene(R"({"id": 2, "components": [{"fields": {}}]})"),

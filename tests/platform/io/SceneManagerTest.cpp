@@ -14,17 +14,19 @@ namespace {
 using namespace iotest;
 
 class SceneManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterIoTestComponents();
         HookLog().clear();
         dir.Write("build.json", R"({"scenes": ["scenes/main.json", "scenes/level1.json", "scenes/level2.json",
                                                "scenes/broken.json", "scenes/missing.json"]})");
-        dir.Write("scenes/main.json", R"({"objects": [{"id": 1, "name": "Managers", "components": [{"type": "IoMarker"}]}]})");
+        dir.Write("scenes/main.json",
+                  R"({"objects": [{"id": 1, "name": "Managers", "components": [{"type": "IoMarker"}]}]})");
         dir.Write("scenes/level1.json", R"({"objects": [
             {"id": 1, "name": "L1a", "components": [{"type": "IoMover", "fields": {"Target": {"object": 2}}}]},
             {"id": 2, "name": "L1b", "components": [{"type": "IoHealth"}]}]})");
-        dir.Write("scenes/level2.json", R"({"objects": [{"id": 1, "name": "L2", "components": [{"type": "IoMarker"}]}]})");
+        dir.Write("scenes/level2.json",
+                  R"({"objects": [{"id": 1, "name": "L2", "components": [{"type": "IoMarker"}]}]})");
         dir.Write("scenes/broken.json", R"({"objects": [
             {"id": 1, "name": "fine", "components": [{"type": "IoMarker"}]},
             {"id": 2, "name": "bad", "components": [{"type": "IoMover", "fields": {"Speed": "fast"}}]}]})");
@@ -37,8 +39,10 @@ protected:
     bool StepUntilDone(std::initializer_list<SceneOperationPtr> ops) {
         for (int frame = 0; frame < 2000; ++frame) {
             bool all = true;
-            for (auto& op : ops) all = all && op->isDone;
-            if (all) return true;
+            for (auto& op : ops)
+                all = all && op->isDone;
+            if (all)
+                return true;
             w.Step(1.f / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -110,7 +114,9 @@ TEST_F(SceneManagerTest, LockstepLoadsFinishInTheNextFrameInTheOrderAsked) {
     ASSERT_TRUE(a->isDone && b->isDone);
     EXPECT_EQ(HookLog().front(), "Awake:L2");
     const auto& all = w.scenes();
-    auto pos = [&](Scene* s) { return std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == s; }); };
+    auto pos = [&](Scene* s) {
+        return std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == s; });
+    };
     EXPECT_LT(pos(a->scene), pos(b->scene));
 }
 
@@ -156,11 +162,13 @@ TEST_F(SceneManagerTest, BrokenOrMissingFileReportsFileAndPathAndLeavesNothing) 
     SceneOperationPtr outside = scenes->LoadSceneAsync(7, LoadSceneMode::Single);
     ASSERT_TRUE(StepUntilDone({broken, missing, outside}));
 
-    std::string brokenError = dir.path() + "/scenes/broken.json: /objects/1/components/0/fields/Speed: expected a number";
+    std::string brokenError =
+        dir.path() + "/scenes/broken.json: /objects/1/components/0/fields/Speed: expected a number";
     EXPECT_EQ(broken->error, brokenError);
     EXPECT_EQ(missing->error, dir.path() + "/scenes/missing.json: cannot read the file");
     EXPECT_EQ(outside->error, dir.path() + "/build.json: no scene with build index 7 (the build has 5)");
-    for (auto& op : {broken, missing, outside}) EXPECT_EQ(op->scene, nullptr);
+    for (auto& op : {broken, missing, outside})
+        EXPECT_EQ(op->scene, nullptr);
     EXPECT_EQ(scenes->errorCount(), 3);
     EXPECT_EQ(reported.size(), 3u);
     EXPECT_NE(std::find(reported.begin(), reported.end(), brokenError), reported.end());
@@ -197,7 +205,7 @@ TEST_F(SceneManagerTest, UnloadOfASceneNotLoadedIsDoneWithAnError) {
 
 class IoWaiter : public Component {
     SAWFLY_COMPONENT(IoWaiter)
-public:
+  public:
     SceneOperationPtr op;
     bool resumed = false;
     Routine Wait() {
