@@ -56,6 +56,7 @@ class Tween {
     // The end value is an offset from the start value.
     Tween SetRelative(bool relative = true) const;
     // Plays from the given value to the current one; jumps to the given value at once.
+    // Not for paths.
     Tween From(bool relative = false) const;
     // The target used for control by target; a destroyed scene target ends the tween.
     Tween SetTarget(const TweenTarget& target) const;

@@ -254,6 +254,30 @@ TEST_F(Rules, KillByTargetStopsOnlyThatTargetsTweens) {
     EXPECT_EQ(Tweens::Kill(b, true), 1);
     EXPECT_EQ(b.localPosition().x, 5);
     EXPECT_EQ(aDone, 0);
+
+    // Materials and getter tweens given a target are controlled the same way.
+    auto mat = std::make_shared<Material>("m");
+    float v = 0;
+    Tweens::Fade(mat, 0, 1);
+    Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 1).SetTarget(mat);
+    auto other = std::make_shared<Material>("other");
+    Tweens::Fade(other, 0, 1);
+    EXPECT_TRUE(Tweens::IsTweening(mat));
+    EXPECT_EQ(Tweens::Kill(mat, true), 2);
+    EXPECT_EQ(mat->color().a, 0);
+    EXPECT_EQ(v, 1);
+    EXPECT_TRUE(Tweens::IsTweening(other));
+    EXPECT_EQ(Tweens::TotalActive(), 1);
+}
+
+TEST_F(Rules, AZeroLengthTweenEndsOnItsFirstUpdate) {
+    Transform& t = Make();
+    int done = 0;
+    Tweens::LocalMove(t, {1, 2, 3}, 0).SetLoops(3).OnComplete([&] { ++done; });
+    Frames(1);
+    EXPECT_EQ(t.localPosition(), Vec3(1, 2, 3));
+    Frames(1);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(Rules, PauseByTargetPausesOnlyThatTargetAndPlayGoesOnFromWhereItStood) {
