@@ -165,11 +165,10 @@ void PhysicsWorld::Sync(bool allowCalls) {
     std::vector<Handle> restructure;
     for (Collider* c : colliders_) SyncCollider(*c, restructure);
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
-    // which a query must not do, so those wait for the step.
-    if (!allowCalls) return;
+    // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
         auto* c = static_cast<Collider*>(HandleTable::Get().Resolve(h));
-        if (c && c->physics_ == this) Reattach(*c);
+        if (c && c->physics_ == this && (allowCalls || !contacts_.Has(*c))) Reattach(*c);
     }
 }
 
@@ -298,7 +297,25 @@ void PhysicsWorld::Refilter() {
 }
 
 void PhysicsWorld::Refresh(btCollisionObject* o) {
-    if (o->getBroadphaseHandle()) bt_->world.refreshBroadphaseProxy(o);
+    if (!o->getBroadphaseHandle()) return;
+    WakeNeighbours(o);
+    bt_->world.refreshBroadphaseProxy(o);
+    if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) o->activate(true);
+}
+
+// Bodies resting on something that changes or goes must not stay asleep in the air.
+void PhysicsWorld::WakeNeighbours(btCollisionObject* o) {
+    btBroadphaseProxy* mine = o->getBroadphaseHandle();
+    if (!mine) return;
+    btBroadphasePairArray& pairs = bt_->world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == mine ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == mine ? pairs[i].m_pProxy0
+                                                                : nullptr;
+        if (!other) continue;
+        auto* co = static_cast<btCollisionObject*>(other->m_clientObject);
+        if (!co->isStaticOrKinematicObject()) co->activate(true);
+    }
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
@@ -408,6 +425,7 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
 void PhysicsWorld::Detach(Collider& c) {
     ColliderSim& s = *c.sim_;
     if (s.object) {
+        WakeNeighbours(s.object.get());
         bt_->world.removeCollisionObject(s.object.get());
         s.object.reset();
     }
@@ -472,6 +490,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     BodySim& s = *b.sim_;
     b.velocity_ = FromBt(s.body->getLinearVelocity());
     b.angularVelocity_ = FromBt(s.body->getAngularVelocity());
+    WakeNeighbours(s.body.get());
     bt_->world.removeRigidBody(s.body.get());
     b.physics_ = nullptr;
     bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &b));
@@ -603,8 +622,12 @@ void PhysicsWorld::ApplySettings(Rigidbody& b, bool force) {
     if (force || frozen != s.constraints) {
         s.constraints = frozen;
         auto axis = [&](int bit) { return (frozen & bit) ? 0.f : 1.f; };
-        rb.setLinearFactor(btVector3(axis(2), axis(4), axis(8)));
-        rb.setAngularFactor(btVector3(axis(16), axis(32), axis(64)));
+        btVector3 linear(axis(2), axis(4), axis(8)), angular(axis(16), axis(32), axis(64));
+        rb.setLinearFactor(linear);
+        rb.setAngularFactor(angular);
+        // Bullet only filters what pushes the body; a frozen axis also keeps no speed.
+        rb.setLinearVelocity(rb.getLinearVelocity() * linear);
+        rb.setAngularVelocity(rb.getAngularVelocity() * angular);
     }
 }
 

@@ -61,6 +61,8 @@ public:
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
     void Forget(Rigidbody& b);
+    // Applies the body's changed settings (mass, kinematic, constraints ...) now.
+    void Settle(Rigidbody& b) { ApplySettings(b, false); }
 
 private:
     struct Bullet;
@@ -90,6 +92,7 @@ private:
     void ApplyGravity(Rigidbody& b);
     void ApplySettings(Rigidbody& b, bool force);
     void Refresh(btCollisionObject* object);
+    void WakeNeighbours(btCollisionObject* object);
     void ReleaseIfUnused();
 
     World& world_;

@@ -39,7 +39,8 @@ void Rigidbody::SetVelocity(const Vec3& v) {
         velocity_ = v;
         return;
     }
-    sim_->body->setLinearVelocity(ToBt(v));
+    physics_->Settle(*this);
+    sim_->body->setLinearVelocity(ToBt(v) * sim_->body->getLinearFactor());
     sim_->body->activate(true);
 }
 
@@ -52,17 +53,20 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
         angularVelocity_ = w;
         return;
     }
-    sim_->body->setAngularVelocity(ToBt(w));
+    physics_->Settle(*this);
+    sim_->body->setAngularVelocity(ToBt(w) * sim_->body->getAngularFactor());
     sim_->body->activate(true);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (!sim_ || sim_->kinematic) return;
+    if (!sim_) return;
+    physics_->Settle(*this);
+    if (sim_->kinematic) return;
     btRigidBody& b = *sim_->body;
     btVector3 f = ToBt(force);
     switch (mode) {
     case ForceMode::Force: b.applyCentralForce(f); break;
-    case ForceMode::Acceleration: b.applyCentralForce(f * sim_->mass); break;
+    case ForceMode::Acceleration: b.applyCentralForce(f / b.getInvMass()); break;
     case ForceMode::Impulse: b.applyCentralImpulse(f); break;
     case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
     }
@@ -70,7 +74,9 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (!sim_ || sim_->kinematic) return;
+    if (!sim_) return;
+    physics_->Settle(*this);
+    if (sim_->kinematic) return;
     btRigidBody& b = *sim_->body;
     btVector3 t = ToBt(torque);
     switch (mode) {

@@ -46,6 +46,11 @@ bool TriggerContacts::Touching(const Collider& a, const Collider& b) const {
     return const_cast<TriggerContacts*>(this)->Find(KeyOf(a, b)) != nullptr;
 }
 
+bool TriggerContacts::Has(const Collider& col) const {
+    return std::any_of(contacts_.begin(), contacts_.end(),
+                       [&](const Contact& c) { return c.a.collider == &col || c.b.collider == &col; });
+}
+
 void TriggerContacts::Update(std::vector<Pair>& overlapping) {
     struct Found {
         std::uint64_t key;

@@ -49,6 +49,7 @@ public:
 
     size_t size() const { return contacts_.size(); }
     bool Touching(const Collider& a, const Collider& b) const;
+    bool Has(const Collider& c) const;
 
 private:
     static std::uint64_t KeyOf(const Collider& a, const Collider& b);
