@@ -2,6 +2,11 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/level/EnemyGeneration.h"
+#include "game/level/LevelGenerator.h"
+#include "game/level/PathSegmentInformation.h"
+#include "game/level/PoolingScript.h"
+#include "game/level/TileScript.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraInfo.h"
 #include "game/presentation/CameraManager.h"
@@ -19,6 +24,11 @@ void RegisterGameComponents() {
     r.Register<GlobalVariables>();
     r.Register<DataManager>();
     r.Register<hudManager>();
+    r.Register<PoolingScript>();
+    r.Register<LevelGenerator>();
+    r.Register<TileScript>();
+    r.Register<PathSegmentInformation>();
+    r.Register<EnemyGeneration>();
     r.Register<CameraManager>();
     r.Register<CameraInfo>();
     r.Register<CameraFollow>();
