@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/audio/AudioClip.h"
+
+#include <string>
+#include <string_view>
+
+namespace sawfly {
+
+// The process-wide clip registry. Content registers its sounds at start-up; scene files
+// name them. Registering a name again replaces the entry; a miss returns nullptr.
+class AudioClips {
+  public:
+    // An empty name registers the clip under its own `name`.
+    static void Register(const std::string& name, AudioClipPtr clip);
+    static AudioClipPtr Find(std::string_view name);
+    static void Remove(std::string_view name);
+    // The name a clip is registered under, or "".
+    static std::string NameOf(const AudioClip* clip);
+    static void Clear();
+};
+
+} // namespace sawfly
