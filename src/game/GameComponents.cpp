@@ -13,6 +13,14 @@
 #include "game/presentation/CameraWallHack.h"
 #include "game/presentation/CutoutObject.h"
 #include "game/presentation/hudManager.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/CardButton.h"
+#include "game/presentation/ColorManager.h"
+#include "game/presentation/DroneColorManager.h"
+#include "game/presentation/HudControlBinding.h"
+#include "game/presentation/PauseScreen.h"
+#include "game/presentation/StartTheGame.h"
+#include "game/presentation/SwipeLogger.h"
 #include "game/progress/DataManager.h"
 #include "platform/io/ComponentRegistry.h"
 
@@ -24,6 +32,14 @@ void RegisterGameComponents() {
     r.Register<GlobalVariables>();
     r.Register<DataManager>();
     r.Register<hudManager>();
+    r.Register<AudioManager>();
+    r.Register<CardButton>();
+    r.Register<ColorManager>();
+    r.Register<DroneColorManager>();
+    r.Register<HudControlBinding>();
+    r.Register<PauseScreen>();
+    r.Register<StartTheGame>();
+    r.Register<SwipeLogger>();
     r.Register<PoolingScript>();
     r.Register<LevelGenerator>();
     r.Register<TileScript>();

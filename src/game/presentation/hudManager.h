@@ -2,6 +2,7 @@
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,12 @@ class Image;
 class Slider;
 class Button;
 class MeshRenderer;
+class Material;
 
 // The game's screen overlay: title screen, in-game read-outs, level-end panels and controls.
 class hudManager : public Singleton<hudManager> {
     SAWFLY_COMPONENT(hudManager)
-public:
+  public:
     Ref<Canvas> mainCanvas;
     Ref<GameObject> StartTheGameButton;
     Ref<GameObject> LevelUP;
@@ -58,7 +60,11 @@ public:
     Ref<GameObject> ScoreMultiplierHUD;
     Ref<GameObject> ProgressBarHUD;
 
+    void OnEnable() override;
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
 
     // Driven by the game.
@@ -79,17 +85,40 @@ public:
     void SetBossHelathBar(bool status);
     float SetBossHealthValue(float _value);
     void SetBossIconColor(Color colorBoss);
+    void SetGameOverDroneMaterial(std::shared_ptr<Material> replace);
+    void Play();
 
     // Bound to controls.
+    void Pause(bool _pause);
+    void ResetThisLevel();
+    void LoadNextLevel();
+    void ExitTheGame();
     void ApplyGameMultiplier();
+    void ResetAndRestart();
+    void ChangeSound();
+    void SetVibration();
+    void ChangeCanvasMode();
+    void ChangeCameraMode();
+    void ChangeGameSkin();
+    void ChangeDroneSkin();
+    void OpenURL(const std::string& URL);
     void ShowPopUPMessage(const std::string& Message, float duration);
     void ClosePopUPMessage();
     void ShowFakeLoad();
     void HideFakeLoad();
 
-private:
+    // The desktop's pause key and the pause control: pauses a level in play, resumes one
+    // the player paused. Does nothing on the title screen or after a level has ended.
+    void TogglePause();
+    // The window lost (false) or regained (true) focus: a level in play pauses.
+    void OnApplicationFocus(bool hasFocus);
+
+  private:
     static void Show(const Ref<GameObject>& go, bool on);
     bool SavedScoreAboveZero() const;
+    static void Click();
+    bool playerPaused_ = false; // paused by TogglePause or a focus loss, so resumable
+    bool focusListening_ = false;
 };
 
 } // namespace sawfly
