@@ -22,6 +22,9 @@
 #include "game/presentation/StartTheGame.h"
 #include "game/presentation/SwipeLogger.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/LevelActivationUnit.h"
+#include "game/progress/LevelMaster.h"
+#include "game/progress/SceneLoadingController.h"
 #include "platform/io/ComponentRegistry.h"
 
 namespace sawfly {
@@ -31,6 +34,9 @@ void RegisterGameComponents() {
     r.Register<GameController>();
     r.Register<GlobalVariables>();
     r.Register<DataManager>();
+    r.Register<SceneLoadingController>();
+    r.Register<LevelActivationUnit>();
+    r.Register<LevelMaster>();
     r.Register<hudManager>();
     r.Register<AudioManager>();
     r.Register<CardButton>();

@@ -1,6 +1,79 @@
-#include <iostream>
+// sawfly-author: builds the level scenes with the game's own authoring operations.
+#include "app/author/SceneAuthor.h"
+#include "content/Content.h"
+#include "game/GameComponents.h"
+#include "platform/io/ComponentRegistry.h"
+#include "platform/services/Log.h"
 
-int main() {
-    std::cerr << "sawfly-author: nothing to build yet\n";
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+using namespace sawfly;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kUsage = "usage: sawfly-author [--out DIR] [--check]\n"
+                     "  --out DIR   content folder to write (default: the source tree's content/)\n"
+                     "  --check     rebuild into a temporary folder and fail when the files differ\n";
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return in ? s.str() : std::string("\x01missing");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path out = fs::path(SAWFLY_SOURCE_DIR) / "content";
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--check") {
+            check = true;
+        } else if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "sawfly-author: unknown option: " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    Log::SetQuiet(true);
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    RegisterContent();
+
+    fs::path target = check ? fs::temp_directory_path() / ("sawfly-author-" + std::to_string(getpid())) : out;
+    if (check) fs::remove_all(target);
+    SceneAuthor author(target);
+    if (!author.BuildAll(GameLevelRecipes())) {
+        std::cerr << "sawfly-author: " << author.error() << "\n";
+        return 1;
+    }
+    if (!check) {
+        std::cout << "sawfly-author: wrote " << author.written().size() << " files to " << out.string() << "\n";
+        return 0;
+    }
+    int differ = 0;
+    for (const std::string& f : author.written())
+        if (ReadAll(target / f) != ReadAll(out / f)) {
+            std::cerr << "sawfly-author: " << (out / f).string() << " differs from a fresh build\n";
+            ++differ;
+        }
+    fs::remove_all(target);
+    if (differ) {
+        std::cerr << "sawfly-author: run sawfly-author to rebuild the content\n";
+        return 1;
+    }
+    std::cout << "sawfly-author: " << author.written().size() << " files match a fresh build\n";
     return 0;
 }

@@ -5,6 +5,12 @@
 #include "game/core/GlobalVariables.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/SceneLoadingController.h"
+#include "content/Content.h"
+#include "platform/io/SceneManager.h"
+#include "platform/render/Assets.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/Preferences.h"
@@ -43,22 +49,37 @@ bool GameSession::Start() {
     }
     Services::SetAnalytics(std::make_unique<JsonLinesAnalytics>(dataDir_ / kAnalyticsFileName));
     Services::SetLinks(std::make_unique<XdgLinkOpener>());
+    RegisterContent();
     world_ = std::make_unique<World>();
-    BuildMainScene();
+    world_->EmplaceSystem<TweenManager>(*world_);
+    std::string content = options_.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : options_.contentDir;
+    auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content);
+    // Headless runs are repeatable: each load lands in the frame after it was asked for.
+    scenes.lockstep = options_.headless;
+    scenes.onError = [this](const std::string& e) {
+        if (error_.empty()) error_ = e;
+    };
+    if (!scenes.ReadBuildSettings() || !error_.empty()) {
+        if (error_.empty()) error_ = scenes.lastError();
+        return false;
+    }
+    if (scenes.sceneCountInBuildSettings() < 2) {
+        error_ = content + "/build.json: needs the main scene and at least one level";
+        return false;
+    }
+    RenderSettings::Get().skybox = Assets::FindMaterial("Sky");
+    auto op = scenes.LoadScene(0, LoadSceneMode::Additive);
+    if (op->failed()) {
+        error_ = op->error;
+        return false;
+    }
+    world_->SetActiveScene(op->scene);
     return true;
 }
 
-void GameSession::BuildMainScene() {
-    World& w = *world_;
-    Scene* main = w.CreateScene("main", 0);
-    w.SetActiveScene(main);
-    // The managers, in the order their creation hooks must run.
-    w.BeginDeferredHooks();
-    w.CreateGameObject("GlobalVariables")->AddComponent<GlobalVariables>();
-    w.CreateGameObject("DataManager")->AddComponent<DataManager>();
-    w.CreateGameObject("GameController")->AddComponent<GameController>();
-    w.CreateGameObject("hudManager")->AddComponent<hudManager>();
-    w.EndDeferredHooks();
+bool GameSession::Failed() const {
+    auto* scenes = world_ ? world_->GetSystem<SceneManager>() : nullptr;
+    return !error_.empty() || (scenes && scenes->errorCount() > 0);
 }
 
 void GameSession::Frame(float dt) { world_->Step(dt); }
@@ -72,7 +93,11 @@ std::string GameSession::Summary() const {
     if (auto* gc = GameController::Peek())
         s << ", state " << GameStateName(gc->currentGameState) << ", score " << gc->GAME_SCORE << ", total "
           << gc->TOTAL_SCORE;
-    if (auto* dm = DataManager::Peek()) s << ", level " << dm->data.CurrentLevel;
+    if (auto* loader = w.FindObjectOfType<SceneLoadingController>()) {
+        s << ", level " << loader->CurrentActiveLevel;
+        if (Scene* level = w.SceneByBuildIndex(loader->CurrentActiveLevel)) s << " (" << level->name() << ")";
+        s << ", " << loader->Levels.size() << " queued";
+    }
     return s.str();
 }
 

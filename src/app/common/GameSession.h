@@ -19,6 +19,8 @@ public:
     // installation is broken (a content file that cannot be loaded).
     bool Start();
     const std::string& error() const { return error_; }
+    // A content file failed to load during play (a level scene, say).
+    bool Failed() const;
 
     World& world() { return *world_; }
     void Frame(float deltaTime);
@@ -28,8 +30,6 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
-    void BuildMainScene();
-
     ProgramOptions options_;
     std::unique_ptr<World> world_;
     std::filesystem::path dataDir_;

@@ -32,8 +32,8 @@ std::string ProgramUsage() {
            "  --help              show this text\n";
 }
 
-ParseResult ParseProgramOptions(const std::vector<std::string>& args) {
-    ParseResult r;
+OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
+    OptionsParse r;
     ProgramOptions& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -19,12 +19,12 @@ struct ProgramOptions {
     std::string screenshot; // PNG of the frame after --frames
 };
 
-struct ParseResult {
+struct OptionsParse {
     ProgramOptions options;
     std::string error; // non-empty: print it and the usage, exit 2
 };
 
-ParseResult ParseProgramOptions(const std::vector<std::string>& args);
+OptionsParse ParseProgramOptions(const std::vector<std::string>& args);
 std::string ProgramUsage();
 
 } // namespace sawfly

@@ -7,7 +7,7 @@
 using namespace sawfly;
 
 int main(int argc, char** argv) {
-    ParseResult parsed = ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    OptionsParse parsed = ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "sawfly: " << parsed.error << "\n" << ProgramUsage();
         return 2;
@@ -27,7 +27,13 @@ int main(int argc, char** argv) {
         std::cerr << "sawfly: " << session.error() << "\n";
         return 1;
     }
-    for (int i = 0; i < o.frames; ++i) session.Frame(1.f / 60.f);
+    for (int i = 0; i < o.frames; ++i) {
+        session.Frame(1.f / 60.f);
+        if (session.Failed()) {
+            std::cerr << "sawfly: " << session.error() << "\n";
+            return 1;
+        }
+    }
     std::cout << session.Summary() << "\n";
     return 0;
 }

@@ -35,6 +35,8 @@ World::~World() {
     }
     deadComponents_.clear();
     deadObjects_.clear();
+    // Owned systems go last, newest first, after every object they served.
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
     if (g_current == this) g_current = previous_;
 }
 
@@ -107,7 +109,7 @@ void World::EndDeferredHooks() {
     HookGuard guard(*this);
     std::vector<Component*> list;
     list.swap(deferred_);
-    // Creation hooks of everything first, then enable hooks, per component in order.
+    // Creation and enable hooks per component, in creation order; start-ups come later.
     for (Component* c : list)
         if (!c->dead_ && c->owner_->activeInHierarchy_) Activate(c);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace sawfly {
@@ -92,6 +93,21 @@ public:
     int targetFrameRate = -1;
     void AddSystem(FramePhase phase, FrameSystem* s);
     void RemoveSystem(FrameSystem* s);
+    // Systems the world owns: made once per type, destroyed after every object is gone.
+    template <class T, class... Args> T& EmplaceSystem(Args&&... args) {
+        if (T* existing = GetSystem<T>()) return *existing;
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        ownedSystems_.push_back({&typeid(T), std::unique_ptr<void, void (*)(void*)>(owned.release(), [](void* p) {
+                                     delete static_cast<T*>(p);
+                                 })});
+        return *raw;
+    }
+    template <class T> T* GetSystem() const {
+        for (auto& o : ownedSystems_)
+            if (*o.type == typeid(T)) return static_cast<T*>(o.ptr.get());
+        return nullptr;
+    }
 
     RoutineScheduler& routines() { return routines_; }
 
@@ -165,6 +181,12 @@ private:
     };
     std::vector<Invocation> invocations_;
     std::uint64_t invokeSeq_ = 0;
+
+    struct OwnedSystem {
+        const std::type_info* type;
+        std::unique_ptr<void, void (*)(void*)> ptr;
+    };
+    std::vector<OwnedSystem> ownedSystems_;
 
     World* previous_ = nullptr;
 };

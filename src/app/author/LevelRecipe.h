@@ -1,0 +1,28 @@
+#pragma once
+#include "game/core/LevelInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+// What a level scene is built from: the authoring operations do the rest.
+struct LevelRecipe {
+    int sceneId = 1;
+    int tileBatches = 1; // each InstantiateATIle call lays ten tiles
+    // The path segment each tile takes, by name (cycled over the tiles).
+    std::vector<std::string> segments{"Segment-Center"};
+    int enemyTileFrequency = 3;
+    int enemyMaxNumber = 3;
+    // The level's description, stored in the main scene's tuning.
+    EndingType ending = EndingType::NOT_INTERACTIVE;
+    float duration = 30;
+    float bossHitMin = 2, bossHitMax = 4;
+    float bossLifeDecrease = 0.1f;
+    float enemyTimeMin = 12, enemyTimeMax = 18;
+};
+
+// The game's levels in play order.
+std::vector<LevelRecipe> GameLevelRecipes();
+
+} // namespace sawfly
