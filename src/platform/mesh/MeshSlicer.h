@@ -1,0 +1,65 @@
+#pragma once
+#include "platform/mesh/Mesh.h"
+#include "platform/mesh/Plane.h"
+#include "platform/mesh/SectionCap.h"
+
+#include <optional>
+#include <vector>
+
+namespace sawfly {
+
+struct SliceOptions {
+    // Vertices closer than this to the plane count as lying on it; also the weld tolerance of the cut
+    // outline. In the mesh's local units.
+    float epsilon = 1e-5f;
+    // Size of each half's convex collider point set (see ConvexHullPoints); 0 skips it.
+    size_t hullPoints = 64;
+};
+
+// How the cut face of one half was closed.
+struct SliceCap {
+    size_t loops = 0; // closed outlines found on the plane, holes included
+    size_t holes = 0;
+    bool clean = true; // false if an open chain was dropped or a loop was hard to triangulate
+};
+
+struct SliceResult {
+    Mesh positive; // the part on the side the plane's normal points to
+    Mesh negative;
+    // Point sets for convex colliders, in the mesh's frame: each half's distinct positions, reduced to at
+    // most SliceOptions::hullPoints extreme points.
+    std::vector<Vec3> positiveHull, negativeHull;
+    SliceCap positiveCap, negativeCap;
+};
+
+// Cuts a mesh in two by a plane in the mesh's local frame. Each half keeps the source's sub-meshes (the
+// triangles clipped, new vertices interpolating position, normal, uv and colour) and gets one more
+// sub-mesh at the end: the cap closing the cut face, facing out of the half (white vertex colours where
+// the source has colours, uvs in plane coordinates). Returns nothing when the plane misses the mesh, i.e.
+// no vertex lies farther than the epsilon on one of the sides. The source is left alone. Keeps its work
+// buffers between calls; one slicer per thread.
+class MeshSlicer {
+  public:
+    std::optional<SliceResult> Slice(const Mesh& mesh, const Plane& plane, const SliceOptions& options = {});
+
+  private:
+    struct CutSlot {
+        std::uint64_t key;
+        std::uint32_t positive, negative, cap;
+    };
+    CutSlot& FindCut(std::uint64_t key, bool& inserted);
+
+    std::vector<float> distance_;
+    std::vector<std::uint8_t> side_;
+    std::vector<std::uint32_t> remapPositive_, remapNegative_;
+    std::vector<CutSlot> cuts_;
+    size_t usedCuts_ = 0;
+    std::vector<SectionCap::Edge> edgesPositive_, edgesNegative_;
+    std::vector<std::uint32_t> capTriangles_, capVertex_;
+    SectionCap cap_;
+};
+
+// Slices with a slicer of the calling thread.
+std::optional<SliceResult> SliceMesh(const Mesh& mesh, const Plane& plane, const SliceOptions& options = {});
+
+} // namespace sawfly
