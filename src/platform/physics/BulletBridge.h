@@ -59,6 +59,7 @@ struct BodySim {
     std::unique_ptr<btRigidBody> body;
     PhysicsProxy proxy;
     std::vector<Collider*> parts; // solid colliders, in child order of the compound
+    bool direct = false;          // one part at the body's origin: its own shape, no compound
     // Last pose pushed into or read from the simulation.
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};

@@ -8,6 +8,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -74,6 +75,16 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    // Spheres against boxes in closed form rather than by GJK and EPA.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+
+    Bullet() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        // New pairs of moved objects are found once per step, not at every move.
+        broadphase.m_deferedcollide = true;
+    }
 };
 
 // ---------------------------------------------------------------- lifetime
@@ -241,8 +252,12 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
             s.position = rp;
             s.rotation = rq;
             BodySim& bs = *c.body_->sim_;
-            bs.compound->updateChildTransform(s.childIndex, ToBt(rp, rq), true);
-            bt_->world.updateSingleAabb(bs.body.get());
+            if (bs.direct) {
+                RebuildCompound(*c.body_); // off the origin now: needs the compound
+            } else {
+                bs.compound->updateChildTransform(s.childIndex, ToBt(rp, rq), true);
+                bt_->world.updateSingleAabb(bs.body.get());
+            }
         }
     }
 }
@@ -379,6 +394,10 @@ void PhysicsWorld::Forget(Collider& c) {
     if (c.body_ && c.body_->sim_ && s.childIndex >= 0) {
         // No transforms here: ancestors may be gone already.
         BodySim& bs = *c.body_->sim_;
+        if (bs.direct) {
+            bs.body->setCollisionShape(bs.compound.get());
+            bs.direct = false;
+        }
         bs.compound->removeChildShape(s.shape.get());
         bs.parts.erase(std::find(bs.parts.begin(), bs.parts.end(), &c));
         for (Collider* part : bs.parts)
@@ -418,6 +437,10 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     s.position = t.TransformPoint(c.center);
     s.rotation = t.rotation();
     o->setWorldTransform(ToBt(s.position, s.rotation));
+    // Solid static colliders rest: Bullet then leaves their bounds alone (the sync updates
+    // them when they move) and skips them against resting bodies. Triggers stay awake, so
+    // that they see static colliders too.
+    if (!s.trigger) o->forceActivationState(ISLAND_SLEEPING);
     bt_->world.addCollisionObject(o.get());
     s.object = std::move(o);
 }
@@ -538,8 +561,16 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
         p.childIndex = static_cast<int>(i);
         p.position = inv * (c.transform().TransformPoint(c.center) - bp);
         p.rotation = inv * c.transform().rotation();
-        cs.addChildShape(ToBt(p.position, p.rotation), p.shape.get());
         layers |= Bit(p.layer);
+    }
+    // The common case, one collider at the body's origin, skips the compound.
+    s.direct = s.parts.size() == 1 && !Differs(s.parts[0]->sim_->position, Vec3(0)) &&
+               !Differs(s.parts[0]->sim_->rotation, Quat(1, 0, 0, 0));
+    if (s.direct) {
+        s.body->setCollisionShape(s.parts[0]->sim_->shape.get());
+    } else {
+        for (Collider* c : s.parts) cs.addChildShape(ToBt(c->sim_->position, c->sim_->rotation), c->sim_->shape.get());
+        s.body->setCollisionShape(&cs);
     }
     s.proxy.layers = layers;
     s.proxy.collidesWith = LayerCollisionMatrix::CollidesWith(layers);
@@ -556,11 +587,10 @@ void PhysicsWorld::UpdateMass(Rigidbody& b) {
         float m = std::max(b.mass, 1e-4f);
         btVector3 inertia(0, 0, 0);
         btCompoundShape& cs = *s.compound;
-        if (cs.getNumChildShapes() == 1 && s.parts.size() == 1 &&
-            !Differs(s.parts[0]->sim_->position, Vec3(0)) && !Differs(s.parts[0]->sim_->rotation, Quat(1, 0, 0, 0)))
-            cs.getChildShape(0)->calculateLocalInertia(m, inertia);
+        if (s.direct)
+            s.parts[0]->sim_->shape->calculateLocalInertia(m, inertia);
         else if (cs.getNumChildShapes() > 0)
-            cs.calculateLocalInertia(m, inertia);
+            cs.calculateLocalInertia(m, inertia); // from the bounding box
         else
             inertia = btVector3(1, 1, 1) * (0.1f * m); // a solid ball of radius 0.5
         rb.setMassProps(m, inertia);
