@@ -6,7 +6,7 @@ namespace sawfly {
 // A tile's enemy spawner.
 class EnemyGeneration : public Component {
     SAWFLY_COMPONENT(EnemyGeneration)
-public:
+  public:
     // Filled by the spawner work; nothing to do yet.
     virtual void RemoveAllEnemies();
     // Filled by the spawner work; nothing to do yet.

@@ -15,7 +15,8 @@ namespace sawfly {
 namespace {
 
 std::vector<Transform*> ChildrenOf(const Ref<GameObject>& container) {
-    if (!container) return {};
+    if (!container)
+        return {};
     return container->transform().children();
 }
 
@@ -39,7 +40,8 @@ std::string LevelGenerator::WayPointSuffix(int index) {
 void LevelGenerator::MoveToEnd(Transform& child) {
     // A holder under the same parent keeps the child's active state while it steps out.
     Transform* parent = child.parent();
-    if (!parent || parent->GetChild(parent->childCount() - 1) == &child) return;
+    if (!parent || parent->GetChild(parent->childCount() - 1) == &child)
+        return;
     GameObject* holder = world().CreateGameObject("holder", parent);
     child.SetParent(&holder->transform(), false);
     child.SetParent(parent, false);
@@ -58,15 +60,19 @@ void LevelGenerator::InstantiateATIle() {
         int n = parent.childCount();
         Transform* last = n > 0 ? parent.GetChild(n - 1) : nullptr;
         GameObject* copy = Instantiate(*tile, &parent);
+        if (!copy)
+            return; // the copy logged why
         copy->transform().SetPosition(Vec3(0, 0, Padding * static_cast<float>(n - 1)));
         copy->SetActive(true);
-        if (last) MoveToEnd(*last);
+        if (last)
+            MoveToEnd(*last);
     }
 }
 
 void LevelGenerator::RegisterTilesAndGenerateWayPoints() {
     const std::vector<Transform*> tiles = ChildrenOf(BLOCKS_CONTAINER);
-    for (Transform* t : tiles) SpawnedTiles.emplace_back(&t->gameObject());
+    for (Transform* t : tiles)
+        SpawnedTiles.emplace_back(&t->gameObject());
     Log::Write("Tiles: " + std::to_string(SpawnedTiles.size()));
 
     GameObject* waypoint = WayPointObject.Get();
@@ -86,7 +92,10 @@ void LevelGenerator::RegisterTilesAndGenerateWayPoints() {
         Log::Write("Segment waypoints: " + std::to_string(segment->WayPoints.size()));
         for (const Ref<Transform>& point : segment->WayPoints) {
             GameObject* copy = Instantiate(*waypoint, &container->transform());
-            if (point) copy->transform().SetPosition(point->position());
+            if (!copy)
+                return; // the copy logged why
+            if (point)
+                copy->transform().SetPosition(point->position());
             copy->SetActive(true);
             copy->name += WayPointSuffix(index);
             WayPointObjects.emplace_back(copy);
@@ -98,25 +107,32 @@ void LevelGenerator::RegisterTilesAndGenerateWayPoints() {
 GameObject* LevelGenerator::GetInactiveWayPoint() {
     GameObject* container = WAY_POINTS_CONTAINER.Get();
     GameObject* waypoint = WayPointObject.Get();
-    if (!container) return nullptr;
+    if (!container)
+        return nullptr;
     for (Transform* t : container->transform().children())
-        if (t->gameObject().activeSelf()) return &t->gameObject();
-    if (!waypoint) return nullptr;
+        if (t->gameObject().activeSelf())
+            return &t->gameObject();
+    if (!waypoint)
+        return nullptr;
     return Instantiate(*waypoint, &container->transform());
 }
 
 int LevelGenerator::ReturnNumberOfWayPointsTillSpecifiedOne(TileScript* targetPathGeneration) {
-    if (WayPointObjects.empty() || SpawnedTiles.empty()) RefreshTheLists();
+    if (WayPointObjects.empty() || SpawnedTiles.empty())
+        RefreshTheLists();
     const GameObject* target = targetPathGeneration ? &targetPathGeneration->gameObject() : nullptr;
     int sum = 0;
     for (const Ref<GameObject>& tileObject : SpawnedTiles) {
         GameObject* go = tileObject.Get();
-        if (!go) continue;
+        if (!go)
+            continue;
         if (TileScript* tile = go->GetComponent<TileScript>()) {
             tile->ActivePathSegment = tile->ReturnActivePathSegment();
-            if (tile->ActivePathSegment) sum += static_cast<int>(tile->ActivePathSegment->WayPoints.size());
+            if (tile->ActivePathSegment)
+                sum += static_cast<int>(tile->ActivePathSegment->WayPoints.size());
         }
-        if (go == target) break;
+        if (go == target)
+            break;
     }
     return sum;
 }
@@ -124,8 +140,10 @@ int LevelGenerator::ReturnNumberOfWayPointsTillSpecifiedOne(TileScript* targetPa
 void LevelGenerator::RefreshTheLists() {
     SpawnedTiles.clear();
     WayPointObjects.clear();
-    for (Transform* t : ChildrenOf(BLOCKS_CONTAINER)) SpawnedTiles.emplace_back(&t->gameObject());
-    for (Transform* t : ChildrenOf(WAY_POINTS_CONTAINER)) WayPointObjects.emplace_back(&t->gameObject());
+    for (Transform* t : ChildrenOf(BLOCKS_CONTAINER))
+        SpawnedTiles.emplace_back(&t->gameObject());
+    for (Transform* t : ChildrenOf(WAY_POINTS_CONTAINER))
+        WayPointObjects.emplace_back(&t->gameObject());
 }
 
 void LevelGenerator::RefreshAllWaypoints() {
@@ -145,7 +163,8 @@ void LevelGenerator::RemoveAllTiles() {
     SpawnedTiles.clear();
     WayPointObjects.clear();
     std::vector<Transform*> waypoints = ChildrenOf(WAY_POINTS_CONTAINER);
-    for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) world().DestroyImmediate(&(*it)->gameObject());
+    for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it)
+        world().DestroyImmediate(&(*it)->gameObject());
 }
 
 void LevelGenerator::DestroyEverything() {
@@ -163,7 +182,8 @@ void LevelGenerator::TileRebuildThemselvesFromScratch() {
         GameObject* tile = SpawnedTiles[static_cast<size_t>(i)].Get();
         EnemyGeneration* spawner = tile ? tile->GetComponent<EnemyGeneration>() : nullptr;
         bool byFrequency = EnemyGenerationTileFrequency != 0 && i % EnemyGenerationTileFrequency == 0;
-        if (!byFrequency && !(i == 1 && spawner)) continue;
+        if (!byFrequency && !(i == 1 && spawner))
+            continue;
         if (spawner)
             spawner->RemoveClearGenerateEnemiesBasedOnCount();
         else if (tile)

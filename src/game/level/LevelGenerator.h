@@ -14,7 +14,7 @@ class TileScript;
 // the waypoint chain from the tiles' active segments, and the tiles' enemies.
 class LevelGenerator : public Component {
     SAWFLY_COMPONENT(LevelGenerator)
-public:
+  public:
     static constexpr int kTilesPerInstantiate = 10;
 
     int SceneId = 0;
@@ -47,7 +47,7 @@ public:
     // The suffix a waypoint copy gets for its place in the chain: "_0", "_0.001", ...
     static std::string WayPointSuffix(int index);
 
-private:
+  private:
     // Puts a child of the tile container back at the end of the container's children.
     void MoveToEnd(Transform& child);
 };

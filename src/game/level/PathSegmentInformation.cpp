@@ -4,6 +4,8 @@
 
 namespace sawfly {
 
-void PathSegmentInformation::VisitFields(FieldVisitor& v) { Field(v, "WayPoints", WayPoints); }
+void PathSegmentInformation::VisitFields(FieldVisitor& v) {
+    Field(v, "WayPoints", WayPoints);
+}
 
 } // namespace sawfly

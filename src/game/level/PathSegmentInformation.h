@@ -8,7 +8,7 @@ namespace sawfly {
 // One route across a tile: its points in travel order.
 class PathSegmentInformation : public Component {
     SAWFLY_COMPONENT(PathSegmentInformation)
-public:
+  public:
     std::vector<Ref<Transform>> WayPoints;
 
     void VisitFields(FieldVisitor& v) override;

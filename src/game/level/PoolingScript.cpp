@@ -10,7 +10,8 @@ namespace sawfly {
 void PoolingScript::CreationStep() {
     Singleton::CreationStep();
     for (const auto& def : AllPoolableObjectDefinition) {
-        if (!def) continue;
+        if (!def)
+            continue;
         const std::string& key = def->PullableObjectTagOrName;
         if (key.empty()) {
             Log::Write("Pool definition without a key is left out");
@@ -26,7 +27,8 @@ void PoolingScript::CreationStep() {
 
 PullableObjectClass* PoolingScript::FindPool(const std::string& key) const {
     for (const auto& [k, def] : THE_POOL)
-        if (k == key) return def.get();
+        if (k == key)
+            return def.get();
     return nullptr;
 }
 
@@ -46,7 +48,10 @@ GameObject* PoolingScript::MakeCopy(PullableObjectClass& pool) {
         Log::Write("Pool \"" + pool.PullableObjectTagOrName + "\" has no object to copy");
         return nullptr;
     }
-    GameObject* copy = Instantiate(*original, ParkingPlace(pool), Quat(1, 0, 0, 0), pool.PullableObject_SP.Get());
+    GameObject* copy =
+        Instantiate(*original, ParkingPlace(pool), Quat(1, 0, 0, 0), pool.PullableObject_SP.Get());
+    if (!copy)
+        return nullptr; // the copy logged why
     z_poisition += gapBetweenObjects;
     return copy;
 }
@@ -54,11 +59,14 @@ GameObject* PoolingScript::MakeCopy(PullableObjectClass& pool) {
 void PoolingScript::InitializeThePool() {
     int largest = 0;
     for (const auto& def : AllPoolableObjectDefinition)
-        if (def) largest = std::max(largest, def->PullableObjectCount);
+        if (def)
+            largest = std::max(largest, def->PullableObjectCount);
     for (auto& [key, def] : THE_POOL) {
         for (int i = 0; i < largest; ++i) {
-            if (i >= def->PullableObjectCount) continue;
-            if (GameObject* copy = MakeCopy(*def)) def->PullableObjectPool.emplace_back(copy);
+            if (i >= def->PullableObjectCount)
+                continue;
+            if (GameObject* copy = MakeCopy(*def))
+                def->PullableObjectPool.emplace_back(copy);
         }
     }
     Initialized = true;
@@ -74,7 +82,8 @@ GameObject* PoolingScript::Pull(const std::string& ObjectTagOrName) {
     while (!pool->PullableObjectPool.empty()) {
         Ref<GameObject> front = pool->PullableObjectPool.front();
         pool->PullableObjectPool.pop_front();
-        if (GameObject* go = front.Get()) return go;
+        if (GameObject* go = front.Get())
+            return go;
     }
     // The pool grows by one for good; the copy passes through the queue on its way out.
     return MakeCopy(*pool);
@@ -86,7 +95,8 @@ void PoolingScript::ReturnToPool(const std::string& ObjectTagOrName, GameObject*
         ReportMissingKey(ObjectTagOrName);
         return;
     }
-    if (!ObjectReturningToThePool) return;
+    if (!ObjectReturningToThePool)
+        return;
     pool->PullableObjectPool.emplace_back(ObjectReturningToThePool);
     ObjectReturningToThePool->transform().SetPosition(ParkingPlace(*pool));
     z_poisition += gapBetweenObjects;
@@ -94,7 +104,8 @@ void PoolingScript::ReturnToPool(const std::string& ObjectTagOrName, GameObject*
 }
 
 void PoolingScript::ClearAll() {
-    for (auto& [key, def] : THE_POOL) def->PullableObjectPool.clear();
+    for (auto& [key, def] : THE_POOL)
+        def->PullableObjectPool.clear();
     z_poisition = 0;
     Initialized = false;
     InitializeThePool();

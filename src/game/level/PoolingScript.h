@@ -13,7 +13,7 @@ namespace sawfly {
 // destroyed during play. Every placement parks the object one gap further along world Z.
 class PoolingScript : public Singleton<PoolingScript> {
     SAWFLY_COMPONENT(PoolingScript)
-public:
+  public:
     std::vector<std::shared_ptr<PullableObjectClass>> AllPoolableObjectDefinition;
     float gapBetweenObjects = 3;
     float z_poisition = 0;
@@ -32,7 +32,7 @@ public:
     // The definition under a key, or null.
     PullableObjectClass* FindPool(const std::string& key) const;
 
-private:
+  private:
     Vec3 ParkingPlace(const PullableObjectClass& pool) const;
     // A new copy of the pool's template at its parking place; null without a template.
     GameObject* MakeCopy(PullableObjectClass& pool);

@@ -27,7 +27,8 @@ struct PullableObjectClass {
 
 // The pool's list and its key map share the records, so they are held by shared pointer.
 inline void Field(FieldVisitor& v, std::string_view name, std::shared_ptr<PullableObjectClass>& record) {
-    if (!record) record = std::make_shared<PullableObjectClass>();
+    if (!record)
+        record = std::make_shared<PullableObjectClass>();
     v.BeginRecord(name);
     record->VisitFields(v);
     v.EndRecord();

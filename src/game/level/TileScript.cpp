@@ -6,11 +6,14 @@
 
 namespace sawfly {
 
-void TileScript::Start() { ActivePathSegment = ReturnActivePathSegment(); }
+void TileScript::Start() {
+    ActivePathSegment = ReturnActivePathSegment();
+}
 
 PathSegmentInformation* TileScript::ReturnActivePathSegment() const {
     for (const auto& segment : AllSegmentsInMe)
-        if (PathSegmentInformation* s = segment.Get(); s && s->gameObject().activeSelf()) return s;
+        if (PathSegmentInformation* s = segment.Get(); s && s->gameObject().activeSelf())
+            return s;
     return nullptr;
 }
 

@@ -11,7 +11,7 @@ class PathSegmentInformation;
 // A track tile: its alternative routes, the one in use, and the level's generator.
 class TileScript : public Component {
     SAWFLY_COMPONENT(TileScript)
-public:
+  public:
     std::vector<Ref<PathSegmentInformation>> AllSegmentsInMe;
     Ref<PathSegmentInformation> ActivePathSegment;
     Ref<LevelGenerator> LevelMaster;

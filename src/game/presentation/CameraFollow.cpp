@@ -7,7 +7,8 @@ namespace sawfly {
 
 void CameraFollow::Update() {
     Transform* target = TargetToFollow.Get();
-    if (!target) return;
+    if (!target)
+        return;
     BeforeChange = target->localPosition().z;
     DeltaChange = BeforeChange - AfterChange;
     AfterChange = target->localPosition().z;

@@ -6,7 +6,7 @@ namespace sawfly {
 // Moves its camera along local z by as much as the target moved along its own local z.
 class CameraFollow : public Component {
     SAWFLY_COMPONENT(CameraFollow)
-public:
+  public:
     Ref<Transform> TargetToFollow;
     float BeforeChange = 0;
     float AfterChange = 0;

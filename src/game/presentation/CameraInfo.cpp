@@ -6,8 +6,12 @@
 
 namespace sawfly {
 
-void CameraInfo::Start() { CameraManager::Instance()->AddCameraToChange(info.Get()); }
+void CameraInfo::Start() {
+    CameraManager::Instance()->AddCameraToChange(info.Get());
+}
 
-void CameraInfo::VisitFields(FieldVisitor& v) { Field(v, "info", info); }
+void CameraInfo::VisitFields(FieldVisitor& v) {
+    Field(v, "info", info);
+}
 
 } // namespace sawfly

@@ -8,7 +8,7 @@ class Camera;
 // Hands its camera to the camera manager when it starts.
 class CameraInfo : public Component {
     SAWFLY_COMPONENT(CameraInfo)
-public:
+  public:
     Ref<Camera> info;
 
     void Start() override;

@@ -9,12 +9,14 @@
 namespace sawfly {
 
 Camera* CameraManager::CameraAt(int index) const {
-    if (index < 0 || index >= static_cast<int>(InGameCameraList.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(InGameCameraList.size()))
+        return nullptr;
     return InGameCameraList[static_cast<size_t>(index)].Get();
 }
 
 void CameraManager::AddCameraToChange(Camera* camera) {
-    if (!camera) return;
+    if (!camera)
+        return;
     if (camera->gameObject().CompareTag(kMainCameraTag) && !InGameCameraList.empty()) {
         Ref<Camera> first = InGameCameraList.front();
         InGameCameraList.front() = camera;
@@ -23,7 +25,8 @@ void CameraManager::AddCameraToChange(Camera* camera) {
         InGameCameraList.push_back(camera);
     }
 
-    if (static_cast<int>(InGameCameraList.size()) != kCamerasPerLevel) return;
+    if (static_cast<int>(InGameCameraList.size()) != kCamerasPerLevel)
+        return;
     const std::string& saved = DataManager::Instance()->data.CameraName;
     for (int i = 0; i < static_cast<int>(InGameCameraList.size()); ++i) {
         Camera* c = CameraAt(i);
@@ -35,7 +38,8 @@ void CameraManager::AddCameraToChange(Camera* camera) {
 }
 
 void CameraManager::ChangeCameraMode(int _cameraIndex) {
-    if (InGameCameraList.empty()) return;
+    if (InGameCameraList.empty())
+        return;
     if (Camera* current = CameraAt(CameraID)) {
         current->SetEnabled(false);
         current->gameObject().tag = kInactiveCameraTag;
@@ -48,7 +52,8 @@ void CameraManager::ChangeCameraMode(int _cameraIndex) {
         CameraID = 0;
 
     Camera* next = CameraAt(CameraID);
-    if (!next) return;
+    if (!next)
+        return;
     next->SetEnabled(true);
     next->gameObject().tag = kMainCameraTag;
 
@@ -62,14 +67,17 @@ void CameraManager::ChangeCameraMode(int _cameraIndex) {
 void CameraManager::RotateMainCamera(int num) {
     const int angles = static_cast<int>(EndGameCameraPosition.size());
     int index = num;
-    if (num < 0 && CameraID >= 0 && CameraID < angles) index = CameraID;
+    if (num < 0 && CameraID >= 0 && CameraID < angles)
+        index = CameraID;
     if (index < 0 || index >= angles) {
         Log::Write("No end-game camera angle for index " + std::to_string(index));
         return;
     }
     Camera* active = CameraAt(CameraID);
-    if (!active) active = Camera::main();
-    if (!active) return;
+    if (!active)
+        active = Camera::main();
+    if (!active)
+        return;
     Tweens::Rotate(active->transform(), EndGameCameraPosition[static_cast<size_t>(index)], rotationSpeed);
 }
 

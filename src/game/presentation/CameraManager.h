@@ -11,7 +11,7 @@ class Camera;
 // them and turns the active one to its end-game angle.
 class CameraManager : public Singleton<CameraManager> {
     SAWFLY_COMPONENT(CameraManager)
-public:
+  public:
     static constexpr const char* kMainCameraTag = "MainCamera";
     static constexpr const char* kInactiveCameraTag = "Untagged";
     static constexpr int kCamerasPerLevel = 4;
@@ -30,7 +30,7 @@ public:
     void ChangeCameraMode(int _cameraIndex);
     void RotateMainCamera(int num);
 
-private:
+  private:
     Camera* CameraAt(int index) const;
 };
 

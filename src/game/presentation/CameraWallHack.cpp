@@ -10,10 +10,12 @@ namespace sawfly {
 
 void CameraWallHack::Update() {
     GameObject* visual = CutVisualObject.Get();
-    if (!visual) return;
+    if (!visual)
+        return;
     Vec3 origin = transform().position();
     Vec3 toVisual = visual->transform().position() - origin;
-    if (glm::dot(toVisual, toVisual) <= 0) return;
+    if (glm::dot(toVisual, toVisual) <= 0)
+        return;
     if (!Physics::Raycast(origin, toVisual, hit, Physics::Infinity, static_cast<std::uint32_t>(LayerToWork)))
         return;
     bool clear = hit.gameObject && hit.gameObject->tag == visual->tag;

@@ -8,7 +8,7 @@ namespace sawfly {
 // shrinks it away once the first thing the ray meets is the visual's own kind again.
 class CameraWallHack : public Component {
     SAWFLY_COMPONENT(CameraWallHack)
-public:
+  public:
     static constexpr float kScaleTime = 2;
     static constexpr float kBlockedScale = 10;
 

@@ -10,12 +10,15 @@
 
 namespace sawfly {
 
-void CutoutObject::Awake() { mainCamera = GetComponent<Camera>(); }
+void CutoutObject::Awake() {
+    mainCamera = GetComponent<Camera>();
+}
 
 void CutoutObject::Update() {
     Camera* cam = mainCamera.Get();
     Transform* target = targetObject.Get();
-    if (!cam || !target) return;
+    if (!cam || !target)
+        return;
 
     Vec3 p = cam->WorldToViewportPoint(target->position());
     float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
@@ -24,11 +27,13 @@ void CutoutObject::Update() {
     Vec3 origin = cam->transform().position();
     Vec3 toTarget = target->position() - origin;
     float distance = glm::length(toTarget);
-    if (distance <= 0) return;
+    if (distance <= 0)
+        return;
     for (const RaycastHit& h :
          Physics::RaycastAll(origin, toTarget, distance, static_cast<std::uint32_t>(wallMask))) {
         Renderer* renderer = h.gameObject ? h.gameObject->GetComponent<Renderer>() : nullptr;
-        if (!renderer) continue;
+        if (!renderer)
+            continue;
         for (const MaterialPtr& m : renderer->materials()) {
             m->SetVector(kCutoutPos, cutoutPos);
             m->SetFloat(kCutoutSize, kCutoutSizeValue);

@@ -9,7 +9,7 @@ class Camera;
 // target is, so the wall shader cuts a hole around it.
 class CutoutObject : public Component {
     SAWFLY_COMPONENT(CutoutObject)
-public:
+  public:
     static constexpr const char* kCutoutPos = "_CutoutPos";
     static constexpr const char* kCutoutSize = "_CutoutSize";
     static constexpr const char* kFalloffSize = "_FalloffSize";
