@@ -1,0 +1,99 @@
+// The two programs, run as a player or a CI job would run them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+Run Exec(const std::string& command) {
+    Run r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+const std::string kSawfly = std::string(SAWFLY_BINARY_DIR) + "/sawfly";
+const std::string kAuthor = std::string(SAWFLY_BINARY_DIR) + "/sawfly-author";
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("sawfly-app-" + std::to_string(getpid()) + "-" +
+                                                 std::to_string(reinterpret_cast<uintptr_t>(this)));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+    std::string str() const { return path.string(); }
+};
+
+} // namespace
+
+TEST(SawflyProgram, HeadlessRunPlaysTheSavedLevelBehindItsTitleScreen) {
+    TempDir data;
+    Run r = Exec(kSawfly + " --headless --frames 30 --seed 3 --data-dir " + data.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("level 1 (level1)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("state PAUSE"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(data.path / "prefs.db"));
+}
+
+TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
+    for (const char* args : {"--bogus", "--frames", "--frames -3", "--seed x", "--headless"}) {
+        Run r = Exec(kSawfly + " " + args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage: sawfly"), std::string::npos) << args;
+    }
+    Run help = Exec(kSawfly + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+}
+
+TEST(SawflyProgram, ABrokenContentFileStopsWithItsNameAndJsonPath) {
+    TempDir data, content;
+    Run built = Exec(kAuthor + " --out " + content.str());
+    ASSERT_EQ(built.status, 0) << built.output;
+    // Break one field of the first level.
+    fs::path level = content.path / "scenes" / "level1.json";
+    std::ifstream in(level);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    auto at = text.find("\"SceneId\": 1");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, "\"SceneId\": \"one\"");
+    std::ofstream(level) << text;
+    Run r = Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --content " + content.str());
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("level1.json: /objects/"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("/fields/SceneId"), std::string::npos) << r.output;
+
+    fs::remove(content.path / "build.json");
+    Run missing = Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str() + " --content " + content.str());
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("build.json"), std::string::npos) << missing.output;
+}
+
+TEST(AuthorProgram, TheCommittedContentIsWhatTheRecipesBuild) {
+    Run r = Exec(kAuthor + " --check");
+    EXPECT_EQ(r.status, 0) << r.output;
+    TempDir a, b;
+    ASSERT_EQ(Exec(kAuthor + " --out " + a.str()).status, 0);
+    ASSERT_EQ(Exec(kAuthor + " --out " + b.str()).status, 0);
+    Run diff = Exec("diff -r " + a.str() + " " + b.str());
+    EXPECT_EQ(diff.status, 0) << diff.output;
+}
