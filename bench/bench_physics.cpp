@@ -17,7 +17,7 @@ namespace {
 
 struct ContactCounter : Component {
     SAWFLY_COMPONENT(ContactCounter)
-public:
+  public:
     int enters = 0, exits = 0;
     void OnTriggerEnter(Collider&) override { ++enters; }
     void OnTriggerExit(Collider&) override { ++exits; }
@@ -67,7 +67,8 @@ struct Arena {
 
     int Calls() const {
         int n = 0;
-        for (auto* c : counters) n += c->enters + c->exits;
+        for (auto* c : counters)
+            n += c->enters + c->exits;
         return n;
     }
 };

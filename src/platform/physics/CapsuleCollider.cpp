@@ -23,9 +23,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vec3& scale) 
     float length = std::abs(height) * s[axis];
     float straight = std::max(length - 2.f * r, 0.f);
     switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, straight);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, straight);
-    default: return std::make_unique<btCapsuleShape>(r, straight);
+    case 0:
+        return std::make_unique<btCapsuleShapeX>(r, straight);
+    case 2:
+        return std::make_unique<btCapsuleShapeZ>(r, straight);
+    default:
+        return std::make_unique<btCapsuleShape>(r, straight);
     }
 }
 

@@ -7,14 +7,14 @@ namespace sawfly {
 // is the whole length, caps included.
 class CapsuleCollider : public Collider {
     SAWFLY_COMPONENT(CapsuleCollider)
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;
     int direction = 1;
 
     void VisitFields(FieldVisitor& v) override;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
     std::uint64_t ShapeKey() const override { return Hash({radius, height, float(direction)}); }
 };

@@ -23,7 +23,7 @@ struct ColliderSim;
 // disabled, deactivated or destroyed; its trigger contacts then end at once, with an exit
 // on both sides.
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -40,19 +40,20 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
 
-protected:
+  protected:
     // The shape in the collider's frame (origin at `center`, the object's axes) with the
     // object's world scale applied; null when there is nothing to collide with.
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const = 0;
     // Changes whenever a field the shape is made from changes.
     virtual std::uint64_t ShapeKey() const = 0;
-    static std::uint64_t Hash(std::initializer_list<float> values, std::uint64_t seed = 1469598103934665603ull);
+    static std::uint64_t Hash(std::initializer_list<float> values,
+                              std::uint64_t seed = 1469598103934665603ull);
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     Rigidbody* body_ = nullptr;

@@ -19,7 +19,9 @@ Table& table() {
     return t;
 }
 
-bool Valid(int layer) { return layer >= 0 && layer < LayerCollisionMatrix::kLayers; }
+bool Valid(int layer) {
+    return layer >= 0 && layer < LayerCollisionMatrix::kLayers;
+}
 
 } // namespace
 
@@ -41,7 +43,8 @@ void LayerCollisionMatrix::Ignore(int a, int b, bool ignore) {
 }
 
 bool LayerCollisionMatrix::Ignored(int a, int b) {
-    if (!Valid(a) || !Valid(b)) return false;
+    if (!Valid(a) || !Valid(b))
+        return false;
     return (table().rows[a] & (1u << b)) == 0;
 }
 
@@ -49,11 +52,14 @@ std::uint32_t LayerCollisionMatrix::CollidesWith(std::uint32_t layers) {
     std::uint32_t out = 0;
     const Table& t = table();
     for (int i = 0; layers; ++i, layers >>= 1)
-        if (layers & 1u) out |= t.rows[i];
+        if (layers & 1u)
+            out |= t.rows[i];
     return out;
 }
 
-std::uint64_t LayerCollisionMatrix::version() { return table().version; }
+std::uint64_t LayerCollisionMatrix::version() {
+    return table().version;
+}
 
 void LayerCollisionMatrix::Reset() {
     table().rows.fill(~0u);

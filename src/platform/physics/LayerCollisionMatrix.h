@@ -6,7 +6,7 @@ namespace sawfly {
 // Which layers collide with which: one process-wide table, like a project setting. Every
 // pair collides until told otherwise. Ignored pairs neither collide nor touch triggers.
 class LayerCollisionMatrix {
-public:
+  public:
     static constexpr int kLayers = 32;
 
     static void Ignore(int a, int b, bool ignore = true);

@@ -3,7 +3,6 @@
 #include "platform/io/Fields.h"
 #include "platform/physics/BulletBridge.h"
 
-
 namespace sawfly {
 
 namespace {
@@ -19,8 +18,10 @@ void MeshCollider::VisitFields(FieldVisitor& v) {
 
 std::uint64_t MeshCollider::ShapeKey() const {
     const Mesh* m = sharedMesh.get();
-    std::uint64_t words[] = {reinterpret_cast<std::uintptr_t>(points.data()), points.size(),
-                             reinterpret_cast<std::uintptr_t>(m), m ? m->version : 0,
+    std::uint64_t words[] = {reinterpret_cast<std::uintptr_t>(points.data()),
+                             points.size(),
+                             reinterpret_cast<std::uintptr_t>(m),
+                             m ? m->version : 0,
                              m ? m->positions.size() : 0,
                              m ? reinterpret_cast<std::uintptr_t>(m->positions.data()) : 0};
     std::uint64_t h = 1469598103934665603ull;
@@ -33,12 +34,16 @@ std::uint64_t MeshCollider::ShapeKey() const {
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vec3& scale) const {
     const std::vector<Vec3>* src = &points;
-    if (src->empty() && sharedMesh) src = &sharedMesh->positions;
-    if (src->empty()) return nullptr;
+    if (src->empty() && sharedMesh)
+        src = &sharedMesh->positions;
+    if (src->empty())
+        return nullptr;
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : *src) hull->addPoint(ToBt(p * scale), false);
+    for (const Vec3& p : *src)
+        hull->addPoint(ToBt(p * scale), false);
     hull->recalcLocalAabb();
-    if (hull->getNumPoints() > 24) hull->optimizeConvexHull();
+    if (hull->getNumPoints() > 24)
+        hull->optimizeConvexHull();
     hull->setMargin(kHullMargin);
     hull->recalcLocalAabb();
     return hull;

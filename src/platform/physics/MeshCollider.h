@@ -9,14 +9,14 @@ namespace sawfly {
 // Only convex hulls are simulated; `convex` is kept for the scene files.
 class MeshCollider : public Collider {
     SAWFLY_COMPONENT(MeshCollider)
-public:
+  public:
     bool convex = true;
     MeshPtr sharedMesh;
     std::vector<Vec3> points;
 
     void VisitFields(FieldVisitor& v) override;
 
-protected:
+  protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
     std::uint64_t ShapeKey() const override;
 };

@@ -32,7 +32,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::u
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             std::uint32_t layerMask, bool includeTriggers) {
     PhysicsWorld* p = Current();
-    return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers) : std::vector<RaycastHit>{};
+    return p ? p->RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers)
+             : std::vector<RaycastHit>{};
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
@@ -44,13 +45,20 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     LayerCollisionMatrix::Ignore(layer1, layer2, ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) { return LayerCollisionMatrix::Ignored(layer1, layer2); }
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return LayerCollisionMatrix::Ignored(layer1, layer2);
+}
 
-Vec3 Physics::gravity() { return PhysicsWorld::gravity(); }
-void Physics::SetGravity(const Vec3& g) { PhysicsWorld::SetGravity(g); }
+Vec3 Physics::gravity() {
+    return PhysicsWorld::gravity();
+}
+void Physics::SetGravity(const Vec3& g) {
+    PhysicsWorld::SetGravity(g);
+}
 
 void Physics::SyncTransforms() {
-    if (PhysicsWorld* p = Current()) p->SyncTransforms();
+    if (PhysicsWorld* p = Current())
+        p->SyncTransforms();
 }
 
 } // namespace sawfly

@@ -33,11 +33,17 @@ GravitySetting& Gravity() {
     return g;
 }
 
-std::uint32_t Bit(int layer) { return 1u << (static_cast<unsigned>(layer) & 31u); }
+std::uint32_t Bit(int layer) {
+    return 1u << (static_cast<unsigned>(layer) & 31u);
+}
 
 // Rounding makes relative poses of compound children wobble; this much is no move.
-bool Differs(const Vec3& a, const Vec3& b) { return glm::any(glm::greaterThan(glm::abs(a - b), Vec3(1e-6f))); }
-bool Differs(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) < 1.f - 1e-7f; }
+bool Differs(const Vec3& a, const Vec3& b) {
+    return glm::any(glm::greaterThan(glm::abs(a - b), Vec3(1e-6f)));
+}
+bool Differs(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) < 1.f - 1e-7f;
+}
 
 std::uintptr_t Lineage(const Transform& t) {
     std::uintptr_t h = 0;
@@ -49,7 +55,8 @@ std::uintptr_t Lineage(const Transform& t) {
 // Bullet's exponential damping per second matching a drag that divides the velocity by
 // (1 + drag * dt) in each step of dt.
 float Damping(float drag, float dt) {
-    if (drag <= 0 || dt <= 0) return 0;
+    if (drag <= 0 || dt <= 0)
+        return 0;
     return std::clamp(1.f - std::pow(1.f / (1.f + drag * dt), 1.f / dt), 0.f, 1.f);
 }
 
@@ -59,9 +66,12 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const PhysicsProxy* a = ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const PhysicsProxy* b = ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return false;
-        if (!(a->trigger || b->trigger || a->dynamic || b->dynamic)) return false;
-        if (a->body && a->body == b->body) return false;
+        if (!a || !b)
+            return false;
+        if (!(a->trigger || b->trigger || a->dynamic || b->dynamic))
+            return false;
+        if (a->body && a->body == b->body)
+            return false;
         return (a->collidesWith & b->layers) != 0;
     }
 };
@@ -90,14 +100,16 @@ struct PhysicsWorld::Bullet {
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld& PhysicsWorld::For(World& world) {
-    if (PhysicsWorld* p = Find(world)) return *p;
+    if (PhysicsWorld* p = Find(world))
+        return *p;
     Registry().push_back(std::make_unique<PhysicsWorld>(world));
     return *Registry().back();
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
     for (auto& p : Registry())
-        if (&p->world_ == &world) return p.get();
+        if (&p->world_ == &world)
+            return p.get();
     return nullptr;
 }
 
@@ -115,24 +127,28 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
 PhysicsWorld::~PhysicsWorld() {
     world_.RemoveSystem(this);
     for (Collider* c : colliders_) {
-        if (c->sim_ && c->sim_->object) bt_->world.removeCollisionObject(c->sim_->object.get());
+        if (c->sim_ && c->sim_->object)
+            bt_->world.removeCollisionObject(c->sim_->object.get());
         c->sim_.reset();
         c->physics_ = nullptr;
         c->body_ = nullptr;
     }
     for (Rigidbody* b : bodies_) {
-        if (b->sim_) bt_->world.removeRigidBody(b->sim_->body.get());
+        if (b->sim_)
+            bt_->world.removeRigidBody(b->sim_->body.get());
         b->sim_.reset();
         b->physics_ = nullptr;
     }
 }
 
 PhysicsWorld::Busy::~Busy() {
-    if (--w.busy_ == 0) w.ReleaseIfUnused();
+    if (--w.busy_ == 0)
+        w.ReleaseIfUnused();
 }
 
 void PhysicsWorld::ReleaseIfUnused() {
-    if (busy_ > 0 || !colliders_.empty() || !bodies_.empty()) return;
+    if (busy_ > 0 || !colliders_.empty() || !bodies_.empty())
+        return;
     auto& all = Registry();
     for (auto it = all.begin(); it != all.end(); ++it)
         if (it->get() == this) {
@@ -141,7 +157,9 @@ void PhysicsWorld::ReleaseIfUnused() {
         }
 }
 
-Vec3 PhysicsWorld::gravity() { return Gravity().value; }
+Vec3 PhysicsWorld::gravity() {
+    return Gravity().value;
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
     Gravity().value = g;
@@ -151,7 +169,8 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::OnPhase(World& world, FramePhase phase) {
-    if (phase == FramePhase::PhysicsStep) Step(world.time().fixedDeltaTime);
+    if (phase == FramePhase::PhysicsStep)
+        Step(world.time().fixedDeltaTime);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -166,20 +185,25 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Sync(bool allowCalls) {
     Busy busy(*this);
-    if (matrixVersion_ != LayerCollisionMatrix::version()) Refilter();
+    if (matrixVersion_ != LayerCollisionMatrix::version())
+        Refilter();
     if (gravityVersion_ != Gravity().version) {
         gravityVersion_ = Gravity().version;
         bt_->world.setGravity(ToBt(Gravity().value));
-        for (Rigidbody* b : bodies_) ApplyGravity(*b);
+        for (Rigidbody* b : bodies_)
+            ApplyGravity(*b);
     }
-    for (Rigidbody* b : bodies_) SyncBody(*b);
+    for (Rigidbody* b : bodies_)
+        SyncBody(*b);
     std::vector<Handle> restructure;
-    for (Collider* c : colliders_) SyncCollider(*c, restructure);
+    for (Collider* c : colliders_)
+        SyncCollider(*c, restructure);
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
     // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
         auto* c = static_cast<Collider*>(HandleTable::Get().Resolve(h));
-        if (c && c->physics_ == this && (allowCalls || !contacts_.Has(*c))) Reattach(*c);
+        if (c && c->physics_ == this && (allowCalls || !contacts_.Has(*c)))
+            Reattach(*c);
     }
 }
 
@@ -196,8 +220,10 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         s.body->setWorldTransform(x);
         // A kinematic body moved by MovePosition sweeps (Bullet works out its velocity
         // from the two poses); any other change of the transform is a teleport.
-        if (!(s.kinematic && s.moved)) s.body->setInterpolationWorldTransform(x);
-        if (!s.kinematic) s.body->activate(true);
+        if (!(s.kinematic && s.moved))
+            s.body->setInterpolationWorldTransform(x);
+        if (!s.kinematic)
+            s.body->activate(true);
         bt_->world.updateSingleAabb(s.body.get());
     }
     s.moved = false;
@@ -229,7 +255,8 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
             s.scale = scale;
             s.shapeKey = key;
             s.shape = c.MakeShape(scale);
-            if (s.shape) s.shape->setUserPointer(&c);
+            if (s.shape)
+                s.shape->setUserPointer(&c);
         }
         Attach(c, body);
         return;
@@ -265,7 +292,8 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
         BodySim& s = *b->sim_;
-        if (s.kinematic || !s.body->isActive()) continue;
+        if (s.kinematic || !s.body->isActive())
+            continue;
         const btTransform& x = s.body->getWorldTransform();
         Transform& t = b->transform();
         t.SetPositionAndRotation(FromBt(x.getOrigin()), FromBt(x.getRotation()));
@@ -280,17 +308,22 @@ void PhysicsWorld::CollectOverlaps(std::vector<TriggerContacts::Pair>& out) {
     for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
         const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
-        if (points == 0) continue;
+        if (points == 0)
+            continue;
         const PhysicsProxy* pa = ProxyOf(m->getBody0());
         const PhysicsProxy* pb = ProxyOf(m->getBody1());
-        if (!pa || !pb || !(pa->trigger || pb->trigger)) continue;
+        if (!pa || !pb || !(pa->trigger || pb->trigger))
+            continue;
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() >= 0) continue;
+            if (pt.getDistance() >= 0)
+                continue;
             Collider* a = ColliderOf(m->getBody0(), pt.m_index0);
             Collider* b = ColliderOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            if (LayerCollisionMatrix::Ignored(a->sim_->layer, b->sim_->layer)) continue;
+            if (!a || !b || a == b)
+                continue;
+            if (LayerCollisionMatrix::Ignored(a->sim_->layer, b->sim_->layer))
+                continue;
             out.push_back({a, b});
         }
     }
@@ -312,85 +345,109 @@ void PhysicsWorld::Refilter() {
 }
 
 void PhysicsWorld::Refresh(btCollisionObject* o) {
-    if (!o->getBroadphaseHandle()) return;
+    if (!o->getBroadphaseHandle())
+        return;
     WakeNeighbours(o);
     bt_->world.refreshBroadphaseProxy(o);
-    if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject()) o->activate(true);
+    if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject())
+        o->activate(true);
 }
 
 // Bodies resting on something that changes or goes must not stay asleep in the air.
 void PhysicsWorld::WakeNeighbours(btCollisionObject* o) {
     btBroadphaseProxy* mine = o->getBroadphaseHandle();
-    if (!mine) return;
+    if (!mine)
+        return;
     btBroadphasePairArray& pairs = bt_->world.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
-        btBroadphaseProxy* other = pairs[i].m_pProxy0 == mine ? pairs[i].m_pProxy1
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == mine   ? pairs[i].m_pProxy1
                                    : pairs[i].m_pProxy1 == mine ? pairs[i].m_pProxy0
                                                                 : nullptr;
-        if (!other) continue;
+        if (!other)
+            continue;
         auto* co = static_cast<btCollisionObject*>(other->m_clientObject);
-        if (!co->isStaticOrKinematicObject()) co->activate(true);
+        if (!co->isStaticOrKinematicObject())
+            co->activate(true);
     }
 }
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
     const PhysicsProxy* p = ProxyOf(o);
-    if (!p) return nullptr;
-    if (p->collider) return p->collider;
-    if (!p->body || !p->body->sim_) return nullptr;
+    if (!p)
+        return nullptr;
+    if (p->collider)
+        return p->collider;
+    if (!p->body || !p->body->sim_)
+        return nullptr;
     const auto& parts = p->body->sim_->parts;
-    if (childIndex >= 0 && childIndex < static_cast<int>(parts.size())) return parts[childIndex];
+    if (childIndex >= 0 && childIndex < static_cast<int>(parts.size()))
+        return parts[childIndex];
     return parts.size() == 1 ? parts[0] : nullptr;
 }
 
 bool PhysicsWorld::ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b) {
     auto* ca = static_cast<const Collider*>(a->getUserPointer());
     auto* cb = static_cast<const Collider*>(b->getUserPointer());
-    if (!ca || !cb || !ca->sim_ || !cb->sim_) return true;
+    if (!ca || !cb || !ca->sim_ || !cb->sim_)
+        return true;
     return !LayerCollisionMatrix::Ignored(ca->sim_->layer, cb->sim_->layer);
 }
 
 // ---------------------------------------------------------------- colliders
 
+void PhysicsWorld::DropSlot(Collider& c) {
+    size_t i = c.sim_->slot;
+    colliders_[i] = colliders_.back();
+    colliders_[i]->sim_->slot = i;
+    colliders_.pop_back();
+}
+
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (auto& comp : t->gameObject().components())
-            if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->physics_ == this) return b;
+            if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->physics_ == this)
+                return b;
     return nullptr;
 }
 
 void PhysicsWorld::Add(Collider& c) {
-    if (c.physics_) return;
+    if (c.physics_)
+        return;
     Busy busy(*this);
     c.physics_ = this;
     c.sim_ = std::make_unique<ColliderSim>();
     ColliderSim& s = *c.sim_;
+    s.slot = colliders_.size();
     colliders_.push_back(&c);
     s.scale = c.transform().lossyScale();
     s.shapeKey = c.ShapeKey();
     s.lineage = Lineage(c.transform());
     s.shape = c.MakeShape(s.scale);
-    if (s.shape) s.shape->setUserPointer(&c);
+    if (s.shape)
+        s.shape->setUserPointer(&c);
     Attach(c, FindBody(c));
 }
 
 void PhysicsWorld::Remove(Collider& c) {
-    if (c.physics_ != this) return;
+    if (c.physics_ != this)
+        return;
     Busy busy(*this);
     auto ended = contacts_.Take(c);
     Detach(c);
-    colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
+    DropSlot(c);
     c.sim_.reset();
     c.physics_ = nullptr;
     contacts_.Exit(ended);
 }
 
 void PhysicsWorld::Forget(Collider& c) {
-    if (c.physics_ != this) return;
+    if (c.physics_ != this)
+        return;
     Busy busy(*this);
     contacts_.Drop(c);
     ColliderSim& s = *c.sim_;
-    if (s.object) bt_->world.removeCollisionObject(s.object.get());
+    if (s.object)
+        bt_->world.removeCollisionObject(s.object.get());
     if (c.body_ && c.body_->sim_ && s.childIndex >= 0) {
         // No transforms here: ancestors may be gone already.
         BodySim& bs = *c.body_->sim_;
@@ -402,9 +459,10 @@ void PhysicsWorld::Forget(Collider& c) {
         bs.parts.erase(std::find(bs.parts.begin(), bs.parts.end(), &c));
         for (Collider* part : bs.parts)
             for (int i = 0; i < bs.compound->getNumChildShapes(); ++i)
-                if (bs.compound->getChildShape(i) == part->sim_->shape.get()) part->sim_->childIndex = i;
+                if (bs.compound->getChildShape(i) == part->sim_->shape.get())
+                    part->sim_->childIndex = i;
     }
-    colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
+    DropSlot(c);
     c.sim_.reset();
     c.physics_ = nullptr;
     c.body_ = nullptr;
@@ -416,7 +474,8 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     s.trigger = c.isTrigger;
     s.layer = c.gameObject().layer;
     s.childIndex = -1;
-    if (!s.shape) return;
+    if (!s.shape)
+        return;
     if (body && !s.trigger) {
         body->sim_->parts.push_back(&c);
         RebuildCompound(*body);
@@ -440,7 +499,8 @@ void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     // Solid static colliders rest: Bullet then leaves their bounds alone (the sync updates
     // them when they move) and skips them against resting bodies. Triggers stay awake, so
     // that they see static colliders too.
-    if (!s.trigger) o->forceActivationState(ISLAND_SLEEPING);
+    if (!s.trigger)
+        o->forceActivationState(ISLAND_SLEEPING);
     bt_->world.addCollisionObject(o.get());
     s.object = std::move(o);
 }
@@ -475,7 +535,8 @@ void PhysicsWorld::Reattach(Collider& c) {
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::Add(Rigidbody& b) {
-    if (b.physics_) return;
+    if (b.physics_)
+        return;
     Busy busy(*this);
     b.physics_ = this;
     b.sim_ = std::make_unique<BodySim>();
@@ -500,15 +561,18 @@ void PhysicsWorld::Add(Rigidbody& b) {
     // Colliders below that now move with this body.
     std::vector<Handle> adopt;
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->physics_ == this && c->body_ != &b && FindBody(*c) == &b) adopt.push_back(c->GetHandle());
+        if (c->physics_ == this && c->body_ != &b && FindBody(*c) == &b)
+            adopt.push_back(c->GetHandle());
     for (Handle h : adopt) {
         auto* c = static_cast<Collider*>(HandleTable::Get().Resolve(h));
-        if (c && c->physics_ == this && b.physics_ == this && FindBody(*c) == &b) Reattach(*c);
+        if (c && c->physics_ == this && b.physics_ == this && FindBody(*c) == &b)
+            Reattach(*c);
     }
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
-    if (b.physics_ != this) return;
+    if (b.physics_ != this)
+        return;
     Busy busy(*this);
     BodySim& s = *b.sim_;
     b.velocity_ = FromBt(s.body->getLinearVelocity());
@@ -520,7 +584,8 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     s.parts.clear();
     std::vector<Collider*> riders;
     for (Collider* c : colliders_)
-        if (c->body_ == &b) riders.push_back(c);
+        if (c->body_ == &b)
+            riders.push_back(c);
     std::vector<TriggerContacts::Contact> ended;
     for (Collider* c : riders) {
         auto e = contacts_.Take(*c);
@@ -533,7 +598,8 @@ void PhysicsWorld::Remove(Rigidbody& b) {
 }
 
 void PhysicsWorld::Forget(Rigidbody& b) {
-    if (b.physics_ != this) return;
+    if (b.physics_ != this)
+        return;
     Busy busy(*this);
     bt_->world.removeRigidBody(b.sim_->body.get());
     bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &b));
@@ -550,7 +616,8 @@ void PhysicsWorld::Forget(Rigidbody& b) {
 void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     BodySim& s = *b.sim_;
     btCompoundShape& cs = *s.compound;
-    while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    while (cs.getNumChildShapes() > 0)
+        cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
     const Transform& t = b.transform();
     Vec3 bp = t.position();
     Quat inv = glm::conjugate(t.rotation());
@@ -569,7 +636,8 @@ void PhysicsWorld::RebuildCompound(Rigidbody& b) {
     if (s.direct) {
         s.body->setCollisionShape(s.parts[0]->sim_->shape.get());
     } else {
-        for (Collider* c : s.parts) cs.addChildShape(ToBt(c->sim_->position, c->sim_->rotation), c->sim_->shape.get());
+        for (Collider* c : s.parts)
+            cs.addChildShape(ToBt(c->sim_->position, c->sim_->rotation), c->sim_->shape.get());
         s.body->setCollisionShape(&cs);
     }
     s.proxy.layers = layers;
@@ -616,9 +684,12 @@ void PhysicsWorld::ApplySettings(Rigidbody& b, bool force) {
     btRigidBody& rb = *s.body;
     if (force || b.isKinematic != s.kinematic) {
         s.kinematic = b.isKinematic;
-        if (!force) bt_->world.removeRigidBody(&rb);
-        int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-        if (s.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (!force)
+            bt_->world.removeRigidBody(&rb);
+        int flags = rb.getCollisionFlags() &
+                    ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (s.kinematic)
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rb.setCollisionFlags(flags);
         s.proxy.dynamic = !s.kinematic;
         s.useGravity = b.useGravity;
@@ -673,17 +744,21 @@ struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!p || (p->trigger && !triggers)) return false;
+        if (!p || (p->trigger && !triggers))
+            return false;
         return (p->layers & mask) != 0;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = ColliderOf(r.m_collisionObject, child);
-        if (!c || !(mask & Bit(c->gameObject().layer))) return m_closestHitFraction;
-        if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!c || !(mask & Bit(c->gameObject().layer)))
+            return m_closestHitFraction;
+        if (!all && r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit h;
         h.collider = c;
         h.gameObject = &c->gameObject();
@@ -720,7 +795,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
                                                  std::uint32_t layerMask, bool includeTriggers) {
     Busy busy(*this);
     float dl = glm::length(direction);
-    if (!(dl > 0) || !(maxDistance > 0)) return {};
+    if (!(dl > 0) || !(maxDistance > 0))
+        return {};
     Sync(false);
     RayCollector ray;
     ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -732,7 +808,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     ray.length = std::min(maxDistance, Reach(bt_->broadphase, origin));
     bt_->world.rayTest(ToBt(origin), ToBt(origin + ray.direction * ray.length), ray);
     std::sort(ray.hits.begin(), ray.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.distance != b.distance)
+            return a.distance < b.distance;
         return a.collider->GetInstanceID() < b.collider->GetInstanceID();
     });
     return std::move(ray.hits);
@@ -742,7 +819,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
                            std::uint32_t layerMask, bool includeTriggers) {
     Busy busy(*this);
     float dl = glm::length(direction);
-    if (!(dl > 0) || !(maxDistance > 0)) return false;
+    if (!(dl > 0) || !(maxDistance > 0))
+        return false;
     Sync(false);
     RayCollector ray;
     ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -752,7 +830,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     ray.direction = direction / dl;
     ray.length = std::min(maxDistance, Reach(bt_->broadphase, origin));
     bt_->world.rayTest(ToBt(origin), ToBt(origin + ray.direction * ray.length), ray);
-    if (ray.hits.empty()) return false;
+    if (ray.hits.empty())
+        return false;
     hit = ray.hits.front();
     return true;
 }

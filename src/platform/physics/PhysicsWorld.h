@@ -23,7 +23,7 @@ class Rigidbody;
 //   3. dynamic bodies write their poses to their transforms;
 //   4. trigger contacts are worked out from the overlaps; exits, then enters, are called.
 class PhysicsWorld : public FrameSystem {
-public:
+  public:
     static PhysicsWorld& For(World& world);
     static PhysicsWorld* Find(const World& world);
 
@@ -64,7 +64,7 @@ public:
     // Applies the body's changed settings (mass, kinematic, constraints ...) now.
     void Settle(Rigidbody& b) { ApplySettings(b, false); }
 
-private:
+  private:
     struct Bullet;
     struct RayCollector;
     struct Busy {
@@ -86,6 +86,7 @@ private:
     Rigidbody* FindBody(const Collider& c) const;
     void Attach(Collider& c, Rigidbody* body);
     void Detach(Collider& c);
+    void DropSlot(Collider& c);
     void Reattach(Collider& c); // with exits for its contacts
     void RebuildCompound(Rigidbody& b);
     void UpdateMass(Rigidbody& b);

@@ -40,7 +40,7 @@ constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstr
 // The settings may be changed at any time; they apply at the next step.
 class Rigidbody : public Component {
     SAWFLY_COMPONENT(Rigidbody)
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -74,12 +74,12 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     std::unique_ptr<BodySim> sim_;

@@ -10,12 +10,15 @@ namespace sawfly {
 
 namespace {
 
-bool Alive(const Object* o, Handle h) { return o && HandleTable::Get().Resolve(h) == o; }
+bool Alive(const Object* o, Handle h) {
+    return o && HandleTable::Get().Resolve(h) == o;
+}
 
 // Being destroyed now, or queued for it: the object or one of its ancestors.
 bool Destroying(GameObject& go) {
     for (Transform* t = &go.transform(); t; t = t->parent())
-        if (t->gameObject().destroyPending() || t->gameObject().destroyed()) return true;
+        if (t->gameObject().destroyPending() || t->gameObject().destroyed())
+            return true;
     return false;
 }
 
@@ -23,7 +26,8 @@ bool Destroying(GameObject& go) {
 
 std::uint64_t TriggerContacts::KeyOf(const Collider& a, const Collider& b) {
     std::uint64_t x = a.GetInstanceID(), y = b.GetInstanceID();
-    if (x > y) std::swap(x, y);
+    if (x > y)
+        std::swap(x, y);
     return (x << 32) | y;
 }
 
@@ -32,7 +36,8 @@ TriggerContacts::Side TriggerContacts::MakeSide(Collider* c) {
     s.collider = c;
     s.handle = c->GetHandle();
     s.body = c->attachedRigidbody();
-    if (s.body) s.bodyHandle = s.body->GetHandle();
+    if (s.body)
+        s.bodyHandle = s.body->GetHandle();
     return s;
 }
 
@@ -60,11 +65,13 @@ void TriggerContacts::Update(std::vector<Pair>& overlapping) {
     std::vector<Found> found;
     found.reserve(overlapping.size());
     for (Pair& p : overlapping) {
-        if (p.a->GetInstanceID() > p.b->GetInstanceID()) std::swap(p.a, p.b);
+        if (p.a->GetInstanceID() > p.b->GetInstanceID())
+            std::swap(p.a, p.b);
         found.push_back({KeyOf(*p.a, *p.b), p.a, p.b});
     }
     std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
-    found.erase(std::unique(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Found& x, const Found& y) { return x.key == y.key; }),
                 found.end());
 
     // Merge the two sorted lists: what stays, what ends, what begins.
@@ -94,7 +101,8 @@ void TriggerContacts::Update(std::vector<Pair>& overlapping) {
     for (std::uint64_t key : begun) {
         // Each call may end contacts (a collider switched off), so look the contact up again.
         Contact* c = Find(key);
-        if (!c) continue;
+        if (!c)
+            continue;
         // A contact that ends while its enter is being delivered still reaches both sides
         // with its enter first; its exit follows.
         entering_ = key;
@@ -103,18 +111,21 @@ void TriggerContacts::Update(std::vector<Pair>& overlapping) {
         Contact cur = *c;
         if (Deliver(cur.a, cur.b, true, false)) {
             cur.b.told = true;
-            if (Contact* again = Find(key)) again->b.told = true;
+            if (Contact* again = Find(key))
+                again->b.told = true;
             Deliver(cur.b, cur.a, true, false);
         }
         entering_ = 0;
-        if (enteringEnded_) Exit({cur});
+        if (enteringEnded_)
+            Exit({cur});
     }
 }
 
 std::vector<TriggerContacts::Contact> TriggerContacts::Take(const Collider& col) {
     std::vector<Contact> taken;
     auto it = std::remove_if(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
-        if (c.a.collider != &col && c.b.collider != &col) return false;
+        if (c.a.collider != &col && c.b.collider != &col)
+            return false;
         if (c.key == entering_)
             enteringEnded_ = true; // its exit follows the enter
         else
@@ -127,13 +138,16 @@ std::vector<TriggerContacts::Contact> TriggerContacts::Take(const Collider& col)
 
 void TriggerContacts::Exit(const std::vector<Contact>& ended) {
     for (const Contact& c : ended) {
-        if (c.a.told && !Deliver(c.a, c.b, false, true)) continue;
-        if (c.b.told) Deliver(c.b, c.a, false, true);
+        if (c.a.told && !Deliver(c.a, c.b, false, true))
+            continue;
+        if (c.b.told)
+            Deliver(c.b, c.a, false, true);
     }
 }
 
 bool TriggerContacts::Deliver(const Side& to, const Side& other, bool enter, bool skipDestroying) {
-    if (!Alive(other.collider, other.handle) || !Alive(to.collider, to.handle)) return false;
+    if (!Alive(other.collider, other.handle) || !Alive(to.collider, to.handle))
+        return false;
     GameObject* targets[2] = {&to.collider->gameObject(), nullptr};
     if (to.body && Alive(to.body, to.bodyHandle) && &to.body->gameObject() != targets[0])
         targets[1] = &to.body->gameObject();
@@ -141,19 +155,24 @@ bool TriggerContacts::Deliver(const Side& to, const Side& other, bool enter, boo
     std::vector<Handle> receivers;
     for (int t = 0; t < 2; ++t) {
         // The calls before may have destroyed the object.
-        if (!Alive(targets[t], targetHandles[t])) continue;
+        if (!Alive(targets[t], targetHandles[t]))
+            continue;
         GameObject& go = *targets[t];
-        if (skipDestroying && Destroying(go)) continue;
+        if (skipDestroying && Destroying(go))
+            continue;
         receivers.clear();
-        for (auto& comp : go.components()) receivers.push_back(comp->GetHandle());
+        for (auto& comp : go.components())
+            receivers.push_back(comp->GetHandle());
         for (Handle h : receivers) {
             auto* comp = static_cast<Component*>(HandleTable::Get().Resolve(h));
-            if (!comp || !comp->isActiveAndEnabled()) continue;
+            if (!comp || !comp->isActiveAndEnabled())
+                continue;
             if (enter)
                 comp->OnTriggerEnter(*other.collider);
             else
                 comp->OnTriggerExit(*other.collider);
-            if (!Alive(other.collider, other.handle)) return false;
+            if (!Alive(other.collider, other.handle))
+                return false;
         }
     }
     return true;

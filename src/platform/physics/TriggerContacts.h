@@ -17,7 +17,7 @@ class Rigidbody;
 // object), each receiving the other side's collider. Only active, enabled components are
 // called. Calls may change the scene, the colliders included.
 class TriggerContacts {
-public:
+  public:
     struct Pair {
         Collider* a;
         Collider* b;
@@ -51,7 +51,7 @@ public:
     bool Touching(const Collider& a, const Collider& b) const;
     bool Has(const Collider& c) const;
 
-private:
+  private:
     static std::uint64_t KeyOf(const Collider& a, const Collider& b);
     Contact* Find(std::uint64_t key);
     static Side MakeSide(Collider* c);
@@ -59,7 +59,7 @@ private:
     static bool Deliver(const Side& to, const Side& other, bool enter, bool skipDestroying);
 
     std::vector<Contact> contacts_; // sorted by key
-    std::uint64_t entering_ = 0;     // the contact whose enter is being delivered
+    std::uint64_t entering_ = 0;    // the contact whose enter is being delivered
     bool enteringEnded_ = false;
 };
 

@@ -21,7 +21,7 @@ namespace sawfly::testing {
 // Records the trigger calls its object receives.
 class TriggerLog : public Component {
     SAWFLY_COMPONENT(TriggerLog)
-public:
+  public:
     struct Call {
         bool enter;
         const Collider* other;
@@ -59,12 +59,14 @@ struct PhysicsTest : ::testing::Test {
         go->transform().SetPosition(position);
         return go;
     }
-    template <class C> C* MakeWith(const std::string& name, const Vec3& position, Transform* parent = nullptr) {
+    template <class C>
+    C* MakeWith(const std::string& name, const Vec3& position, Transform* parent = nullptr) {
         return Make(name, position, parent)->AddComponent<C>();
     }
     // One frame of exactly one physics step.
     void StepPhysics(int steps = 1) {
-        for (int i = 0; i < steps; ++i) world().Step(world().time().fixedDeltaTime);
+        for (int i = 0; i < steps; ++i)
+            world().Step(world().time().fixedDeltaTime);
     }
 };
 

@@ -26,7 +26,8 @@ struct Raycasts : PhysicsTest {
     }
     static std::vector<const Collider*> Colliders(const std::vector<RaycastHit>& hits) {
         std::vector<const Collider*> out;
-        for (auto& h : hits) out.push_back(h.collider);
+        for (auto& h : hits)
+            out.push_back(h.collider);
         return out;
     }
 };
@@ -99,14 +100,20 @@ TEST_F(Raycasts, EveryShapeTakesItsSizeCentreAndScale) {
         float front;
         Vec3 extents;
     } cases[] = {
-        {"box", [](GameObject* g) { auto* c = g->AddComponent<BoxCollider>(); c->size = Vec3(2); return c; }, 19,
-         Vec3(1)},
+        {"box",
+         [](GameObject* g) {
+             auto* c = g->AddComponent<BoxCollider>();
+             c->size = Vec3(2);
+             return c;
+         },
+         19, Vec3(1)},
         {"scaled box",
          [](GameObject* g) {
              g->transform().SetLocalScale({2, 2, 4});
              return g->AddComponent<BoxCollider>();
          },
-         18, {1, 1, 2}},
+         18,
+         {1, 1, 2}},
         {"box off centre",
          [](GameObject* g) {
              auto* c = g->AddComponent<BoxCollider>();
@@ -114,8 +121,13 @@ TEST_F(Raycasts, EveryShapeTakesItsSizeCentreAndScale) {
              return c;
          },
          20.5f, Vec3(0.5f)},
-        {"sphere", [](GameObject* g) { auto* c = g->AddComponent<SphereCollider>(); c->radius = 1; return c; }, 19,
-         Vec3(1)},
+        {"sphere",
+         [](GameObject* g) {
+             auto* c = g->AddComponent<SphereCollider>();
+             c->radius = 1;
+             return c;
+         },
+         19, Vec3(1)},
         {"capsule along Z",
          [](GameObject* g) {
              auto* c = g->AddComponent<CapsuleCollider>();
@@ -123,7 +135,8 @@ TEST_F(Raycasts, EveryShapeTakesItsSizeCentreAndScale) {
              c->height = 3;
              return c;
          },
-         18.5f, {0.5f, 0.5f, 1.5f}},
+         18.5f,
+         {0.5f, 0.5f, 1.5f}},
         {"capsule along Y, rotated to Z",
          [](GameObject* g) {
              g->transform().SetEulerAngles({90, 0, 0});
@@ -131,11 +144,13 @@ TEST_F(Raycasts, EveryShapeTakesItsSizeCentreAndScale) {
              c->height = 3;
              return c;
          },
-         18.5f, {0.5f, 0.5f, 1.5f}},
+         18.5f,
+         {0.5f, 0.5f, 1.5f}},
         {"convex hull of a cube's corners",
          [](GameObject* g) {
              auto* c = g->AddComponent<MeshCollider>();
-             for (int i = 0; i < 8; ++i) c->points.push_back({i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1});
+             for (int i = 0; i < 8; ++i)
+                 c->points.push_back({i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1});
              return c;
          },
          19, Vec3(1)},

@@ -106,6 +106,19 @@ TEST_F(Bodies, CollidersOfChildrenFormOneBodyUntilTheBodyGoes) {
     EXPECT_NEAR(left->bounds().center.x, -1.f, 1e-4f);
     EXPECT_NEAR(left->bounds().center.y, right->bounds().center.y, 1e-4f);
 
+    // Moved out from under the body, a collider is static from the next step on.
+    right->transform().SetParent(nullptr);
+    StepPhysics();
+    EXPECT_EQ(right->attachedRigidbody(), nullptr);
+    EXPECT_EQ(left->attachedRigidbody(), rb);
+    float rightY = right->transform().position().y;
+    StepPhysics(5);
+    EXPECT_FLOAT_EQ(right->transform().position().y, rightY);
+    EXPECT_LT(left->transform().position().y, rightY);
+    right->transform().SetParent(&body->transform());
+    StepPhysics();
+    EXPECT_EQ(right->attachedRigidbody(), rb);
+
     rb->SetEnabled(false); // the colliders stay where they are, static
     EXPECT_EQ(left->attachedRigidbody(), nullptr);
     float y = body->transform().position().y;

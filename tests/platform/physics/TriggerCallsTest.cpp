@@ -8,22 +8,29 @@ namespace {
 enum class Mover { Trigger, TriggerOnKinematicBody };
 enum class Standing { Trigger, StaticCollider, DynamicBody, KinematicBody, ChildOfBody };
 
-const char* Name(Mover m) { return m == Mover::Trigger ? "trigger" : "trigger on a kinematic body"; }
+const char* Name(Mover m) {
+    return m == Mover::Trigger ? "trigger" : "trigger on a kinematic body";
+}
 const char* Name(Standing s) {
     switch (s) {
-    case Standing::Trigger: return "trigger";
-    case Standing::StaticCollider: return "static collider";
-    case Standing::DynamicBody: return "dynamic body";
-    case Standing::KinematicBody: return "kinematic body";
-    case Standing::ChildOfBody: return "child collider of a body";
+    case Standing::Trigger:
+        return "trigger";
+    case Standing::StaticCollider:
+        return "static collider";
+    case Standing::DynamicBody:
+        return "dynamic body";
+    case Standing::KinematicBody:
+        return "kinematic body";
+    case Standing::ChildOfBody:
+        return "child collider of a body";
     }
     return "?";
 }
 
 struct Party {
     Collider* collider = nullptr;
-    GameObject* moved = nullptr;      // what the test moves
-    std::vector<TriggerLog*> logs;    // every object that must hear the contact
+    GameObject* moved = nullptr;   // what the test moves
+    std::vector<TriggerLog*> logs; // every object that must hear the contact
 };
 
 struct TriggerCalls : PhysicsTest {
@@ -60,8 +67,10 @@ struct TriggerCalls : PhysicsTest {
         }
         auto* box = go->AddComponent<BoxCollider>();
         box->isTrigger = kind == Standing::Trigger;
-        if (kind == Standing::DynamicBody) go->AddComponent<Rigidbody>()->useGravity = false;
-        if (kind == Standing::KinematicBody) go->AddComponent<Rigidbody>()->isKinematic = true;
+        if (kind == Standing::DynamicBody)
+            go->AddComponent<Rigidbody>()->useGravity = false;
+        if (kind == Standing::KinematicBody)
+            go->AddComponent<Rigidbody>()->isKinematic = true;
         p.collider = box;
         p.logs = {go->AddComponent<TriggerLog>()};
         return p;
@@ -87,7 +96,8 @@ TEST_F(TriggerCalls, PassingThroughEntersOnceAndExitsOnceOnBothSides) {
                         EXPECT_EQ(log->Enters(standing.collider), 1) << log->gameObject().name;
                         EXPECT_EQ(log->Exits(), 0) << log->gameObject().name;
                     }
-                    for (TriggerLog* log : standing.logs) EXPECT_EQ(log->Enters(mover.collider), 1);
+                    for (TriggerLog* log : standing.logs)
+                        EXPECT_EQ(log->Enters(mover.collider), 1);
                 }
             }
             for (TriggerLog* log : mover.logs) {
@@ -109,10 +119,14 @@ namespace {
 enum class Ending { Disable, Deactivate, DestroyAtEndOfFrame, DestroyImmediate };
 const char* Name(Ending e) {
     switch (e) {
-    case Ending::Disable: return "collider disabled";
-    case Ending::Deactivate: return "object deactivated";
-    case Ending::DestroyAtEndOfFrame: return "object destroyed at the end of the frame";
-    case Ending::DestroyImmediate: return "object destroyed at once";
+    case Ending::Disable:
+        return "collider disabled";
+    case Ending::Deactivate:
+        return "object deactivated";
+    case Ending::DestroyAtEndOfFrame:
+        return "object destroyed at the end of the frame";
+    case Ending::DestroyImmediate:
+        return "object destroyed at once";
     }
     return "?";
 }
@@ -121,7 +135,8 @@ const char* Name(Ending e) {
 
 // A trigger T overlaps the child collider C of a body B; one side goes away while touching.
 TEST_F(TriggerCalls, ASideThatGoesAwayEndsTheContactWithOneExitForTheSurvivor) {
-    for (Ending how : {Ending::Disable, Ending::Deactivate, Ending::DestroyAtEndOfFrame, Ending::DestroyImmediate})
+    for (Ending how :
+         {Ending::Disable, Ending::Deactivate, Ending::DestroyAtEndOfFrame, Ending::DestroyImmediate})
         for (bool triggerEnds : {true, false}) {
             SCOPED_TRACE(std::string(triggerEnds ? "trigger: " : "child of the body: ") + Name(how));
             NewWorld();
@@ -142,13 +157,19 @@ TEST_F(TriggerCalls, ASideThatGoesAwayEndsTheContactWithOneExitForTheSurvivor) {
 
             Collider* ending = triggerEnds ? static_cast<Collider*>(t) : c;
             switch (how) {
-            case Ending::Disable: ending->SetEnabled(false); break;
-            case Ending::Deactivate: ending->gameObject().SetActive(false); break;
+            case Ending::Disable:
+                ending->SetEnabled(false);
+                break;
+            case Ending::Deactivate:
+                ending->gameObject().SetActive(false);
+                break;
             case Ending::DestroyAtEndOfFrame:
                 world().Destroy(&ending->gameObject());
                 StepPhysics(); // the object still takes part in this frame's step
                 break;
-            case Ending::DestroyImmediate: world().DestroyImmediate(&ending->gameObject()); break;
+            case Ending::DestroyImmediate:
+                world().DestroyImmediate(&ending->gameObject());
+                break;
             }
             // Delivered right then; later steps add nothing.
             for (int pass = 0; pass < 2; ++pass) {
@@ -173,7 +194,7 @@ namespace {
 // Switches its own collider off when something enters, as a one-shot pickup does.
 class OneShot : public Component {
     SAWFLY_COMPONENT(OneShot)
-public:
+  public:
     void OnTriggerEnter(Collider&) override { GetComponent<Collider>()->SetEnabled(false); }
 };
 
