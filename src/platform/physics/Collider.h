@@ -20,8 +20,9 @@ struct ColliderSim;
 // overlaps, and to the objects of their rigid bodies.
 //
 // A collider joins the simulation when enabled on an active object and leaves it when
-// disabled, deactivated or destroyed; its trigger contacts then end at once, with an exit
-// on both sides.
+// disabled, deactivated or destroyed. Its trigger contacts then end at once, inside that
+// call: every side that heard the enter hears the exit, except the objects that are
+// switched off (their components are inactive) or being destroyed.
 class Collider : public Component {
   public:
     Collider();
