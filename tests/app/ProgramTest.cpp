@@ -14,13 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string output; // stdout and stderr together
 };
 
-Run Exec(const std::string& command) {
-    Run r;
+Outcome Exec(const std::string& command) {
+    Outcome r;
     FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
@@ -46,7 +46,7 @@ struct TempDir {
 
 TEST(SawflyProgram, HeadlessRunPlaysTheSavedLevelBehindItsTitleScreen) {
     TempDir data;
-    Run r = Exec(kSawfly + " --headless --frames 30 --seed 3 --data-dir " + data.str());
+    Outcome r = Exec(kSawfly + " --headless --frames 30 --seed 3 --data-dir " + data.str());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("level 1 (level1)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("state PAUSE"), std::string::npos) << r.output;
@@ -55,18 +55,18 @@ TEST(SawflyProgram, HeadlessRunPlaysTheSavedLevelBehindItsTitleScreen) {
 
 TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames -3", "--seed x", "--headless"}) {
-        Run r = Exec(kSawfly + " " + args);
+        Outcome r = Exec(kSawfly + " " + args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: sawfly"), std::string::npos) << args;
     }
-    Run help = Exec(kSawfly + " --help");
+    Outcome help = Exec(kSawfly + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
 }
 
 TEST(SawflyProgram, ABrokenContentFileStopsWithItsNameAndJsonPath) {
     TempDir data, content;
-    Run built = Exec(kAuthor + " --out " + content.str());
+    Outcome built = Exec(kAuthor + " --out " + content.str());
     ASSERT_EQ(built.status, 0) << built.output;
     // Break one field of the first level.
     fs::path level = content.path / "scenes" / "level1.json";
@@ -77,23 +77,23 @@ TEST(SawflyProgram, ABrokenContentFileStopsWithItsNameAndJsonPath) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 12, "\"SceneId\": \"one\"");
     std::ofstream(level) << text;
-    Run r = Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --content " + content.str());
+    Outcome r = Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --content " + content.str());
     EXPECT_NE(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("level1.json: /objects/"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("/fields/SceneId"), std::string::npos) << r.output;
 
     fs::remove(content.path / "build.json");
-    Run missing = Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str() + " --content " + content.str());
+    Outcome missing = Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str() + " --content " + content.str());
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.output.find("build.json"), std::string::npos) << missing.output;
 }
 
 TEST(AuthorProgram, TheCommittedContentIsWhatTheRecipesBuild) {
-    Run r = Exec(kAuthor + " --check");
+    Outcome r = Exec(kAuthor + " --check");
     EXPECT_EQ(r.status, 0) << r.output;
     TempDir a, b;
     ASSERT_EQ(Exec(kAuthor + " --out " + a.str()).status, 0);
     ASSERT_EQ(Exec(kAuthor + " --out " + b.str()).status, 0);
-    Run diff = Exec("diff -r " + a.str() + " " + b.str());
+    Outcome diff = Exec("diff -r " + a.str() + " " + b.str());
     EXPECT_EQ(diff.status, 0) << diff.output;
 }
