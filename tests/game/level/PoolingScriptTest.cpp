@@ -1,5 +1,8 @@
 #include "game/level/PoolingScript.h"
 #include "game/support/GameFixture.h"
+#include "platform/io/ComponentRegistry.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/io/SceneWriter.h"
 
 #include <memory>
 #include <string>
@@ -184,6 +187,35 @@ TEST_F(PoolTest, KeysAreTakenOnceAtCreationFirstDefinitionWinning) {
 
     pool->AllPoolableObjectDefinition.push_back(Define("late", 1));
     EXPECT_EQ(pool->Pull("late"), nullptr) << "definitions added after creation are never found";
+}
+
+TEST_F(PoolTest, DefinitionsAreStoredWithTheSceneAndKeyedAgainWhenLoaded) {
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    auto def = Define("coin", 4, false);
+    MakePool({def});
+    GameObject* root = &pool->gameObject();
+    spawnPoint->transform().SetParent(&root->transform());
+    def->PullableObject->transform().SetParent(&root->transform());
+    pool->gapBetweenObjects = 2.5f;
+
+    std::vector<std::string> warnings;
+    std::string text = SceneWriter::Write({root}, &warnings);
+    EXPECT_TRUE(warnings.empty());
+    LoadResult loaded = SceneLoader::LoadText(world, text, "main.json", world.CreateScene("copy", 0));
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    auto* copy = loaded.roots[0]->GetComponent<PoolingScript>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FLOAT_EQ(copy->gapBetweenObjects, 2.5f);
+    ASSERT_EQ(copy->AllPoolableObjectDefinition.size(), 1u);
+    const PullableObjectClass& stored = *copy->AllPoolableObjectDefinition[0];
+    EXPECT_NE(&stored, def.get());
+    EXPECT_EQ(stored.PullableObjectCount, 4);
+    EXPECT_EQ(stored.PullableObjectTagOrName, "coin");
+    ASSERT_TRUE(stored.PullableObject);
+    EXPECT_TRUE(stored.PullableObject->transform().IsChildOf(&loaded.roots[0]->transform()));
+    EXPECT_EQ(copy->FindPool("coin"), &stored)
+        << "a copy keys its own definitions, even one doomed as a duplicate";
 }
 
 } // namespace
