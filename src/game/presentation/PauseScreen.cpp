@@ -9,8 +9,15 @@ void PauseScreen::OnEnable() {
     if (listening_)
         return;
     listening_ = true;
-    GameController::GAME_STATE_CHANGE().Add(this, [this](GameState s) { OnState(s); });
-    GameController::START_THE_GAME().Add(this, [this] { OnState(GameState::PLAYING); });
+    Ref<PauseScreen> self(this);
+    GameController::GAME_STATE_CHANGE().Add(this, [self](GameState s) {
+        if (self)
+            self->OnState(s);
+    });
+    GameController::START_THE_GAME().Add(this, [self] {
+        if (self)
+            self->OnState(GameState::PLAYING);
+    });
 }
 
 void PauseScreen::OnDisable() {

@@ -11,13 +11,15 @@ void StartTheGame::Listen(bool on) {
         return;
     listening_ = on;
     if (on) {
-        // Handed to the first gesture consumer on this object, normally this one.
-        SwipeDetector::OnSwipe().Add(this, [this](SwipeData d) {
-            if (auto* c = GetComponent<ISwipeEvents>())
+        // Handed to the first gesture consumer on this object, normally this one. The weak
+        // reference keeps a handler left behind by a torn-down world harmless.
+        Ref<StartTheGame> self(this);
+        SwipeDetector::OnSwipe().Add(this, [self](SwipeData d) {
+            if (auto* c = self ? self->GetComponent<ISwipeEvents>() : nullptr)
                 c->ExecuteSwipe(d);
         });
-        SwipeDetector::OnClick().Add(this, [this] {
-            if (auto* c = GetComponent<ISwipeEvents>())
+        SwipeDetector::OnClick().Add(this, [self] {
+            if (auto* c = self ? self->GetComponent<ISwipeEvents>() : nullptr)
                 c->ExecuteClick();
         });
     } else {

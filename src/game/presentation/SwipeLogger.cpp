@@ -7,12 +7,14 @@
 namespace sawfly {
 
 void SwipeLogger::Awake() {
-    SwipeDetector::OnSwipe().Add(this, [this](SwipeData d) {
-        if (auto* c = GetComponent<ISwipeEvents>())
+    // The weak reference keeps a handler left behind by a torn-down world harmless.
+    Ref<SwipeLogger> self(this);
+    SwipeDetector::OnSwipe().Add(this, [self](SwipeData d) {
+        if (auto* c = self ? self->GetComponent<ISwipeEvents>() : nullptr)
             c->ExecuteSwipe(d);
     });
-    SwipeDetector::OnClick().Add(this, [this] {
-        if (auto* c = GetComponent<ISwipeEvents>())
+    SwipeDetector::OnClick().Add(this, [self] {
+        if (auto* c = self ? self->GetComponent<ISwipeEvents>() : nullptr)
             c->ExecuteClick();
     });
 }

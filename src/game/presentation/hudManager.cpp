@@ -38,7 +38,11 @@ void hudManager::OnEnable() {
     if (focusListening_)
         return;
     focusListening_ = true;
-    Input::FocusChanged().Add(this, [this](bool focused) { OnApplicationFocus(focused); });
+    Ref<hudManager> self(this);
+    Input::FocusChanged().Add(this, [self](bool focused) {
+        if (self)
+            self->OnApplicationFocus(focused);
+    });
 }
 
 void hudManager::OnDisable() {
