@@ -1,4 +1,5 @@
 #include "platform/io/ComponentRegistry.h"
+#include "platform/mesh/Sliceable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -51,6 +52,7 @@ void RegisterPlatformComponents() {
     r.Register<Slider>();
     r.Register<Button>();
     r.Register<Outline>();
+    r.Register<Sliceable>();
 }
 
 } // namespace sawfly

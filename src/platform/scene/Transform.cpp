@@ -15,6 +15,20 @@ int Transform::GetSiblingIndex() const {
     return owner_->scene() ? owner_->scene()->RootIndex(owner_) : 0;
 }
 
+void Transform::SetSiblingIndex(int index) {
+    auto move = [&](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        list.erase(it);
+        size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), list.size());
+        list.insert(list.begin() + static_cast<long>(at), item);
+    };
+    if (parent_)
+        move(parent_->children_, this);
+    else if (owner_->scene())
+        owner_->world().MoveRoot(owner_, index);
+}
+
 Transform* Transform::Find(const std::string& path) const {
     size_t slash = path.find('/');
     std::string head = path.substr(0, slash);

@@ -19,6 +19,10 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
     int GetSiblingIndex() const;
+    // Moves this transform among its siblings (or its scene's roots).
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     // Searches direct children by name, or a path "a/b" through the hierarchy.
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* ancestor) const;

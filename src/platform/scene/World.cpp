@@ -91,6 +91,15 @@ void World::Reparent(GameObject* go, GameObject* parent) {
     SetHierarchyActive(go, parentActive && go->activeSelf_);
 }
 
+void World::MoveRoot(GameObject* root, int index) {
+    auto& r = root->scene_->roots_;
+    auto it = std::find(r.begin(), r.end(), root);
+    if (it == r.end()) return;
+    r.erase(it);
+    size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), r.size());
+    r.insert(r.begin() + static_cast<long>(at), root);
+}
+
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
     GameObject* go = c->owner_;

@@ -118,6 +118,7 @@ public:
 
     // Internal: called by GameObject / Component.
     void Reparent(GameObject* go, GameObject* parent);
+    void MoveRoot(GameObject* root, int index);
     void OnComponentAttached(Component* c);
     void OnActiveSelfChanged(GameObject* go);
     void OnEnabledChanged(Component* c);

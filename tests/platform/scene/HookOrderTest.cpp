@@ -161,3 +161,38 @@ TEST(RefTest, EmptyAfterDestroyEvenWhenTheSlotIsReused) {
     EXPECT_FALSE(rt);
     EXPECT_EQ(Ref<GameObject>(b).Get(), b);
 }
+
+TEST(TransformTest, SiblingOrderCanBeChanged) {
+    World world;
+    GameObject* p = world.CreateGameObject("p");
+    GameObject* a = world.CreateGameObject("a", &p->transform());
+    GameObject* b = world.CreateGameObject("b", &p->transform());
+    GameObject* c = world.CreateGameObject("c", &p->transform());
+    a->transform().SetAsLastSibling();
+    EXPECT_EQ(p->transform().GetChild(2), &a->transform());
+    c->transform().SetSiblingIndex(0);
+    EXPECT_EQ(p->transform().GetChild(0), &c->transform());
+    EXPECT_EQ(b->transform().GetSiblingIndex(), 1);
+}
+
+TEST(TransformTest, EulerAnglesFollowTheFramesConvention) {
+    World world;
+    Transform& t = world.CreateGameObject("t")->transform();
+    t.SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(glm::distance(t.forward(), Vec3(1, 0, 0)), 0.f, 1e-5f) << "+Y turns +Z toward +X";
+    t.SetEulerAngles({90, 0, 0});
+    EXPECT_NEAR(glm::distance(t.forward(), Vec3(0, -1, 0)), 0.f, 1e-5f) << "+X turns +Z toward -Y";
+    t.SetEulerAngles({0, 0, 90});
+    EXPECT_NEAR(glm::distance(t.right(), Vec3(0, 1, 0)), 0.f, 1e-5f) << "+Z turns +X toward +Y";
+    t.SetEulerAngles({20, 30, 40});
+    Vec3 e = t.eulerAngles();
+    EXPECT_NEAR(e.x, 20, 1e-3f);
+    EXPECT_NEAR(e.y, 30, 1e-3f);
+    EXPECT_NEAR(e.z, 40, 1e-3f);
+    t.SetPosition({0, 0, 0});
+    t.LookAt({0, 0, -5});
+    EXPECT_NEAR(glm::distance(t.forward(), Vec3(0, 0, -1)), 0.f, 1e-5f);
+    GameObject* child = world.CreateGameObject("c", &t);
+    child->transform().SetLocalPosition({0, 0, 2});
+    EXPECT_NEAR(glm::distance(child->transform().position(), Vec3(0, 0, -2)), 0.f, 1e-5f);
+}
