@@ -1,0 +1,207 @@
+#include "backend/sdl/FontAtlas.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include "stb_truetype.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace sawfly {
+
+namespace {
+constexpr float kBakeSize = 44; // pixels per em in the atlas
+constexpr int kPadding = 5;     // distance-field reach, pixels
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = 128.f / kPadding;
+} // namespace
+
+std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
+    std::vector<std::uint32_t> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        const int n = (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;
+        std::uint32_t cp = c & (0x3Fu >> n);
+        bool ok = n > 0;
+        for (int k = 1; ok && k <= n; ++k) {
+            const size_t at = i + static_cast<size_t>(k);
+            if (at >= s.size() || (static_cast<unsigned char>(s[at]) >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[at]) & 0x3Fu);
+        }
+        if (!ok) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(n) + 1;
+    }
+    return out;
+}
+
+bool FontAtlas::Load(const std::string& regular, const std::string& bold) {
+    error_.clear();
+    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    int penX = 1, penY = 1, row = 0;
+    return Bake(faces_[0], regular, penX, penY, row) && Bake(faces_[1], bold, penX, penY, row);
+}
+
+bool FontAtlas::Bake(Face& face, const std::string& path, int& penX, int& penY, int& rowHeight) {
+    std::ifstream in(path, std::ios::binary);
+    face.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (face.file.empty() ||
+        !stbtt_InitFont(&info, face.file.data(), stbtt_GetFontOffsetForIndex(face.file.data(), 0))) {
+        error_ = "cannot read the font " + path;
+        return false;
+    }
+    const float em = stbtt_ScaleForMappingEmToPixels(&info, 1.f); // font units to em
+    int asc, desc, gap;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    face.ascent = asc * em;
+    face.descent = desc * em;
+    face.lineGap = gap * em;
+    const float scale = em * kBakeSize;
+    face.glyphs.assign(256, Glyph{});
+    for (std::uint32_t cp = 32; cp < 256; ++cp) {
+        if (cp >= 127 && cp < 160)
+            continue;
+        int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (gi == 0 && cp != ' ')
+            continue;
+        Glyph& g = face.glyphs[cp];
+        int adv, lsb;
+        stbtt_GetGlyphHMetrics(&info, gi, &adv, &lsb);
+        g.advance = adv * em;
+        g.present = true;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, scale, gi, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+        if (!sdf)
+            continue; // a blank glyph (the space)
+        if (penX + w + 1 > width_) {
+            penX = 1;
+            penY += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (penY + h + 1 > height_) {
+            stbtt_FreeSDF(sdf, nullptr);
+            continue; // out of room: the glyph draws as nothing
+        }
+        for (int y = 0; y < h; ++y)
+            std::copy_n(sdf + y * w, w,
+                        pixels_.begin() + static_cast<std::ptrdiff_t>((penY + y) * width_ + penX));
+        stbtt_FreeSDF(sdf, nullptr);
+        // The glyph's top row is atlas row penY, which GL samples at v = penY / height: the
+        // uv rect runs from the glyph's bottom (y) with a negative height to its top.
+        g.uv = Rect(float(penX) / width_, float(penY + h) / height_, float(w) / width_, -float(h) / height_);
+        g.x0 = xoff / kBakeSize;
+        g.x1 = (xoff + w) / kBakeSize;
+        g.y1 = -yoff / kBakeSize;
+        g.y0 = -(yoff + h) / kBakeSize;
+        penX += w + 1;
+        rowHeight = std::max(rowHeight, h);
+    }
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::GlyphOf(const Face& f, std::uint32_t cp) const {
+    static const Glyph none;
+    if (f.glyphs.empty())
+        return none;
+    if (cp < f.glyphs.size() && f.glyphs[cp].present)
+        return f.glyphs[cp];
+    return f.glyphs['?'];
+}
+
+float FontAtlas::LineWidth(std::string_view utf8, float size, bool bold) const {
+    const Face& f = faces_[bold ? 1 : 0];
+    float w = 0;
+    for (std::uint32_t cp : DecodeUtf8(utf8))
+        w += GlyphOf(f, cp).advance;
+    return w * size;
+}
+
+std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, float size, bool bold, const Rect& box,
+                                         TextAlignment alignment) const {
+    std::vector<GlyphQuad> out;
+    const Face& f = faces_[bold ? 1 : 0];
+    if (f.glyphs.empty() || size <= 0)
+        return out;
+    const std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
+
+    // Break into lines of code points.
+    std::vector<std::vector<std::uint32_t>> lines(1);
+    std::vector<float> widths(1, 0.f);
+    size_t lastSpace = std::string::npos; // index in the current line
+    for (std::uint32_t cp : cps) {
+        if (cp == '\n') {
+            lines.emplace_back();
+            widths.push_back(0);
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (cp == '\r')
+            continue;
+        auto& line = lines.back();
+        float adv = GlyphOf(f, cp).advance * size;
+        if (widths.back() + adv > box.width + 0.5f && cp != ' ' && lastSpace != std::string::npos) {
+            // Move the last word to a new line.
+            std::vector<std::uint32_t> word(line.begin() + static_cast<std::ptrdiff_t>(lastSpace) + 1,
+                                            line.end());
+            line.resize(lastSpace);
+            float w = 0;
+            for (std::uint32_t c : line)
+                w += GlyphOf(f, c).advance * size;
+            widths.back() = w;
+            lines.push_back(word);
+            w = 0;
+            for (std::uint32_t c : word)
+                w += GlyphOf(f, c).advance * size;
+            widths.push_back(w);
+            lastSpace = std::string::npos;
+        }
+        if (cp == ' ')
+            lastSpace = lines.back().size();
+        lines.back().push_back(cp);
+        widths.back() += adv;
+    }
+
+    const float lineHeight = (f.ascent - f.descent + f.lineGap) * size;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size()) - f.lineGap * size;
+    const int a = static_cast<int>(alignment);
+    const int column = a % 3, row = a / 3; // left/centre/right, upper/middle/lower
+    float top = row == 0   ? box.yMax()
+                : row == 1 ? box.y + (box.height + blockHeight) * 0.5f
+                           : box.y + blockHeight;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        float baseline = top - f.ascent * size - lineHeight * static_cast<float>(li);
+        float x = column == 0   ? box.x
+                  : column == 1 ? box.x + (box.width - widths[li]) * 0.5f
+                                : box.xMax() - widths[li];
+        for (std::uint32_t cp : lines[li]) {
+            const Glyph& g = GlyphOf(f, cp);
+            if (g.uv.width > 0) {
+                GlyphQuad q;
+                q.screen =
+                    Rect(x + g.x0 * size, baseline + g.y0 * size, (g.x1 - g.x0) * size, (g.y1 - g.y0) * size);
+                q.uv = g.uv;
+                out.push_back(q);
+            }
+            x += g.advance * size;
+        }
+    }
+    return out;
+}
+
+} // namespace sawfly

@@ -1,0 +1,60 @@
+#pragma once
+#include "backend/sdl/FontAtlas.h"
+#include "backend/sdl/GlResources.h"
+#include "backend/sdl/GlShader.h"
+#include "platform/math/Math.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+class GameObject;
+class Graphic;
+class Image;
+class Text;
+class World;
+
+// Draws the screen-space canvases over the cameras: root canvases by sorting order, then
+// each canvas' widgets in hierarchy order (later ones on top). Images are a colour or a
+// sprite (simple, or filled horizontally, vertically or radially); texts come from a
+// distance-field atlas of the regular and bold faces; an Outline draws its graphic four
+// more times behind it, offset. Widgets are batched: plain colours and text share one
+// draw call, broken only where a sprite's texture differs from the last.
+class GlUiRenderer {
+  public:
+    explicit GlUiRenderer(GlResources& res) : res_(res) {}
+    ~GlUiRenderer();
+    bool Init(std::string& error);
+    void Render(World& world, Vec2 screen);
+    const FontAtlas& font() const { return font_; }
+
+  private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+        float mode;
+    };
+    void Walk(GameObject& go, Vec2 screen, float scale);
+    void EmitGraphic(const Graphic& g, Vec2 screen, float scale, Vec2 offset, const Color* override);
+    void EmitImage(const Image& img, const Rect& rect, const Color& color);
+    void EmitText(const Text& text, const Rect& rect, float scale, const Color& color);
+    void Quad(const Rect& r, const Rect& uv, const Color& c, float mode);
+    void Triangle(const Vec2& a, const Vec2& b, const Vec2& c, const Rect& rect, const Rect& uv,
+                  const Color& col, float mode);
+    void UseTexture(GLuint tex);
+    void Flush();
+
+    GlResources& res_;
+    GlShader shader_;
+    FontAtlas font_;
+    GLuint fontTex_ = 0;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint batchTexture_ = 0; // the picture bound for mode-1 vertices of this batch (0: none yet)
+    bool fontReady_ = false;
+};
+
+} // namespace sawfly

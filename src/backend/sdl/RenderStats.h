@@ -1,0 +1,16 @@
+#pragma once
+
+namespace sawfly {
+
+// What the last frame cost the GPU side.
+struct RenderStats {
+    int drawCalls = 0;       // every draw call of the frame
+    int shadowDrawCalls = 0; // of those, into the shadow map
+    int uiDrawCalls = 0;     // of those, for the UI
+    int instances = 0;       // mesh instances drawn for cameras
+    int cameras = 0;
+    int meshUploads = 0; // meshes sent to the GPU this frame
+    int textureUploads = 0;
+};
+
+} // namespace sawfly

@@ -1,0 +1,194 @@
+#include "backend/sdl/SdlBackend.h"
+
+#include "backend/sdl/GlRenderer.h"
+#include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlHaptics.h"
+#include "backend/sdl/SdlInputFeed.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Services.h"
+
+#include <SDL2/SDL.h>
+
+namespace sawfly {
+
+class SdlBackend::RenderPhase : public FrameSystem {
+  public:
+    RenderPhase(SdlBackend& b, World& w) : backend_(b), world_(w) {
+        world_.AddSystem(FramePhase::Render, this);
+    }
+    ~RenderPhase() override { world_.RemoveSystem(this); }
+    void OnPhase(World&, FramePhase phase) override {
+        if (phase == FramePhase::Render)
+            backend_.Render();
+    }
+
+  private:
+    SdlBackend& backend_;
+    World& world_;
+};
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    Close();
+}
+
+bool SdlBackend::isOpen() const {
+    return window_.isOpen();
+}
+
+bool SdlBackend::Open(const SdlBackendOptions& o) {
+    Close();
+    error_.clear();
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL: ") + SDL_GetError();
+        return false;
+    }
+    sdl_ = true;
+    if (!window_.Open(o.window, error_)) {
+        Close();
+        return false;
+    }
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(window_.dialect())) {
+        error_ = renderer_->error();
+        Close();
+        return false;
+    }
+    feed_ = std::make_unique<SdlInputFeed>();
+    UpdateScreenSize();
+
+    if (o.audio) {
+        std::string why;
+        if (auto device = SdlAudioDevice::Open(why)) {
+            Audio::SetDevice(std::move(device));
+            audible_ = true;
+        } else {
+            Log::Write("audio: no sound device (" + why + "); playing silent");
+        }
+    }
+    if (o.haptics && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        controllers_ = std::make_shared<SdlControllers>();
+        controllers_->OpenAll();
+        Services::SetHaptics(std::make_unique<SdlHaptics>(controllers_));
+        hapticsInstalled_ = true;
+    }
+    quit_ = false;
+    return true;
+}
+
+void SdlBackend::Close() {
+    Detach();
+    if (audible_)
+        Audio::SetDevice(nullptr);
+    audible_ = false;
+    if (hapticsInstalled_)
+        Services::SetHaptics(nullptr);
+    hapticsInstalled_ = false;
+    controllers_.reset();
+    renderer_.reset(); // GL objects go while the context lives
+    feed_.reset();
+    window_.Close();
+    if (sdl_)
+        SDL_Quit();
+    sdl_ = false;
+}
+
+void SdlBackend::Attach(World& world) {
+    Detach();
+    world_ = &world;
+    phase_ = std::make_unique<RenderPhase>(*this, world);
+    if (!InputSystem::Of(world))
+        ownInput_ = std::make_unique<InputSystem>(world);
+}
+
+void SdlBackend::Detach() {
+    phase_.reset();
+    ownInput_.reset();
+    world_ = nullptr;
+}
+
+void SdlBackend::UpdateScreenSize() {
+    Vec2 d = window_.drawableSize();
+    Screen::SetSize(static_cast<int>(d.x), static_cast<int>(d.y));
+    if (feed_)
+        feed_->SetGeometry(window_.windowSize(), d);
+}
+
+bool SdlBackend::PollEvents() {
+    if (!window_.isOpen())
+        return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateScreenSize();
+            else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                window_.ToggleFullscreen();
+                UpdateScreenSize();
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (controllers_)
+                controllers_->Added(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (controllers_)
+                controllers_->Removed(e.cdevice.which);
+            break;
+        default:
+            break;
+        }
+        feed_->Feed(e);
+    }
+    return !quit_;
+}
+
+void SdlBackend::Render() {
+    if (!renderer_ || !world_)
+        return;
+    renderer_->RenderFrame(*world_, window_.drawableSize());
+}
+
+void SdlBackend::Present() {
+    window_.Swap();
+}
+
+std::vector<Color32> SdlBackend::ReadPixels() const {
+    Vec2 d = window_.drawableSize();
+    return window_.isOpen() ? ReadFramebuffer(int(d.x), int(d.y)) : std::vector<Color32>{};
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    Vec2 d = window_.drawableSize();
+    if (!WritePng(path, int(d.x), int(d.y), ReadPixels(), error_)) {
+        Log::Write("screenshot: " + error_);
+        return false;
+    }
+    return true;
+}
+
+const RenderStats& SdlBackend::stats() const {
+    static const RenderStats none;
+    return renderer_ ? renderer_->stats() : none;
+}
+
+Vec2 SdlBackend::drawableSize() const {
+    return window_.drawableSize();
+}
+
+} // namespace sawfly

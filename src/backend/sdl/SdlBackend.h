@@ -1,0 +1,89 @@
+#pragma once
+#include "backend/sdl/RenderStats.h"
+#include "backend/sdl/SdlWindow.h"
+#include "platform/math/Math.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+class GlRenderer;
+class InputSystem;
+class SdlControllers;
+class SdlInputFeed;
+class World;
+
+struct SdlBackendOptions {
+    WindowOptions window;
+    bool audio = true;   // open the sound device (silent, with one log line, when there is none)
+    bool haptics = true; // install controller rumble as the haptics service
+};
+
+// The desktop shell: a window with a GL context, SDL input into Input, SDL_mixer sound
+// as the audio device, controller rumble as the haptics service, and the renderer.
+//
+//     SdlBackend backend;
+//     if (!backend.Open()) fail(backend.error());
+//     backend.Attach(world);           // draws in the world's Render phase from now on
+//     while (backend.PollEvents()) {   // input of this frame; false once asked to close
+//         world.Step(dt);              // ... renders the frame
+//         backend.Present();           // shows it
+//     }
+//     backend.SaveScreenshot("shot.png");  // the frame drawn last, before Present
+//
+// Screen::size() follows the drawable (pixels); touches and the mouse are in those pixels,
+// bottom-left origin. F11 toggles fullscreen. Main thread only; one backend at a time.
+class SdlBackend {
+  public:
+    SdlBackend();
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False with `error()` set when SDL, the window, the GL context or the renderer fails.
+    bool Open(const SdlBackendOptions& options = {});
+    void Close();
+    bool isOpen() const;
+    const std::string& error() const { return error_; }
+
+    // Renders `world` in its Render phase, and gives it an input system if it has none.
+    void Attach(World& world);
+    void Detach();
+
+    // Hands the pending SDL events to Input; false once the window was asked to close.
+    bool PollEvents();
+    // Draws the attached world now (the Render phase does this each frame).
+    void Render();
+    // Shows the frame drawn last.
+    void Present();
+
+    // The frame drawn last (before Present): rows from the bottom, RGBA.
+    std::vector<Color32> ReadPixels() const;
+    bool SaveScreenshot(const std::string& path);
+
+    const RenderStats& stats() const;
+    Vec2 drawableSize() const;
+    SdlWindow& window() { return window_; }
+    bool audible() const { return audible_; }
+
+  private:
+    class RenderPhase;
+    void UpdateScreenSize();
+
+    SdlWindow window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlInputFeed> feed_;
+    std::shared_ptr<SdlControllers> controllers_;
+    std::unique_ptr<RenderPhase> phase_;
+    std::unique_ptr<InputSystem> ownInput_;
+    World* world_ = nullptr;
+    bool sdl_ = false;
+    bool audible_ = false;
+    bool hapticsInstalled_ = false;
+    bool quit_ = false;
+    std::string error_;
+};
+
+} // namespace sawfly
