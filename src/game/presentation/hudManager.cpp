@@ -309,8 +309,8 @@ void hudManager::VisitFields(FieldVisitor& v) {
     Field(v, "StartTheGameButton", StartTheGameButton);
     Field(v, "LevelUP", LevelUP);
     Field(v, "InGameHUD", InGameHUD);
-    v.Asset("SoundON", SoundON, AssetKind{"Sprite"});
-    v.Asset("SoundOFF", SoundOFF, AssetKind{"Sprite"});
+    v.Asset("SoundON", SoundON, AssetKindOf<Sprite>());
+    v.Asset("SoundOFF", SoundOFF, AssetKindOf<Sprite>());
     Field(v, "SoundHUD", SoundHUD);
     Field(v, "HUD_Score", HUD_Score);
     Field(v, "HUD_Score_Multiplier", HUD_Score_Multiplier);

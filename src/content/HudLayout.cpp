@@ -1,0 +1,486 @@
+#include "content/HudLayout.h"
+
+#include "content/HudSprites.h"
+#include "content/ThemeContent.h"
+#include "game/presentation/CardButton.h"
+#include "game/presentation/HudControlBinding.h"
+#include "game/presentation/PauseScreen.h"
+#include "game/presentation/StartTheGame.h"
+#include "game/presentation/hudManager.h"
+#include "game/progress/DataManager.h"
+#include "platform/mesh/MeshBuilders.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+namespace sawfly {
+
+namespace {
+
+// The palette of the overlay.
+constexpr Color Rgb(int r, int g, int b, float a = 1) {
+    return {r / 255.f, g / 255.f, b / 255.f, a};
+}
+const Color kNavy = Rgb(27, 42, 65);
+const Color kNavyLight = Rgb(44, 64, 94);
+const Color kPanel = Rgb(27, 42, 65, 0.94f);
+const Color kChip = Rgb(27, 42, 65, 0.82f);
+const Color kEdge = Rgb(12, 20, 33, 0.9f);
+const Color kOrange = Rgb(255, 138, 61);
+const Color kTeal = Rgb(46, 196, 182);
+const Color kYellow = Rgb(255, 210, 63);
+const Color kRed = Rgb(232, 72, 85);
+const Color kWhite = Rgb(247, 249, 251);
+const Color kMuted = Rgb(169, 180, 194);
+const Color kDim = Rgb(8, 12, 20, 0.62f);
+
+const char* kMeshBody = "hud_gameover_body";
+const char* kMeshRotor = "hud_gameover_rotor";
+const char* kMeshSaw = "hud_gameover_saw";
+
+constexpr int kStageLayer = 30; // the game-over drone and its camera, away from the track
+
+struct Builder {
+    World& world;
+
+    // A UI node: anchors (a box within the parent), pivot, position from the anchors and size.
+    GameObject* Node(const char* name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos = {0, 0},
+                     Vec2 size = {0, 0}, Vec2 pivot = {0.5f, 0.5f}) {
+        GameObject* g = world.CreateGameObject(name, parent);
+        auto* rt = g->AddComponent<RectTransform>();
+        rt->anchorMin = anchorMin;
+        rt->anchorMax = anchorMax;
+        rt->pivot = pivot;
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        return g;
+    }
+    // A fixed-size node placed at one anchor point.
+    GameObject* At(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                   Vec2 pivot = {0.5f, 0.5f}) {
+        return Node(name, parent, anchor, anchor, pos, size, pivot);
+    }
+    // A node filling its parent, grown (or shrunk, when negative) by `margin` on each side.
+    GameObject* Fill(const char* name, Transform* parent, float margin = 0) {
+        return Node(name, parent, {0, 0}, {1, 1}, {0, 0}, {2 * margin, 2 * margin});
+    }
+
+    static Image* Paint(GameObject* g, Color c, const char* sprite = nullptr) {
+        auto* img = g->AddComponent<Image>();
+        img->color = c;
+        if (sprite)
+            img->SetSprite(Assets::FindSprite(sprite));
+        img->preserveAspect = sprite != nullptr;
+        return img;
+    }
+    static Text* Write(GameObject* g, const std::string& text, float size, Color c, bool bold = false,
+                       TextAlignment align = TextAlignment::MiddleCenter) {
+        auto* t = g->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->color = c;
+        t->bold = bold;
+        t->alignment = align;
+        t->raycastTarget = false;
+        return t;
+    }
+    static Outline* Edge(GameObject* g, Color c, float width) {
+        auto* o = g->AddComponent<Outline>();
+        o->effectColor = c;
+        o->effectDistance = {width, -width};
+        return o;
+    }
+    // A label on its own node.
+    Text* Label(const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                const std::string& text, float fontSize, Color c, bool bold = false,
+                TextAlignment align = TextAlignment::MiddleCenter) {
+        return Write(At(name, parent, anchor, pos, size), text, fontSize, c, bold, align);
+    }
+    // A control: the button, then its operation.
+    Button* Bind(GameObject* g, const char* operation, std::vector<Ref<GameObject>> hide = {},
+                 const std::string& argument = {}) {
+        auto* b = g->AddComponent<Button>();
+        auto* binding = g->AddComponent<HudControlBinding>();
+        binding->operation = operation;
+        binding->argument = argument;
+        binding->hideOnClick = std::move(hide);
+        return b;
+    }
+    // A wide button: a coloured face with a dark edge and a caption.
+    GameObject* WideButton(const char* name, Transform* parent, Vec2 pos, const char* caption, Color face,
+                           const char* operation, std::vector<Ref<GameObject>> hide = {}) {
+        GameObject* g = At(name, parent, {0.5f, 0.5f}, pos, {700, 140});
+        Paint(g, face);
+        Edge(g, kEdge, 6);
+        Bind(g, operation, std::move(hide));
+        Label("Caption", &g->transform(), {0.5f, 0.5f}, {0, 0}, {680, 120}, caption, 50, kNavy, true);
+        return g;
+    }
+    // A square icon button of the settings column.
+    GameObject* IconButton(const char* name, Transform* parent, Vec2 pos, const char* operation) {
+        GameObject* g = At(name, parent, {0.5f, 1}, pos, {124, 124}, {0.5f, 1});
+        Paint(g, kChip, HudSpriteNames::kRound);
+        Bind(g, operation);
+        return g;
+    }
+    Image* Icon(const char* name, Transform* parent, const char* sprite, Color c = kWhite, float size = 84) {
+        return Paint(At(name, parent, {0.5f, 0.5f}, {0, 0}, {size, size}), c, sprite);
+    }
+    // A full-screen panel (optionally dimming what is under it) with a card in the middle.
+    GameObject* Modal(const char* name, Transform* parent, Vec2 cardSize, Color edge, GameObject** card,
+                      bool dim = true) {
+        GameObject* g = Fill(name, parent);
+        if (dim)
+            Paint(g, kDim);
+        *card = At("Card", &g->transform(), {0.5f, 0.5f}, {0, 0}, cardSize);
+        Paint(*card, kPanel);
+        Edge(*card, edge, 6);
+        return g;
+    }
+};
+
+void RegisterMesh(const char* name, Mesh mesh) {
+    auto m = std::make_shared<Mesh>(std::move(mesh));
+    m->name = name;
+    Assets::Register(name, m);
+}
+
+GameObject* Part(World& world, Transform* parent, const char* name, const char* mesh, const char* material,
+                 Vec3 pos) {
+    GameObject* g = world.CreateGameObject(name, parent);
+    g->layer = kStageLayer;
+    g->transform().SetLocalPosition(pos);
+    g->AddComponent<MeshFilter>()->SetSharedMesh(Assets::FindMesh(mesh));
+    g->AddComponent<MeshRenderer>()->SetSharedMaterial(Assets::FindMaterial(material));
+    return g;
+}
+
+} // namespace
+
+void RegisterHudContent() {
+    RegisterHudSprites();
+    RegisterThemeContent();
+    if (Assets::FindMesh(kMeshSaw))
+        return;
+    RegisterMesh(kMeshBody, MakeBox({1.2f, 0.35f, 0.8f}));
+    RegisterMesh(kMeshRotor, MakeCylinder(0.42f, 0.04f, 24));
+    RegisterMesh(kMeshSaw, MakeCylinder(0.45f, 0.06f, 20));
+}
+
+HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
+    RegisterHudContent();
+    if (!hud)
+        hud = hudManager::Instance();
+    Builder b{world};
+    HudLayout out;
+    // Every reference is set before any hook of the new objects runs.
+    world.BeginDeferredHooks();
+
+    out.root = world.CreateGameObject("HUD Layout", parent);
+    Transform* root = &out.root->transform();
+
+    GameObject* canvasObject = b.Fill("MainCanvas", root);
+    out.mainCanvas = canvasObject->AddComponent<Canvas>();
+    out.mainCanvas->matchWidthOrHeight = 0.5f;
+    Transform* canvas = &canvasObject->transform();
+    hud->mainCanvas = out.mainCanvas;
+
+    // ---- title screen
+    GameObject* title = b.Fill("StartTheGameButton", canvas);
+    Transform* t = &title->transform();
+    hud->StartTheGameButton = title;
+    Text* logo = b.Label("Title", t, {0.5f, 0.8f}, {0, 0}, {1000, 240}, "sawfly", 190, kWhite, true);
+    b.Edge(&logo->gameObject(), Rgb(27, 42, 65, 0.55f), 8);
+    b.Label("Tagline", t, {0.5f, 0.735f}, {0, 0}, {1000, 70}, "slice everything in your flight path", 42,
+            Rgb(247, 249, 251, 0.9f));
+    GameObject* hint = b.At("StartHint", t, {0.5f, 0.17f}, {0, 0}, {900, 320});
+    b.Paint(b.At("SwipeIcon", &hint->transform(), {0.5f, 0.5f}, {0, 100}, {110, 110}), kOrange,
+            HudSpriteNames::kSwipe);
+    b.Label("Text", &hint->transform(), {0.5f, 0.5f}, {0, -10}, {900, 90}, "SWIPE TO FLY", 68, kWhite, true);
+    b.Label("Sub", &hint->transform(), {0.5f, 0.5f}, {0, -80}, {900, 60},
+            "drag to steer, the saw does the rest", 34, Rgb(247, 249, 251, 0.8f));
+
+    GameObject* levelUp = b.At("LevelUP", t, {0.5f, 0.47f}, {0, 0}, {980, 500});
+    levelUp->SetActive(false); // shown at start-up while there are points to spend
+    hud->LevelUP = levelUp;
+    b.Paint(levelUp, kPanel);
+    b.Edge(levelUp, kEdge, 6);
+    b.Label("Header", &levelUp->transform(), {0.5f, 1}, {0, -46}, {900, 60}, "UPGRADES", 40, kMuted, true);
+    struct CardSpec {
+        const char* name;
+        const char* caption;
+        const char* key;
+        const char* sprite;
+        int price;
+        float x;
+    };
+    for (const CardSpec& c :
+         {CardSpec{"BatteryCard", "BATTERY", DataManager::kBattaryLevelKey, HudSpriteNames::kBattery, 100,
+                   -235},
+          CardSpec{"StrengthCard", "SAW", DataManager::kStrengthLevelKey, HudSpriteNames::kSaw, 150, 235}}) {
+        GameObject* cardObject = b.At(c.name, &levelUp->transform(), {0.5f, 0.5f}, {c.x, -40}, {430, 370});
+        Transform* ct = &cardObject->transform();
+        auto* button = cardObject->AddComponent<Button>();
+        auto* card = cardObject->AddComponent<CardButton>();
+        card->price = c.price;
+        card->dataTypeName = c.key;
+        card->card = button;
+        card->bg = b.Paint(b.Fill("bg", ct, 10), kTeal);
+        b.Paint(b.Fill("Face", ct), kNavyLight);
+        GameObject* icon = b.At("Icon", ct, {0.5f, 0.5f}, {0, 80}, {150, 150});
+        b.Paint(icon, kWhite, c.sprite);
+        card->icon = b.Edge(icon, kOrange, 4);
+        b.Label("Name", ct, {0.5f, 0.5f}, {0, -30}, {400, 56}, c.caption, 42, kWhite, true);
+        card->Level = b.Label("Level", ct, {0.5f, 0.5f}, {0, -80}, {400, 46}, "Level 0", 34, kMuted);
+        card->Price = b.Label("Price", ct, {0.5f, 0.5f}, {0, -136}, {400, 56}, std::to_string(c.price), 46,
+                              kWhite, true);
+    }
+
+    GameObject* settings = b.At("Settings", t, {1, 1}, {-30, -30}, {130, 5 * 144}, {1, 1});
+    Transform* st = &settings->transform();
+    GameObject* sound = b.IconButton("Sound", st, {0, 0}, "ChangeSound");
+    hud->SoundON = HudSpriteNames::kSoundOn;
+    hud->SoundOFF = HudSpriteNames::kSoundOff;
+    hud->SoundHUD = b.Icon("Icon", &sound->transform(), HudSpriteNames::kSoundOn);
+    GameObject* vibration = b.IconButton("Vibration", st, {0, -144}, "SetVibration");
+    hud->VibrationON =
+        &b.Icon("VibrationON", &vibration->transform(), HudSpriteNames::kVibrationOn)->gameObject();
+    GameObject* vibrationOff =
+        &b.Icon("VibrationOFF", &vibration->transform(), HudSpriteNames::kVibrationOff, kMuted)->gameObject();
+    vibrationOff->SetActive(false);
+    hud->VibrationOFF = vibrationOff;
+    b.Icon("Icon", &b.IconButton("Camera", st, {0, -288}, "ChangeCameraMode")->transform(),
+           HudSpriteNames::kCamera);
+    b.Icon("Icon", &b.IconButton("Theme", st, {0, -432}, "ChangeGameSkin")->transform(),
+           HudSpriteNames::kTheme, {1, 1, 1, 1});
+    b.Icon("Icon", &b.IconButton("DroneSkin", st, {0, -576}, "ChangeDroneSkin")->transform(),
+           HudSpriteNames::kDrone);
+
+    // ---- in-game read-outs
+    GameObject* inGame = b.Fill("InGameHUD", canvas);
+    inGame->SetActive(false);
+    hud->InGameHUD = inGame;
+    Transform* g = &inGame->transform();
+
+    GameObject* score = b.At("ScoreHUD", g, {0, 1}, {30, -30}, {300, 124}, {0, 1});
+    hud->ScoreHUD = score;
+    b.Paint(score, kChip, HudSpriteNames::kRound);
+    b.Paint(b.At("Icon", &score->transform(), {0, 0.5f}, {62, 0}, {70, 70}), kYellow, HudSpriteNames::kStar);
+    hud->HUD_Score = b.Label("HUD_Score", &score->transform(), {0, 0.5f}, {112, 0}, {180, 90}, "0", 64,
+                             kWhite, true, TextAlignment::MiddleLeft);
+    // The label's pivot is its left edge.
+    hud->HUD_Score->gameObject().GetComponent<RectTransform>()->pivot = {0, 0.5f};
+
+    GameObject* multiplier = b.At("ScoreMultiplierHUD", g, {0, 1}, {30, -170}, {200, 84}, {0, 1});
+    hud->ScoreMultiplierHUD = multiplier;
+    b.Paint(multiplier, kOrange, HudSpriteNames::kRound);
+    hud->HUD_Score_Multiplier = b.Label("HUD_Score_Multiplier", &multiplier->transform(), {0.5f, 0.5f},
+                                        {0, 0}, {190, 70}, "x0", 46, kNavy, true);
+
+    GameObject* pause = b.At("PauseButton", g, {1, 1}, {-30, -30}, {124, 124}, {1, 1});
+    hud->PauseButton = pause;
+    b.Paint(pause, kChip, HudSpriteNames::kRound);
+    b.Bind(pause, "TogglePause");
+    b.Icon("Icon", &pause->transform(), HudSpriteNames::kPause, kWhite, 64);
+
+    GameObject* progress = b.At("ProgressBarHUD", g, {0.5f, 1}, {0, -40}, {380, 120}, {0.5f, 1});
+    hud->ProgressBarHUD = progress;
+    Transform* pt = &progress->transform();
+    b.Label("Caption", pt, {0.5f, 1}, {-45, -28}, {160, 50}, "LEVEL", 32, kWhite, true,
+            TextAlignment::MiddleRight);
+    hud->HUD_SceneID = b.Label("HUD_SceneID", pt, {0.5f, 1}, {65, -28}, {100, 50}, "1", 40, kYellow, true,
+                               TextAlignment::MiddleLeft);
+    GameObject* bar = b.At("progressBar", pt, {0.5f, 0}, {0, 30}, {380, 30});
+    b.Paint(b.Fill("Background", &bar->transform()), kChip);
+    GameObject* fill = b.Node("Fill", &bar->transform(), {0, 0}, {0, 1}, {0, 0}, {0, 0});
+    b.Paint(fill, kOrange);
+    auto* slider = bar->AddComponent<Slider>();
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->interactable = false;
+    hud->progressBar = slider;
+
+    GameObject* energy = b.At("EnergyHUD", g, {0.5f, 0}, {20, 70}, {700, 84}, {0.5f, 0});
+    Transform* et = &energy->transform();
+    b.Paint(b.At("Icon", et, {0, 0.5f}, {-60, 0}, {90, 90}), kWhite, HudSpriteNames::kBattery);
+    b.Paint(energy, kChip);
+    b.Edge(energy, kEdge, 4);
+    Image* energyFill = b.Paint(b.Fill("Fill", et, -10), kWhite);
+    energyFill->type = ImageType::Filled;
+    energyFill->fillMethod = FillMethod::Horizontal;
+    energyFill->fillOrigin = static_cast<int>(OriginHorizontal::Left);
+    hud->consumptionProgressBarFillImage = energyFill;
+    b.Label("Caption", et, {0.5f, 1}, {0, 26}, {400, 40}, "ENERGY", 28, kWhite, true);
+
+    hud->HUD_CameraType = b.Label("HUD_CameraType", g, {0, 0}, {24, 14}, {700, 36}, "", 22,
+                                  Rgb(247, 249, 251, 0.55f), false, TextAlignment::LowerLeft);
+    hud->HUD_CameraType->gameObject().GetComponent<RectTransform>()->pivot = {0, 0};
+
+    GameObject* boss = b.At("BossHUD", g, {0.5f, 1}, {30, -300}, {640, 120}, {0.5f, 1});
+    boss->SetActive(false);
+    hud->BossHUD = boss;
+    Transform* bt = &boss->transform();
+    b.Label("Caption", bt, {0.5f, 1}, {0, -22}, {400, 44}, "BOSS", 34, kRed, true);
+    GameObject* bossBar = b.At("Bar", bt, {0.5f, 0}, {0, 30}, {560, 44});
+    b.Paint(bossBar, kChip);
+    b.Edge(bossBar, kEdge, 4);
+    Image* bossFill = b.Paint(b.Fill("BossHealthBar", &bossBar->transform(), -6), kRed);
+    bossFill->type = ImageType::Filled;
+    bossFill->fillMethod = FillMethod::Horizontal;
+    bossFill->fillOrigin = static_cast<int>(OriginHorizontal::Left);
+    hud->BossHealthBar = bossFill;
+    hud->BossIcon =
+        b.Paint(b.At("BossIcon", bt, {1, 0}, {20, 52}, {120, 120}), kWhite, HudSpriteNames::kBoss);
+    GameObject* player = b.At("PlayerIcon", g, {0.5f, 1}, {-320, -362}, {120, 120});
+    player->SetActive(false);
+    b.Paint(player, kTeal, HudSpriteNames::kDrone);
+    hud->PlayerIcon = player;
+
+    // ---- level won: stars panel
+    GameObject* card = nullptr;
+    GameObject* stats = b.Modal("HUD_LevelStats", canvas, {900, 1180}, kTeal, &card);
+    stats->SetActive(false);
+    hud->HUD_LevelStats = stats;
+    Transform* ct = &card->transform();
+    b.Label("Header", ct, {0.5f, 0.5f}, {0, 500}, {860, 90}, "LEVEL COMPLETE", 66, kWhite, true);
+    b.Label("Caption", ct, {0.5f, 0.5f}, {-30, 420}, {200, 50}, "LEVEL", 36, kMuted, true,
+            TextAlignment::MiddleRight);
+    hud->HUD_levelinfo = b.Label("HUD_levelinfo", ct, {0.5f, 0.5f}, {110, 420}, {200, 50}, "1", 40, kYellow,
+                                 true, TextAlignment::MiddleLeft);
+    hud->Stars.clear();
+    const float starX[3] = {-240, 0, 240}, starY[3] = {230, 260, 230}, starSize[3] = {190, 230, 190};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot =
+            b.At("StarSlot", ct, {0.5f, 0.5f}, {starX[i], starY[i]}, {starSize[i], starSize[i]});
+        b.Paint(slot, Rgb(8, 12, 20, 0.45f), HudSpriteNames::kStar);
+        GameObject* star = b.Fill("Star", &slot->transform());
+        b.Paint(star, kYellow, HudSpriteNames::kStar);
+        b.Edge(star, Rgb(190, 120, 20), 3);
+        star->SetActive(false);
+        hud->Stars.push_back(star);
+    }
+    hud->HUD_level_Score =
+        b.Label("HUD_level_Score", ct, {0.5f, 0.5f}, {0, 50}, {860, 70}, "Score: 0", 52, kWhite, true);
+    hud->HUD_level_Multiplier =
+        b.Label("HUD_level_Multiplier", ct, {0.5f, 0.5f}, {0, -20}, {860, 60}, "x: 0", 46, kOrange, true);
+    hud->HUD_level_FinalScore =
+        b.Label("HUD_level_FinalScore", ct, {0.5f, 0.5f}, {0, -90}, {860, 56}, "New Score: 0", 40, kMuted);
+    hud->TakeRewardButton =
+        b.WideButton("TakeRewardButton", ct, {0, -260}, "CLAIM MULTIPLIER", kOrange, "ApplyGameMultiplier")
+            ->GetComponent<Button>();
+    hud->ContinueButton = b.WideButton("ContinueButton", ct, {0, -440}, "NEXT LEVEL", kTeal, "LoadNextLevel")
+                              ->GetComponent<Button>();
+
+    // ---- level lost: game-over panel, with the drone shown between its two cards
+    GameObject* over = b.Fill("GameOverContainer", canvas);
+    over->SetActive(false);
+    hud->GameOverContainer = over;
+    GameObject* top = b.At("Top", &over->transform(), {0.5f, 0.78f}, {0, 0}, {900, 300});
+    b.Paint(top, kPanel);
+    b.Edge(top, kRed, 6);
+    b.Label("Header", &top->transform(), {0.5f, 0.5f}, {0, 40}, {860, 110}, "GAME OVER", 88, kRed, true);
+    b.Label("Sub", &top->transform(), {0.5f, 0.5f}, {0, -70}, {860, 56}, "your drone went down", 40, kMuted);
+    GameObject* bottom = b.At("Bottom", &over->transform(), {0.5f, 0.3f}, {0, 0}, {900, 260});
+    b.Paint(bottom, kPanel);
+    b.Edge(bottom, kEdge, 6);
+
+    // ---- no level left
+    GameObject* lastCard = nullptr;
+    GameObject* last = b.Modal("LastLevelPlayedContainer", canvas, {900, 720}, kYellow, &lastCard);
+    last->SetActive(false);
+    hud->LastLevelPlayedContainer = last;
+    b.Label("Header", &lastCard->transform(), {0.5f, 0.5f}, {0, 220}, {860, 90}, "ALL LEVELS FLOWN", 64,
+            kYellow, true);
+    b.Label("Sub", &lastCard->transform(), {0.5f, 0.5f}, {0, 110}, {860, 110},
+            "you cut your way through every level", 40, kMuted);
+    b.WideButton("RestartButton", &lastCard->transform(), {0, -170}, "PLAY AGAIN", kTeal, "ResetAndRestart",
+                 {last});
+
+    // ---- paused
+    GameObject* pauseCard = nullptr;
+    GameObject* paused = b.Modal("PausePanel", canvas, {800, 560}, kTeal, &pauseCard);
+    paused->SetActive(false);
+    b.Label("Header", &pauseCard->transform(), {0.5f, 0.5f}, {0, 160}, {760, 120}, "PAUSED", 96, kWhite,
+            true);
+    b.WideButton("ResumeButton", &pauseCard->transform(), {0, -40}, "RESUME", kTeal, "TogglePause");
+    b.Label("Hint", &pauseCard->transform(), {0.5f, 0.5f}, {0, -190}, {760, 50}, "or press Esc", 32, kMuted);
+    canvasObject->AddComponent<PauseScreen>()->Panel = paused;
+
+    // ---- pop-up message
+    GameObject* pop = b.At("HUD_popUP", canvas, {0.5f, 0.64f}, {0, 0}, {860, 150});
+    pop->SetActive(false);
+    hud->HUD_popUP = pop;
+    b.Paint(pop, kPanel, HudSpriteNames::kRound);
+    b.Edge(pop, kOrange, 4);
+    hud->HUD_popMessage =
+        b.Label("HUD_popMessage", &pop->transform(), {0.5f, 0.5f}, {0, 0}, {820, 130}, "", 44, kWhite, true);
+
+    // ---- loading cover, on top of everything in the overlay
+    GameObject* loading = b.Fill("LoadingScreen", canvas);
+    hud->LoadingScreen = loading;
+    b.Paint(loading, kNavy);
+    b.Label("Title", &loading->transform(), {0.5f, 0.55f}, {0, 0}, {900, 170}, "sawfly", 130, kWhite, true);
+    b.Label("Sub", &loading->transform(), {0.5f, 0.47f}, {0, 0}, {900, 60}, "loading...", 40, kMuted);
+
+    // ---- the canvas control stays reachable while the overlay is off
+    GameObject* controlsObject = b.Fill("ControlsCanvas", root);
+    out.controlsCanvas = controlsObject->AddComponent<Canvas>();
+    out.controlsCanvas->matchWidthOrHeight = 0.5f;
+    out.controlsCanvas->sortingOrder = 10;
+    GameObject* eye = b.At("CanvasMode", &controlsObject->transform(), {1, 0}, {-24, 24}, {96, 96}, {1, 0});
+    b.Paint(eye, Rgb(27, 42, 65, 0.6f), HudSpriteNames::kRound);
+    b.Bind(eye, "ChangeCanvasMode");
+    b.Icon("Icon", &eye->transform(), HudSpriteNames::kEye, kWhite, 64);
+
+    // ---- the game-over stage: the drone in the skin of the level, seen by its own camera in
+    // the gap between the panel's two cards
+    GameObject* stage = world.CreateGameObject("GameOverStage", root);
+    stage->transform().SetLocalPosition({0, -500, 0});
+    const std::vector<DroneSkin> skins = MakeDroneSkins();
+    const DroneSkin& look = skins.front();
+    GameObject* droid = Part(world, &stage->transform(), "GameOverDroid", kMeshBody,
+                             look.DroneBody.name().c_str(), {0, 0, 0});
+    droid->transform().SetLocalEulerAngles({-12, 28, 0});
+    hud->GameOverDroid = droid->GetComponent<MeshRenderer>();
+    for (Vec3 p : {Vec3(-0.75f, 0.22f, 0.5f), Vec3(0.75f, 0.22f, 0.5f), Vec3(-0.75f, 0.22f, -0.5f),
+                   Vec3(0.75f, 0.22f, -0.5f)})
+        Part(world, &droid->transform(), "Rotor", kMeshRotor, look.rotors.name().c_str(), p);
+    GameObject* saw =
+        Part(world, &droid->transform(), "Saw", kMeshSaw, look.Saw.name().c_str(), {0, -0.9f, 0});
+    saw->transform().SetLocalEulerAngles({90, 0, 0});
+    GameObject* cam = world.CreateGameObject("GameOver_Camera", &stage->transform());
+    cam->layer = kStageLayer;
+    cam->transform().SetLocalPosition({0, 0.3f, -3.6f});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->rect = {0.1f, 0.44f, 0.8f, 0.23f};
+    camera->depth = 50;
+    camera->fieldOfView = 40;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kNavyLight;
+    camera->cullingMask = 1 << kStageLayer;
+    cam->SetActive(false);
+    hud->GameOver_Camera = cam;
+
+    b.WideButton("RetryButton", &bottom->transform(), {0, 0}, "TRY AGAIN", kTeal, "ResetThisLevel",
+                 {over, cam});
+
+    // ---- the title swipe
+    out.start = title->AddComponent<StartTheGame>();
+    out.start->TitleMenu = title;
+    out.start->InGame = inGame;
+
+    world.EndDeferredHooks();
+    return out;
+}
+
+} // namespace sawfly

@@ -1,0 +1,194 @@
+#include "content/HudLayout.h"
+#include "content/HudSprites.h"
+#include "game/GameComponents.h"
+#include "game/core/GameController.h"
+#include "game/presentation/hudManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/io/ComponentRegistry.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/io/SceneWriter.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace sawfly;
+
+namespace {
+
+// Names every stored reference of a component that points at nothing, and every empty asset.
+struct UnsetFields : FieldVisitor {
+    std::vector<std::string> unset;
+    std::string path;
+    bool Reading() const override { return false; }
+    void Value(std::string_view, bool&) override {}
+    void Value(std::string_view, std::int64_t&) override {}
+    void Value(std::string_view, double&) override {}
+    void Value(std::string_view, std::string&) override {}
+    void Floats(std::string_view, float*, int) override {}
+    void Reference(std::string_view name, Handle& h, const RefKind&) override {
+        if (!HandleTable::Get().Resolve(h))
+            unset.push_back(path + std::string(name));
+    }
+    void Asset(std::string_view name, std::string& asset, const AssetKind&) override {
+        if (asset.empty())
+            unset.push_back(path + std::string(name));
+    }
+    void BeginRecord(std::string_view name) override { path += std::string(name) + "."; }
+    void EndRecord() override { path.clear(); }
+    void BeginList(std::string_view name, size_t& count) override {
+        if (count == 0)
+            unset.push_back(std::string(name) + " (empty)");
+        path = std::string(name) + "[]";
+    }
+    void EndList() override { path.clear(); }
+};
+
+struct HudLayoutFixture : ::testing::Test {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<InputSystem> input;
+    LogCapture log;
+    hudManager* hud = nullptr;
+    HudLayout layout;
+
+    HudLayoutFixture() {
+        RegisterPlatformComponents();
+        RegisterGameComponents();
+        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        Input::Reset();
+        AudioListener::SetVolume(1);
+        Screen::SetSize(540, 960);
+        input = std::make_unique<InputSystem>(*world);
+        Build();
+    }
+    ~HudLayoutFixture() override {
+        input.reset();
+        world.reset();
+        Input::Reset();
+        AudioListener::SetVolume(1);
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        Preferences::SetCurrent(nullptr);
+    }
+    void Build() {
+        world->SetActiveScene(world->CreateScene("main", 0));
+        GameObject* g = world->CreateGameObject("hudManager");
+        world->BeginDeferredHooks();
+        hud = g->AddComponent<hudManager>();
+        layout = BuildHudLayout(*world, &g->transform(), hud);
+        world->EndDeferredHooks();
+        world->Step(1.f / 60);
+    }
+    void Frame(int n = 1) { world->StepFrames(n); }
+    GameState State() { return GameController::Instance()->currentGameState; }
+
+    // A finger put down at `from`, dragged to `to` and lifted (screen pixels).
+    void Drag(Vec2 from, Vec2 to) {
+        Input::FeedTouchDown(1, from);
+        Frame();
+        for (int i = 1; i <= 4; ++i) {
+            Input::FeedTouchMove(1, from + (to - from) * (i / 4.f));
+            Frame();
+        }
+        Input::FeedTouchUp(1, to);
+        Frame();
+    }
+    // A tap in the middle of the named control, found by its path under the layout.
+    void Tap(const std::string& path) {
+        Transform* t = layout.root->transform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        Vec2 at = t->gameObject().GetComponent<RectTransform>()->GetScreenRect().center();
+        Input::FeedTouchDown(1, at);
+        Frame();
+        Input::FeedTouchUp(1, at);
+        Frame();
+    }
+    static bool Shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
+};
+
+std::vector<std::string> Names(GameObject* g) {
+    std::vector<std::string> out{g->name};
+    for (Transform* c : g->transform().children())
+        for (auto& n : Names(&c->gameObject()))
+            out.push_back(g->name + "/" + n);
+    return out;
+}
+
+} // namespace
+
+TEST_F(HudLayoutFixture, EveryHudReferenceIsSet) {
+    UnsetFields check;
+    hud->VisitFields(check);
+    EXPECT_TRUE(check.unset.empty()) << ::testing::PrintToString(check.unset);
+    EXPECT_EQ(hud->Stars.size(), 3u);
+    EXPECT_EQ(Assets::FindSprite(hud->SoundON), hud->SoundHUD->sprite());
+    ASSERT_NE(Assets::FindSprite(hud->SoundOFF), nullptr);
+    EXPECT_TRUE(Shown(hud->StartTheGameButton));
+    EXPECT_FALSE(Shown(hud->InGameHUD));
+    EXPECT_FALSE(Shown(hud->LevelUP)); // nothing to spend on a first run
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_F(HudLayoutFixture, TitleSwipeStartsPlayAndControlsAnswerTouches) {
+    Tap("ControlsCanvas/CanvasMode");
+    EXPECT_FALSE(layout.mainCanvas->enabled());
+    Tap("ControlsCanvas/CanvasMode");
+    EXPECT_TRUE(layout.mainCanvas->enabled());
+
+    Tap("MainCanvas/StartTheGameButton/Settings/Sound");
+    EXPECT_EQ(AudioListener::volume(), 0.f);
+    EXPECT_EQ(hud->SoundHUD->sprite(), Assets::FindSprite(HudSpriteNames::kSoundOff));
+    EXPECT_EQ(State(), GameState::PAUSE); // a touch on a control is no swipe
+
+    Drag({270, 300}, {270, 700});
+    EXPECT_EQ(State(), GameState::PLAYING);
+    EXPECT_FALSE(Shown(hud->StartTheGameButton));
+    EXPECT_TRUE(Shown(hud->InGameHUD));
+    EXPECT_TRUE(Shown(hud->PauseButton));
+
+    Transform* panel = layout.root->transform().Find("MainCanvas/PausePanel");
+    Tap("MainCanvas/InGameHUD/PauseButton");
+    EXPECT_EQ(State(), GameState::PAUSE);
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    Tap("MainCanvas/PausePanel/Card/ResumeButton");
+    EXPECT_EQ(State(), GameState::PLAYING);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+
+    GameController::Instance()->GameOver();
+    EXPECT_TRUE(Shown(hud->GameOverContainer));
+    EXPECT_TRUE(Shown(hud->GameOver_Camera));
+}
+
+TEST_F(HudLayoutFixture, SameTreeEveryTimeAndItsWiringSurvivesASaveAndLoad) {
+    const std::vector<std::string> first = Names(layout.root);
+    const std::string text = SceneWriter::Write({&hud->gameObject()});
+
+    world = std::make_unique<World>();
+    input = std::make_unique<InputSystem>(*world);
+    Build();
+    EXPECT_EQ(Names(layout.root), first);
+    EXPECT_EQ(SceneWriter::Write({&hud->gameObject()}), text);
+
+    // The saved HUD, loaded into a fresh world: its controls still work.
+    world = std::make_unique<World>();
+    input = std::make_unique<InputSystem>(*world);
+    world->SetActiveScene(world->CreateScene("loaded", 0));
+    LoadResult loaded = SceneLoader::LoadText(*world, text, "hud.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    ASSERT_EQ(loaded.roots.size(), 1u);
+    layout.root = &loaded.roots.front()->transform().Find("HUD Layout")->gameObject();
+    Frame();
+    Transform* off =
+        layout.root->transform().Find("MainCanvas/StartTheGameButton/Settings/Vibration/VibrationOFF");
+    ASSERT_NE(off, nullptr);
+    Tap("MainCanvas/StartTheGameButton/Settings/Vibration");
+    EXPECT_TRUE(off->gameObject().activeSelf());
+}
