@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 namespace sawfly {
 
@@ -166,6 +167,11 @@ void SdlBackend::Render() {
 
 void SdlBackend::Present() {
     window_.Swap();
+}
+
+void SdlBackend::Finish() {
+    if (window_.isOpen())
+        glFinish();
 }
 
 std::vector<Color32> SdlBackend::ReadPixels() const {

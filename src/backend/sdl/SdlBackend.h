@@ -58,6 +58,8 @@ class SdlBackend {
     void Render();
     // Shows the frame drawn last.
     void Present();
+    // Waits until the GPU has finished everything asked of it (benchmarks).
+    void Finish();
 
     // The frame drawn last (before Present): rows from the bottom, RGBA.
     std::vector<Color32> ReadPixels() const;
