@@ -61,32 +61,42 @@ std::vector<Vec3> ConvexHullPoints(const Mesh& mesh, size_t maxPoints) {
     if (!distinct.empty() && distinct.size() <= maxPoints)
         return distinct;
 
-    // Fibonacci spiral of directions, stored by component so the inner loop vectorizes.
-    const size_t k = maxPoints;
-    std::vector<float> dx(k), dy(k), dz(k), best(k, -INFINITY);
-    std::vector<std::uint32_t> arg(k, 0);
+    // Fibonacci spiral of directions, stored by component in blocks of fixed size so the inner loop
+    // vectorizes; padding repeats the last direction.
+    constexpr size_t kBlock = 16;
+    const size_t k = maxPoints, padded = (k + kBlock - 1) / kBlock * kBlock;
+    std::vector<float> dx(padded), dy(padded), dz(padded), best(padded, -INFINITY);
+    std::vector<std::uint32_t> arg(padded, 0);
     const double golden = M_PI * (3.0 - std::sqrt(5.0));
-    for (size_t i = 0; i < k; ++i) {
-        double y = 1.0 - 2.0 * (double(i) + 0.5) / double(k), r = std::sqrt(1.0 - y * y),
-               a = golden * double(i);
+    for (size_t i = 0; i < padded; ++i) {
+        const size_t j = std::min(i, k - 1);
+        double y = 1.0 - 2.0 * (double(j) + 0.5) / double(k), r = std::sqrt(1.0 - y * y),
+               a = golden * double(j);
         dx[i] = float(r * std::cos(a));
         dy[i] = float(y);
         dz[i] = float(r * std::sin(a));
     }
     const Vec3 c = mesh.bounds().center;
-    for (std::uint32_t v = 0; v < pos.size(); ++v) {
-        const Vec3 p = pos[v] - c;
-        for (size_t i = 0; i < k; ++i) {
-            float d = p.x * dx[i] + p.y * dy[i] + p.z * dz[i];
-            bool better = d > best[i];
-            best[i] = better ? d : best[i];
-            arg[i] = better ? v : arg[i];
+    for (size_t b = 0; b < padded; b += kBlock) {
+        float* __restrict bx = dx.data() + b;
+        float* __restrict by = dy.data() + b;
+        float* __restrict bz = dz.data() + b;
+        float* __restrict bb = best.data() + b;
+        std::uint32_t* __restrict ba = arg.data() + b;
+        for (std::uint32_t v = 0; v < pos.size(); ++v) {
+            const float px = pos[v].x - c.x, py = pos[v].y - c.y, pz = pos[v].z - c.z;
+            for (size_t i = 0; i < kBlock; ++i) {
+                const float d = px * bx[i] + py * by[i] + pz * bz[i];
+                const std::uint32_t better = 0u - std::uint32_t(d > bb[i]); // all ones or zero, no branch
+                bb[i] = std::max(bb[i], d);
+                ba[i] = (v & better) | (ba[i] & ~better);
+            }
         }
     }
     std::vector<Vec3> out;
     out.reserve(k);
-    for (auto a : arg)
-        out.push_back(pos[a]);
+    for (size_t i = 0; i < k; ++i)
+        out.push_back(pos[arg[i]]);
     return Distinct(std::move(out));
 }
 

@@ -17,6 +17,8 @@ float Cross(const Vec2& o, const Vec2& a, const Vec2& b) {
 constexpr float kStraight = 1e-6f;
 // How many tolerances away from an ear a vertex still blocks it.
 constexpr float kBlockingMargin = 8;
+// Rings at least this long get a grid for the ear tests.
+constexpr int kGridFrom = 48;
 
 } // namespace
 
@@ -158,35 +160,105 @@ bool PolygonTriangulator::IsEar(int node, bool exact) const {
     const float margin = exact ? 0.f : kBlockingMargin * tolerance_;
     const Vec2 mn = glm::min(a, glm::min(b, c)) - Vec2(margin);
     const Vec2 mx = glm::max(a, glm::max(b, c)) + Vec2(margin);
-    const float lab = glm::length(b - a), lbc = glm::length(c - b), lca = glm::length(a - c);
-    for (int p = nodes_[n.next].next; p != n.prev; p = nodes_[p].next) {
-        std::uint32_t ip = nodes_[p].point;
-        if (ip == ia || ip == ib || ip == ic)
-            continue;
-        const Vec2& r = points_[ip];
+    // r blocks when Cross(a, b, r), Cross(b, c, r) and Cross(c, a, r) all exceed their limits: 0, or minus
+    // the margin times the edge's length (its L1 length, which is at least the true one).
+    const Vec2 ea = b - a, eb = c - b, ec = a - c;
+    const float la = -margin * (std::abs(ea.x) + std::abs(ea.y)),
+                lb = -margin * (std::abs(eb.x) + std::abs(eb.y)),
+                lc = -margin * (std::abs(ec.x) + std::abs(ec.y));
+    auto blocks = [&](std::uint32_t ip, const Vec2& r) __attribute__((always_inline)) {
         if (r.x < mn.x || r.y < mn.y || r.x > mx.x || r.y > mx.y)
-            continue;
-        if (r == a || r == b || r == c)
-            continue;
-        if (exact) {
-            if (Cross(a, b, r) > 0 && Cross(b, c, r) > 0 && Cross(c, a, r) > 0)
-                return false;
-        } else if (Cross(a, b, r) >= -margin * lab && Cross(b, c, r) >= -margin * lbc &&
-                   Cross(c, a, r) >= -margin * lca) {
             return false;
-        }
+        const float ca = ea.x * (r.y - a.y) - ea.y * (r.x - a.x);
+        const float cb = eb.x * (r.y - b.y) - eb.y * (r.x - b.x);
+        const float cc = ec.x * (r.y - c.y) - ec.y * (r.x - c.x);
+        if (!(ca > la && cb > lb && cc > lc))
+            return false;
+        return ip != ia && ip != ib && ip != ic && r != a && r != b && r != c;
+    };
+    if (gridSize_ == 0) {
+        for (int p = nodes_[n.next].next; p != n.prev; p = nodes_[p].next)
+            if (blocks(nodes_[p].point, P(p)))
+                return false;
+        return true;
     }
+    const int x0 = GridCoord(mn.x - gridMin_.x), x1 = GridCoord(mx.x - gridMin_.x);
+    const int y0 = GridCoord(mn.y - gridMin_.y), y1 = GridCoord(mx.y - gridMin_.y);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const int cell = y * gridSize_ + x;
+            for (int k = cellStart_[cell], end = cellEnd_[cell]; k < end; ++k)
+                if (blocks(grid_[k].point, grid_[k].p))
+                    return false;
+        }
     return true;
+}
+
+int PolygonTriangulator::GridCoord(float offset) const {
+    return std::clamp(int(offset * gridScale_), 0, gridSize_ - 1);
+}
+
+// Buckets the ring's reflex and straight corners in a uniform grid, so an ear test only visits those
+// near it. Clearly convex corners never need a look: an ear that holds any corner holds a reflex one, and
+// a corner once convex stays convex as the ring shrinks.
+void PolygonTriangulator::BuildGrid(int start, int count) {
+    gridSize_ = 0;
+    if (count < kGridFrom)
+        return;
+    Vec2 mn = P(start), mx = mn;
+    for (int p = nodes_[start].next; p != start; p = nodes_[p].next)
+        mn = glm::min(mn, P(p)), mx = glm::max(mx, P(p));
+    const float extent = std::max(mx.x - mn.x, mx.y - mn.y);
+    if (!(extent > 0))
+        return;
+    gridSize_ = std::clamp(int(std::sqrt(float(count)) / 2), 1, 64);
+    gridMin_ = mn;
+    gridScale_ = float(gridSize_) / extent * (1 - 1e-6f);
+    cellStart_.assign(size_t(gridSize_) * gridSize_ + 1, 0);
+    slot_.assign(nodes_.size(), -1);
+    auto cellOf = [&](int p) { return GridCoord(P(p).y - mn.y) * gridSize_ + GridCoord(P(p).x - mn.x); };
+    auto reflex = [&](int p) { return !IsConvex(P(nodes_[p].prev), P(p), P(nodes_[p].next)); };
+    int p = start, reflexCount = 0;
+    do {
+        if (reflex(p)) {
+            ++cellStart_[cellOf(p) + 1];
+            ++reflexCount;
+        }
+        p = nodes_[p].next;
+    } while (p != start);
+    for (size_t i = 1; i < cellStart_.size(); ++i)
+        cellStart_[i] += cellStart_[i - 1];
+    grid_.resize(size_t(reflexCount));
+    cellEnd_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    do {
+        if (reflex(p)) {
+            const int cell = cellOf(p), k = cellEnd_[cell]++;
+            grid_[k] = {P(p), nodes_[p].point, p, cell};
+            slot_[p] = k;
+        }
+        p = nodes_[p].next;
+    } while (p != start);
 }
 
 // Convex by more than rounding: b is farther than the tolerance from the chord, or the turn is sharp.
 bool PolygonTriangulator::IsConvex(const Vec2& a, const Vec2& b, const Vec2& c) const {
-    const float ab = glm::length(b - a), bc = glm::length(c - b);
-    return Cross(a, b, c) > kStraight * ab * bc + tolerance_ * (ab + bc);
+    const float turn = Cross(a, b, c);
+    if (turn <= 0)
+        return false;
+    // L1 lengths: at least the true ones, and no square roots.
+    const float ab = std::abs(b.x - a.x) + std::abs(b.y - a.y),
+                bc = std::abs(c.x - b.x) + std::abs(c.y - b.y);
+    return turn > kStraight * ab * bc + tolerance_ * (ab + bc);
 }
 
 void PolygonTriangulator::Remove(int node) {
     Node& n = nodes_[node];
+    if (gridSize_ > 0 && slot_[node] >= 0) { // swap the last of its cell into its place
+        const int k = slot_[node], last = --cellEnd_[grid_[k].cell];
+        grid_[k] = grid_[last];
+        slot_[grid_[k].node] = k;
+        slot_[node] = -1;
+    }
     nodes_[n.prev].next = n.next;
     nodes_[n.next].prev = n.prev;
 }
@@ -226,6 +298,7 @@ bool PolygonTriangulator::ClipEars(int start, std::vector<std::uint32_t>& triang
     int count = 1;
     for (int p = nodes_[start].next; p != start; p = nodes_[p].next)
         ++count;
+    BuildGrid(start, count);
     bool clean = true;
     int ear = start, stop = start;
     auto emit = [&](int a, int b, int c) {
@@ -233,12 +306,14 @@ bool PolygonTriangulator::ClipEars(int start, std::vector<std::uint32_t>& triang
         triangles.push_back(nodes_[b].point);
         triangles.push_back(nodes_[c].point);
     };
+    // After a clip the search goes on from the corner before it, which just got a new neighbour: ears
+    // tend to follow each other there (around a hole's bridge, say), so no lap over the ring is wasted.
     auto clip = [&](int node) {
-        const int next = nodes_[node].next;
-        emit(nodes_[node].prev, node, next);
+        const int prev = nodes_[node].prev;
+        emit(prev, node, nodes_[node].next);
         Remove(node);
         --count;
-        ear = stop = nodes_[next].next;
+        ear = stop = nodes_[prev].next;
     };
     // Clips the first ear of a lap from `ear` on; false if there is none.
     auto lap = [&](bool exact) {

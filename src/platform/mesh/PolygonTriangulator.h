@@ -34,6 +34,8 @@ class PolygonTriangulator {
     bool IsConvex(const Vec2& a, const Vec2& b, const Vec2& c) const;
     bool IsEar(int node, bool exact) const;
     void Remove(int node);
+    void BuildGrid(int start, int count);
+    int GridCoord(float offset) const;
     bool RemoveDegenerate(int& start, int& count);
     bool ClipEars(int start, std::vector<std::uint32_t>& triangles);
     const Vec2& P(int node) const { return points_[nodes_[node].point]; }
@@ -42,6 +44,16 @@ class PolygonTriangulator {
     std::vector<Node> nodes_;
     std::vector<std::pair<float, int>> holes_;
     float tolerance_ = 0;
+    struct GridEntry {
+        Vec2 p;
+        std::uint32_t point;
+        int node, cell;
+    };
+    int gridSize_ = 0; // cells per side; 0: no grid
+    Vec2 gridMin_{0};
+    float gridScale_ = 0;
+    std::vector<GridEntry> grid_;
+    std::vector<int> cellStart_, cellEnd_, slot_;
 };
 
 } // namespace sawfly
