@@ -1,6 +1,9 @@
 #include "BackendFixture.h"
 
 #include "platform/render/Assets.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -225,6 +228,61 @@ TEST_F(OffscreenRenderTest, FilledImagesShowTheirFillAmount) {
         EXPECT_EQ(PixelAt(px, int(c.filled.x), int(c.filled.y)).r, 255) << int(c.method) << "/" << c.origin;
         EXPECT_EQ(PixelAt(px, int(c.empty.x), int(c.empty.y)).r, 0) << int(c.method) << "/" << c.origin;
     }
+}
+
+TEST_F(OffscreenRenderTest, WallCutoutOpensASoftHoleAroundItsPosition) {
+    Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 1);
+    auto wall = std::make_shared<Material>("Wall", "Unlit");
+    wall->SetColor(Color(1, 0, 0));
+    MakeMesh("Wall", std::make_shared<Mesh>(MakeBox({20, 20, 1})), wall, {0, 0, 0});
+    Frame();
+    EXPECT_EQ(PixelAt(backend->ReadPixels(), 270, 480), Color32(255, 0, 0, 255));
+
+    // Centred in the view, in viewport widths: x 0.5, y 0.5 * 960 / 540.
+    wall->SetVector("_CutoutPos", Vec4(0.5f, 0.5f * 960.f / 540.f, 0, 0));
+    wall->SetFloat("_CutoutSize", 0.1f);
+    wall->SetFloat("_FalloffSize", 0.05f);
+    Frame();
+    std::vector<Color32> px = backend->ReadPixels();
+    EXPECT_EQ(PixelAt(px, 270, 480).b, 255) << "the hole shows what is behind";
+    EXPECT_EQ(PixelAt(px, 270, 480).r, 0);
+    Color32 edge = PixelAt(px, 270 + int(0.125f * 540), 480); // halfway through the soft edge
+    EXPECT_GT(edge.r, 40);
+    EXPECT_GT(edge.b, 40);
+    EXPECT_EQ(PixelAt(px, 270 + int(0.2f * 540), 480), Color32(255, 0, 0, 255)) << "beyond the edge";
+}
+
+TEST_F(OffscreenRenderTest, ParticlesAndLinesDrawWhereTheyAre) {
+    Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0);
+    GameObject* fx = world->CreateGameObject("Sparks");
+    fx->transform().SetPosition({-1.5f, 2, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = MinMaxFloat(0);
+    ps->startSize = MinMaxFloat(0.5f);
+    ps->startColor = MinMaxColor(Color(1, 1, 0));
+    ps->shape.radius = 0.01f;
+    fx->AddComponent<ParticleSystemRenderer>();
+    ps->Emit(20);
+    GameObject* rope = world->CreateGameObject("Rope");
+    auto* line = rope->AddComponent<LineRenderer>();
+    line->SetPositions({{1, -3, 0}, {1, 3, 0}});
+    line->startWidth = line->endWidth = 0.3f;
+    line->startColor = line->endColor = Color(0, 1, 1);
+    Frame();
+    std::vector<Color32> px = backend->ReadPixels();
+    Vec3 p = cam->WorldToScreenPoint({-1.5f, 2, 0});
+    Color32 spark = PixelAt(px, int(p.x), int(p.y));
+    EXPECT_GT(spark.r, 200);
+    EXPECT_GT(spark.g, 200);
+    Vec3 l = cam->WorldToScreenPoint({1, 0, 0});
+    EXPECT_EQ(PixelAt(px, int(l.x), int(l.y)), Color32(0, 255, 255, 255));
+    EXPECT_EQ(PixelAt(px, 270, 900), Color32(0, 0, 0, 255));
+    EXPECT_EQ(backend->stats().drawCalls, 2); // one per system, one per line
 }
 
 TEST_F(OffscreenRenderTest, ScreenshotIsThePictureAsAPng) {

@@ -7,6 +7,7 @@ namespace sawfly {
 // The frame's input step: at the start of each frame (the Input phase) the fed events
 // take effect (Input::Update) and the swipe detector reads the touches. One per world
 // that takes input; the program (or a test) owns it, and it leaves the world with it.
+// A second one on the same world stays idle while the first lives.
 class InputSystem : public FrameSystem {
   public:
     explicit InputSystem(World& world);

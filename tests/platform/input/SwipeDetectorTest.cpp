@@ -171,6 +171,17 @@ TEST_F(SwipeDetectorTest, AButtonThatCannotBePressedDoesNotStopASwipe) {
     EXPECT_EQ(presses, 0);
 }
 
+TEST_F(SwipeDetectorTest, ASecondInputSystemOnTheWorldStaysIdle) {
+    auto second = std::make_unique<InputSystem>(*world);
+    EXPECT_EQ(InputSystem::Of(*world), input.get());
+    Drag({540, 960}, {540, 1200}, 1);
+    EXPECT_EQ(swipes.size(), 1u); // not two
+    input.reset();
+    EXPECT_EQ(InputSystem::Of(*world), second.get());
+    Drag({540, 960}, {540, 1200}, 1);
+    EXPECT_EQ(swipes.size(), 2u);
+}
+
 TEST_F(SwipeDetectorTest, CanceledTouchMakesNothing) {
     Input::FeedTouchDown(1, {540, 960});
     Frame();
