@@ -104,7 +104,6 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
     std::vector<std::uint32_t>* remaps[2] = {&remapPositive_, &remapNegative_};
     std::vector<SectionCap::Edge>* edges[2] = {&edgesPositive_, &edgesNegative_};
     const size_t subCount = src.subMeshes.size();
-    const size_t sourceTriangles = src.TriangleCount();
     for (int h = 0; h < 2; ++h) {
         Mesh& m = *halves[h];
         m.name = src.name + (h == 0 ? "+" : "-");
@@ -269,7 +268,6 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
     }
     if (triangles[0] == 0 || triangles[1] == 0)
         return std::nullopt;
-    (void)sourceTriangles;
 
     // Caps: the section faces the plane normal; the positive half wants it the other way round.
     SliceCap* caps[2] = {&result.positiveCap, &result.negativeCap};

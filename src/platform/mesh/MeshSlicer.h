@@ -9,8 +9,9 @@
 namespace sawfly {
 
 struct SliceOptions {
-    // Vertices closer than this to the plane count as lying on it; also the weld tolerance of the cut
-    // outline. In the mesh's local units.
+    // Vertices closer than this to the plane count as lying on it (and are moved onto it); cut points
+    // closer than this along the plane are welded into one. An absolute length in the mesh's local units:
+    // lower it for meshes much smaller than a unit.
     float epsilon = 1e-5f;
     // Size of each half's convex collider point set (see ConvexHullPoints); 0 skips it.
     size_t hullPoints = 64;
@@ -34,10 +35,13 @@ struct SliceResult {
 
 // Cuts a mesh in two by a plane in the mesh's local frame. Each half keeps the source's sub-meshes (the
 // triangles clipped, new vertices interpolating position, normal, uv and colour) and gets one more
-// sub-mesh at the end: the cap closing the cut face, facing out of the half (white vertex colours where
-// the source has colours, uvs in plane coordinates). Returns nothing when the plane misses the mesh, i.e.
-// no vertex lies farther than the epsilon on one of the sides. The source is left alone. Keeps its work
-// buffers between calls; one slicer per thread.
+// sub-mesh at the end: the cap closing the cut face, facing out of the half (normal -plane.normal on the
+// positive half, +plane.normal on the negative one; white vertex colours where the source has colours, uvs
+// in plane coordinates). The cap closes every section of a closed mesh: separate loops, loops with holes,
+// nested islands, concave outlines. A closed source gives closed halves whose volumes add up to its own;
+// no triangle of zero area is made. Returns nothing when the plane misses the mesh, i.e. no vertex lies
+// farther than the epsilon on one of the sides. The source is left alone. Keeps its work buffers between
+// calls; one slicer per thread.
 class MeshSlicer {
   public:
     std::optional<SliceResult> Slice(const Mesh& mesh, const Plane& plane, const SliceOptions& options = {});
