@@ -12,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -106,6 +107,9 @@ void BuildScene(World& w) {
     score->text = "12,480";
     score->fontSize = 96;
     score->bold = true;
+    auto* outline = score->gameObject().AddComponent<Outline>();
+    outline->effectColor = Color(0, 0, 0, 0.8f);
+    outline->effectDistance = {4, -4};
     auto* bar = Widget<Image>(w, canvas, {0, -220, 700, 40}, {0.5f, 1});
     bar->color = Color(0, 0, 0, 0.4f);
     auto* fill = Widget<Image>(w, canvas, {0, -220, 700, 40}, {0.5f, 1});
