@@ -285,6 +285,32 @@ TEST_F(OffscreenRenderTest, ParticlesAndLinesDrawWhereTheyAre) {
     EXPECT_EQ(backend->stats().drawCalls, 2); // one per system, one per line
 }
 
+TEST_F(OffscreenRenderTest, EachSpriteImageShowsItsOwnTextureAndTexturesReuploadOnApply) {
+    auto red = textures::Solid("red", 4, 4, Color(1, 0, 0));
+    auto green = textures::Solid("green", 4, 4, Color(0, 1, 0));
+    Assets::Register("", Sprite::Create("RedSprite", red));
+    Assets::Register("", Sprite::Create("GreenSprite", green));
+    GameObject* canvas = MakeCanvas();
+    Widget<Image>(canvas, "A", {100, 100, 200, 200})->SetSprite(Assets::FindSprite("RedSprite"));
+    Widget<Image>(canvas, "B", {500, 100, 200, 200})->SetSprite(Assets::FindSprite("GreenSprite"));
+    Frame();
+    std::vector<Color32> px = backend->ReadPixels();
+    EXPECT_EQ(PixelAt(px, 100, 100), Color32(255, 0, 0, 255));
+    EXPECT_EQ(PixelAt(px, 300, 100), Color32(0, 255, 0, 255));
+    EXPECT_EQ(backend->stats().textureUploads, 2);
+
+    for (Color32& c : red->pixels)
+        c = Color32(0, 0, 255);
+    Frame();
+    EXPECT_EQ(PixelAt(backend->ReadPixels(), 100, 100), Color32(255, 0, 0, 255)) << "not applied yet";
+    red->Apply();
+    Frame();
+    EXPECT_EQ(PixelAt(backend->ReadPixels(), 100, 100), Color32(0, 0, 255, 255));
+    EXPECT_EQ(backend->stats().textureUploads, 1);
+    Assets::Remove<Sprite>("RedSprite");
+    Assets::Remove<Sprite>("GreenSprite");
+}
+
 TEST_F(OffscreenRenderTest, ScreenshotIsThePictureAsAPng) {
     Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
     cam->clearFlags = CameraClearFlags::SolidColor;

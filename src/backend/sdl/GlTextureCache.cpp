@@ -12,11 +12,14 @@ GlTextureCache::~GlTextureCache() {
 GLuint GlTextureCache::White() {
     if (!white_) {
         const unsigned char px[4] = {255, 255, 255, 255};
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
         glGenTextures(1, &white_);
         glBindTexture(GL_TEXTURE_2D, white_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
     return white_;
 }
@@ -37,6 +40,9 @@ GLuint GlTextureCache::Get(const TexturePtr& t) {
 
 void GlTextureCache::Upload(Entry& e, const Texture& t) {
     ++uploads_;
+    // Put back what was bound: a caller may be batching quads for the bound texture.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (!e.id)
         glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
@@ -51,6 +57,7 @@ void GlTextureCache::Upload(Entry& e, const Texture& t) {
     const GLint wrap = t.wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     e.version = t.version;
 }
 
