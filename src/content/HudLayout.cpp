@@ -44,6 +44,7 @@ const Color kRed = Rgb(232, 72, 85);
 const Color kWhite = Rgb(247, 249, 251);
 const Color kMuted = Rgb(169, 180, 194);
 const Color kDim = Rgb(8, 12, 20, 0.62f);
+const Color kShadow = Rgb(12, 20, 33, 0.6f); // behind labels that sit on the sky
 
 const char* kMeshBody = "hud_gameover_body";
 const char* kMeshRotor = "hud_gameover_rotor";
@@ -207,9 +208,9 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     GameObject* hint = b.At("StartHint", t, {0.5f, 0.17f}, {0, 0}, {900, 320});
     b.Paint(b.At("SwipeIcon", &hint->transform(), {0.5f, 0.5f}, {0, 100}, {110, 110}), kOrange,
             HudSpriteNames::kSwipe);
-    b.Label("Text", &hint->transform(), {0.5f, 0.5f}, {0, -10}, {900, 90}, "SWIPE TO FLY", 68, kWhite, true);
+    b.Label("Text", &hint->transform(), {0.5f, 0.5f}, {0, -10}, {900, 90}, "SWIPE TO FLY", 68, kNavy, true);
     b.Label("Sub", &hint->transform(), {0.5f, 0.5f}, {0, -80}, {900, 60},
-            "drag to steer, the saw does the rest", 34, Rgb(247, 249, 251, 0.8f));
+            "drag to steer, the saw does the rest", 34, Rgb(27, 42, 65, 0.8f));
 
     GameObject* levelUp = b.At("LevelUP", t, {0.5f, 0.47f}, {0, 0}, {980, 500});
     levelUp->SetActive(false); // shown at start-up while there are points to spend
@@ -275,7 +276,8 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
 
     GameObject* score = b.At("ScoreHUD", g, {0, 1}, {30, -30}, {300, 124}, {0, 1});
     hud->ScoreHUD = score;
-    b.Paint(score, kChip, HudSpriteNames::kRound);
+    b.Paint(score, kChip);
+    b.Edge(score, kEdge, 4);
     b.Paint(b.At("Icon", &score->transform(), {0, 0.5f}, {62, 0}, {70, 70}), kYellow, HudSpriteNames::kStar);
     hud->HUD_Score = b.Label("HUD_Score", &score->transform(), {0, 0.5f}, {112, 0}, {180, 90}, "0", 64,
                              kWhite, true, TextAlignment::MiddleLeft);
@@ -284,7 +286,8 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
 
     GameObject* multiplier = b.At("ScoreMultiplierHUD", g, {0, 1}, {30, -170}, {200, 84}, {0, 1});
     hud->ScoreMultiplierHUD = multiplier;
-    b.Paint(multiplier, kOrange, HudSpriteNames::kRound);
+    b.Paint(multiplier, kOrange);
+    b.Edge(multiplier, kEdge, 4);
     hud->HUD_Score_Multiplier = b.Label("HUD_Score_Multiplier", &multiplier->transform(), {0.5f, 0.5f},
                                         {0, 0}, {190, 70}, "x0", 46, kNavy, true);
 
@@ -297,10 +300,12 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     GameObject* progress = b.At("ProgressBarHUD", g, {0.5f, 1}, {0, -40}, {380, 120}, {0.5f, 1});
     hud->ProgressBarHUD = progress;
     Transform* pt = &progress->transform();
-    b.Label("Caption", pt, {0.5f, 1}, {-45, -28}, {160, 50}, "LEVEL", 32, kWhite, true,
-            TextAlignment::MiddleRight);
-    hud->HUD_SceneID = b.Label("HUD_SceneID", pt, {0.5f, 1}, {65, -28}, {100, 50}, "1", 40, kYellow, true,
+    Text* levelCaption = b.Label("Caption", pt, {0.5f, 1}, {-45, -28}, {160, 50}, "LEVEL", 32, kWhite, true,
+                                 TextAlignment::MiddleRight);
+    hud->HUD_SceneID = b.Label("HUD_SceneID", pt, {0.5f, 1}, {95, -28}, {100, 50}, "1", 40, kYellow, true,
                                TextAlignment::MiddleLeft);
+    b.Edge(&levelCaption->gameObject(), kShadow, 2);
+    b.Edge(&hud->HUD_SceneID->gameObject(), kShadow, 2);
     GameObject* bar = b.At("progressBar", pt, {0.5f, 0}, {0, 30}, {380, 30});
     b.Paint(b.Fill("Background", &bar->transform()), kChip);
     GameObject* fill = b.Node("Fill", &bar->transform(), {0, 0}, {0, 1}, {0, 0}, {0, 0});
@@ -320,7 +325,8 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     energyFill->fillMethod = FillMethod::Horizontal;
     energyFill->fillOrigin = static_cast<int>(OriginHorizontal::Left);
     hud->consumptionProgressBarFillImage = energyFill;
-    b.Label("Caption", et, {0.5f, 1}, {0, 26}, {400, 40}, "ENERGY", 28, kWhite, true);
+    b.Edge(&b.Label("Caption", et, {0.5f, 1}, {0, 26}, {400, 40}, "ENERGY", 28, kWhite, true)->gameObject(),
+           kShadow, 2);
 
     hud->HUD_CameraType = b.Label("HUD_CameraType", g, {0, 0}, {24, 14}, {700, 36}, "", 22,
                                   Rgb(247, 249, 251, 0.55f), false, TextAlignment::LowerLeft);
@@ -355,7 +361,7 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     b.Label("Header", ct, {0.5f, 0.5f}, {0, 500}, {860, 90}, "LEVEL COMPLETE", 66, kWhite, true);
     b.Label("Caption", ct, {0.5f, 0.5f}, {-30, 420}, {200, 50}, "LEVEL", 36, kMuted, true,
             TextAlignment::MiddleRight);
-    hud->HUD_levelinfo = b.Label("HUD_levelinfo", ct, {0.5f, 0.5f}, {110, 420}, {200, 50}, "1", 40, kYellow,
+    hud->HUD_levelinfo = b.Label("HUD_levelinfo", ct, {0.5f, 0.5f}, {180, 420}, {200, 50}, "1", 40, kYellow,
                                  true, TextAlignment::MiddleLeft);
     hud->Stars.clear();
     const float starX[3] = {-240, 0, 240}, starY[3] = {230, 260, 230}, starSize[3] = {190, 230, 190};
@@ -420,7 +426,7 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     GameObject* pop = b.At("HUD_popUP", canvas, {0.5f, 0.64f}, {0, 0}, {860, 150});
     pop->SetActive(false);
     hud->HUD_popUP = pop;
-    b.Paint(pop, kPanel, HudSpriteNames::kRound);
+    b.Paint(pop, kPanel);
     b.Edge(pop, kOrange, 4);
     hud->HUD_popMessage =
         b.Label("HUD_popMessage", &pop->transform(), {0.5f, 0.5f}, {0, 0}, {820, 130}, "", 44, kWhite, true);
@@ -460,7 +466,7 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     saw->transform().SetLocalEulerAngles({90, 0, 0});
     GameObject* cam = world.CreateGameObject("GameOver_Camera", &stage->transform());
     cam->layer = kStageLayer;
-    cam->transform().SetLocalPosition({0, 0.3f, -3.6f});
+    cam->transform().SetLocalPosition({0, -0.25f, -4.2f});
     auto* camera = cam->AddComponent<Camera>();
     camera->rect = {0.1f, 0.44f, 0.8f, 0.23f};
     camera->depth = 50;
