@@ -38,11 +38,6 @@ void RegisterTrackContent() {
     Assets::Register("FinishLine", MakeMaterial("FinishLine", {0.96f, 0.96f, 0.98f}));
     Assets::Register("MarkerMaterial", MakeMaterial("MarkerMaterial", {1.f, 0.6f, 0.2f}));
 
-    auto sky = std::make_shared<Material>("Sky", "Skybox");
-    sky->SetColor("_Top", {0.30f, 0.55f, 0.95f});
-    sky->SetColor("_Bottom", {0.98f, 0.82f, 0.66f});
-    Assets::Register("Sky", sky);
-
     // Walls between the camera and the drone fade out around the cut-out.
     auto wall = std::make_shared<Material>("Wall", "Cutout");
     wall->SetColor({0.85f, 0.55f, 0.45f});

@@ -1,6 +1,11 @@
 #include "app/author/SceneAuthor.h"
 
+#include "content/HudLayout.h"
+#include "content/SoundContent.h"
+#include "content/ThemeContent.h"
 #include "content/TrackContent.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/ColorManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
 #include "game/level/EnemyGeneration.h"
@@ -158,7 +163,10 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
     auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
     cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};
-    Child(w, "hudManager", managers)->AddComponent<hudManager>();
+    auto* hud = Child(w, "hudManager", managers)->AddComponent<hudManager>();
+    BuildAudioSources(w, *Child(w, "AudioManager", managers)->AddComponent<AudioManager>());
+    SetUpColorManager(*Child(w, "ColorManager", managers)->AddComponent<ColorManager>());
+    HudLayout overlay = BuildHudLayout(w, nullptr, hud);
 
     GameObject* sun = Child(w, "Sun", nullptr, {0, 10, 0});
     sun->transform().SetLocalEulerAngles({50, -30, 0});
@@ -167,7 +175,7 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     light->intensity = 1.1f;
     light->shadows = LightShadows::Soft;
 
-    std::vector<GameObject*> roots{managers, sun};
+    std::vector<GameObject*> roots{managers, sun, overlay.root};
     return Save("scenes/main.json", SceneWriter::Write(roots));
 }
 

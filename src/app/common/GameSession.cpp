@@ -7,9 +7,8 @@
 #include "game/progress/DataManager.h"
 #include "game/progress/SceneLoadingController.h"
 #include "content/Content.h"
+#include "platform/input/InputSystem.h"
 #include "platform/io/SceneManager.h"
-#include "platform/render/Assets.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/prefs/DataDir.h"
@@ -52,6 +51,7 @@ bool GameSession::Start() {
     RegisterContent();
     world_ = std::make_unique<World>();
     world_->EmplaceSystem<TweenManager>(*world_);
+    world_->EmplaceSystem<InputSystem>(*world_);
     std::string content = options_.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : options_.contentDir;
     auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content);
     // Headless runs are repeatable: each load lands in the frame after it was asked for.
@@ -67,7 +67,6 @@ bool GameSession::Start() {
         error_ = content + "/build.json: needs the main scene and at least one level";
         return false;
     }
-    RenderSettings::Get().skybox = Assets::FindMaterial("Sky");
     auto op = scenes.LoadScene(0, LoadSceneMode::Additive);
     if (op->failed()) {
         error_ = op->error;

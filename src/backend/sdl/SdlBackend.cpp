@@ -52,6 +52,16 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
         return false;
     }
     sdl_ = true;
+    if (o.requireDisplay) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        std::string d = driver ? driver : "";
+        if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+            error_ = "no display to show a window on";
+            Close();
+            return false;
+        }
+    }
     if (!window_.Open(o.window, error_)) {
         Close();
         return false;

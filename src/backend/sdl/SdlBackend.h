@@ -19,6 +19,9 @@ struct SdlBackendOptions {
     WindowOptions window;
     bool audio = true;   // open the sound device (silent, with one log line, when there is none)
     bool haptics = true; // install controller rumble as the haptics service
+    // Fail when SDL falls back to a driver without a display (offscreen, dummy) that the
+    // environment did not ask for: a window nobody can see is no window.
+    bool requireDisplay = false;
 };
 
 // The desktop shell: a window with a GL context, SDL input into Input, SDL_mixer sound

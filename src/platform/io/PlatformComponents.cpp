@@ -1,3 +1,4 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/physics/BoxCollider.h"
@@ -53,6 +54,7 @@ void RegisterPlatformComponents() {
     r.Register<Button>();
     r.Register<Outline>();
     r.Register<Sliceable>();
+    r.Register<AudioSource>();
 }
 
 } // namespace sawfly
