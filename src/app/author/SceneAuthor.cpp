@@ -236,6 +236,10 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     }
     gen->TileRebuildThemselvesFromScratch();
 
+    // The land the track runs over, reaching past the horizon.
+    AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
+              "FieldMaterial");
+
     GameObject* spawn = Child(w, "PlayerSpawnPoint", root, {0, 1, -S::kTileLength / 2});
     auto* master = Child(w, "LevelMaster", root)->AddComponent<LevelMaster>();
     master->PlayerDefaultSpawnPoint = spawn;
@@ -243,10 +247,10 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
 
     GameObject* cameras = Child(w, "Cameras", root);
     Transform* follow = &lead->transform();
-    AddLevelCamera(w, cameras, "Camera-Behind", {0, 7, -18}, {22, 0, 0}, follow, true);
-    AddLevelCamera(w, cameras, "Camera-Top", {0, 16, -8}, {62, 0, 0}, follow, false);
-    AddLevelCamera(w, cameras, "Camera-Side", {8, 6, -14}, {20, -28, 0}, follow, false);
-    AddLevelCamera(w, cameras, "Camera-Close", {0, 4, -11}, {14, 0, 0}, follow, false);
+    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5.5f, -15}, {18, 0, 0}, follow, true);
+    AddLevelCamera(w, cameras, "Camera-Top", {0, 14, -10}, {55, 0, 0}, follow, false);
+    AddLevelCamera(w, cameras, "Camera-Side", {7, 5, -14}, {16, -24, 0}, follow, false);
+    AddLevelCamera(w, cameras, "Camera-Close", {0, 3.2f, -11}, {12, 0, 0}, follow, false);
 
     unitObject->AddComponent<LevelActivationUnit>()->Level = root;
     std::vector<GameObject*> roots{unitObject, root};
