@@ -17,7 +17,22 @@ World::World() {
 }
 
 World::~World() {
-    // Tear down without hooks: this is the end of the program or of a test.
+    // What is still loaded goes as at the end of a run: disable and destroy hooks, so
+    // handlers on process-wide events are removed. Hooks that make new objects get a few
+    // more rounds; whatever is left after that goes without hooks.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<GameObject*> roots;
+        for (auto& s : scenes_)
+            for (GameObject* r : s->roots_)
+                if (!r->destroyed_) roots.push_back(r);
+        if (roots.empty()) break;
+        {
+            HookGuard guard(*this);
+            for (GameObject* r : roots)
+                if (!r->destroyed_) DestroyNow(r);
+            ProcessDestroyQueue();
+        }
+    }
     routines_.StopEverything();
     for (auto& s : scenes_) {
         for (GameObject* root : std::vector<GameObject*>(s->roots_)) {

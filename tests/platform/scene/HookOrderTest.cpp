@@ -15,7 +15,9 @@ class Recorder : public Component {
     SAWFLY_COMPONENT(Recorder)
 public:
     std::string label = "r";
-    void Say(const char* hook) { g_log->push_back(label + "." + hook); }
+    void Say(const char* hook) {
+        if (g_log) g_log->push_back(label + "." + hook);
+    }
     void Awake() override { Say("Awake"); }
     void OnEnable() override { Say("OnEnable"); }
     void Start() override { Say("Start"); }
