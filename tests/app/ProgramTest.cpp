@@ -53,6 +53,16 @@ TEST(SawflyProgram, HeadlessRunPlaysTheSavedLevelBehindItsTitleScreen) {
     EXPECT_TRUE(fs::exists(data.path / "prefs.db"));
 }
 
+TEST(SawflyProgram, AutoplaySwipesTheTitleScreenAndPlays) {
+    TempDir data;
+    Outcome r = Exec(kSawfly + " --headless --autoplay --frames 90 --seed 3 --data-dir " + data.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("state PLAYING"), std::string::npos) << r.output;
+    std::ifstream events(data.path / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), {});
+    EXPECT_NE(all.find("\"Start\""), std::string::npos) << all;
+}
+
 TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
     for (const char* args : {"--bogus", "--frames", "--frames -3", "--seed x", "--headless"}) {
         Outcome r = Exec(kSawfly + " " + args);

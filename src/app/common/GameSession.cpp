@@ -81,7 +81,10 @@ bool GameSession::Failed() const {
     return !error_.empty() || (scenes && scenes->errorCount() > 0);
 }
 
-void GameSession::Frame(float dt) { world_->Step(dt); }
+void GameSession::Frame(float dt) {
+    if (options_.autoplay) autoplayer_.BeforeFrame(*world_);
+    world_->Step(dt);
+}
 
 std::string GameSession::Summary() const {
     const World& w = *world_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/Autoplayer.h"
 #include "app/common/ProgramOptions.h"
 
 #include <filesystem>
@@ -32,6 +33,7 @@ public:
 private:
     ProgramOptions options_;
     std::unique_ptr<World> world_;
+    Autoplayer autoplayer_;
     std::filesystem::path dataDir_;
     std::string error_;
 };

@@ -23,8 +23,7 @@ std::string ProgramUsage() {
     return "usage: sawfly [options]\n"
            "  --headless          run without a window (needs --frames)\n"
            "  --frames N          run N frames of 1/60 s, then stop\n"
-           "  --autoplay          a built-in player steers, cuts and swipes\n"
-           "  --levels N          stop after N levels (with --autoplay)\n"
+           "  --autoplay          a built-in player swipes the title screen to start each level\n"
            "  --seed N            seed of the game's random source\n"
            "  --data-dir DIR      folder of the saved progress and the analytics log\n"
            "  --content DIR       folder of build.json, scenes and templates\n"
@@ -58,12 +57,6 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "bad value for --frames: " + v;
                 return r;
             }
-        } else if (a == "--levels") {
-            if (!value(v)) return r;
-            if (!ParseNumber(v, o.levels, 1, 1000000)) {
-                r.error = "bad value for --levels: " + v;
-                return r;
-            }
         } else if (a == "--seed") {
             if (!value(v)) return r;
             std::uint32_t s = 0;
@@ -83,7 +76,7 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && o.frames < 0 && !o.help && !o.autoplay) r.error = "--headless needs --frames N";
+    if (o.headless && o.frames < 0 && !o.help) r.error = "--headless needs --frames N";
     return r;
 }
 

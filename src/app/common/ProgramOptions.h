@@ -12,7 +12,6 @@ struct ProgramOptions {
     bool autoplay = false;
     bool help = false;
     int frames = -1; // -1: until the window closes (headless: must be given)
-    int levels = -1;
     std::optional<std::uint32_t> seed;
     std::string dataDir;    // empty: the user's data folder
     std::string contentDir; // empty: the installed content folder

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/math/Math.h"
+
+namespace sawfly {
+
+class World;
+
+// A built-in player that uses the game as a person would, through touches: it swipes the
+// title screen to start each level. Steering and cutting join it with the drone.
+class Autoplayer {
+public:
+    // Called once per frame, before the frame runs.
+    void BeforeFrame(World& world);
+    int levelsStarted() const { return levelsStarted_; }
+
+private:
+    int swipeFrame_ = -1; // frame of the swipe in progress, -1 when none
+    Vec2 start_{0};
+    int waitFrames_ = 0;
+    int levelsStarted_ = 0;
+};
+
+} // namespace sawfly
