@@ -116,17 +116,17 @@ void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind&
     const char* expected = "expected a reference ({\"object\": id} or null)";
     if (!j->is_object())
         return Fail(expected);
-    RefSpec spec;
+    RefSpec wanted;
     bool hasTarget = false;
     for (const auto& [key, value] : j->items()) {
         if (key == "object" && value.is_number_integer()) {
-            spec.object = value.get<std::int64_t>();
+            wanted.object = value.get<std::int64_t>();
             hasTarget = true;
         } else if (key == "external" && value.is_number_integer()) {
-            spec.external = value.get<std::int64_t>();
+            wanted.external = value.get<std::int64_t>();
             hasTarget = true;
         } else if (key == "component" && value.is_string()) {
-            spec.component = value.get<std::string>();
+            wanted.component = value.get<std::string>();
         } else if (key == "object" || key == "external" || key == "component") {
             return FailAt(fieldPath_ + JsonPointerStep(key),
                           key == "component" ? "expected a string" : "expected an integer");
@@ -138,7 +138,7 @@ void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind&
         return Fail(expected);
     Handle out;
     if (refs_) {
-        std::string err = refs_->Resolve(spec, kind, out);
+        std::string err = refs_->Resolve(wanted, kind, out);
         if (!err.empty())
             return Fail(err);
     }

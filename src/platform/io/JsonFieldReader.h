@@ -20,7 +20,7 @@ class ReferenceResolver {
   public:
     virtual ~ReferenceResolver() = default;
     // Sets `out`; returns an error message, or "" when the reference is good.
-    virtual std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle& out) = 0;
+    virtual std::string Resolve(const RefSpec& wanted, const RefKind& kind, Handle& out) = 0;
 };
 
 // Reads the fields a component visits from a JSON object. A field absent from the JSON

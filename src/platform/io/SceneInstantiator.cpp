@@ -16,16 +16,16 @@ class LiveReferences final : public ReferenceResolver {
                    const std::vector<Handle>& externals)
         : byId_(byId), externals_(externals) {}
 
-    std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle& out) override {
-        if (spec.external >= 0) {
-            if (static_cast<size_t>(spec.external) >= externals_.size())
+    std::string Resolve(const RefSpec& wanted, const RefKind& kind, Handle& out) override {
+        if (wanted.external >= 0) {
+            if (static_cast<size_t>(wanted.external) >= externals_.size())
                 return "no such outside reference";
-            out = externals_[static_cast<size_t>(spec.external)];
+            out = externals_[static_cast<size_t>(wanted.external)];
             return {};
         }
-        auto it = byId_.find(spec.object);
+        auto it = byId_.find(wanted.object);
         if (it == byId_.end())
-            return "no object with id " + std::to_string(spec.object);
+            return "no object with id " + std::to_string(wanted.object);
         GameObject* go = it->second;
         std::string want = kind.typeName;
         if (want == "GameObject") {
@@ -37,14 +37,14 @@ class LiveReferences final : public ReferenceResolver {
             return {};
         }
         for (Component* c : go->GetComponents<Component>()) {
-            if (!spec.component.empty() && spec.component != c->TypeName())
+            if (!wanted.component.empty() && wanted.component != c->TypeName())
                 continue;
             if (kind.accepts(c)) {
                 out = c->GetHandle();
                 return {};
             }
         }
-        return "object " + std::to_string(spec.object) + " has no component that fits a reference to " + want;
+        return "object " + std::to_string(wanted.object) + " has no component that fits a reference to " + want;
     }
 
   private:

@@ -35,36 +35,36 @@ class TableReferences final : public ReferenceResolver {
                     const std::vector<ObjectData>& objects, const SchemaSet& schemas)
         : byId_(byId), objects_(objects), schemas_(schemas) {}
 
-    std::string Resolve(const RefSpec& spec, const RefKind& kind, Handle&) override {
-        if (spec.external >= 0)
+    std::string Resolve(const RefSpec& wanted, const RefKind& kind, Handle&) override {
+        if (wanted.external >= 0)
             return "expected a reference ({\"object\": id} or null)";
-        auto it = byId_.find(spec.object);
+        auto it = byId_.find(wanted.object);
         if (it == byId_.end())
-            return "no object with id " + std::to_string(spec.object);
+            return "no object with id " + std::to_string(wanted.object);
         const ObjectData& target = objects_[it->second];
         std::string want = kind.typeName;
         if (want == "GameObject") {
-            if (!spec.component.empty())
-                return "expected a reference to an object, not to its " + spec.component;
+            if (!wanted.component.empty())
+                return "expected a reference to an object, not to its " + wanted.component;
             return {};
         }
         if (want == "Transform") {
-            if (!spec.component.empty() && spec.component != "Transform")
-                return "expected a reference to a Transform, not to a " + spec.component;
+            if (!wanted.component.empty() && wanted.component != "Transform")
+                return "expected a reference to a Transform, not to a " + wanted.component;
             return {};
         }
-        if (spec.component == "Transform")
+        if (wanted.component == "Transform")
             return "expected a reference to a " + want + ", not to a Transform";
         for (const ComponentData& c : target.components) {
-            if (!spec.component.empty() && c.type != spec.component)
+            if (!wanted.component.empty() && c.type != wanted.component)
                 continue;
             if (schemas_.Accepts(kind, c.type))
                 return {};
-            if (!spec.component.empty())
+            if (!wanted.component.empty())
                 return "a " + c.type + " does not fit a reference to " + want;
         }
-        return "object " + std::to_string(spec.object) + " has no " +
-               (spec.component.empty() ? want : spec.component) + " component";
+        return "object " + std::to_string(wanted.object) + " has no " +
+               (wanted.component.empty() ? want : wanted.component) + " component";
     }
 
   private:
