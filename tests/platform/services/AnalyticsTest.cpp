@@ -20,7 +20,7 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
     return out;
 }
 
-// The game's sequence for a completed level, as the spec of the controller lists it.
+// The game's sequence for a completed level, as the controller sends it.
 void PlayLevel(IAnalytics& a) {
     a.Initialize();
     a.ProgressionEvent(ProgressionStatus::Start, "4", std::nullopt);
