@@ -55,7 +55,6 @@ struct UnsetFields : FieldVisitor {
 
 struct HudLayoutFixture : ::testing::Test {
     std::unique_ptr<World> world = std::make_unique<World>();
-    std::unique_ptr<InputSystem> input;
     LogCapture log;
     hudManager* hud = nullptr;
     HudLayout layout;
@@ -67,11 +66,10 @@ struct HudLayoutFixture : ::testing::Test {
         Input::Reset();
         AudioListener::SetVolume(1);
         Screen::SetSize(540, 960);
-        input = std::make_unique<InputSystem>(*world);
+        world->EmplaceSystem<InputSystem>(*world);
         Build();
     }
     ~HudLayoutFixture() override {
-        input.reset();
         world.reset();
         Input::Reset();
         AudioListener::SetVolume(1);
@@ -171,15 +169,17 @@ TEST_F(HudLayoutFixture, SameTreeEveryTimeAndItsWiringSurvivesASaveAndLoad) {
     const std::vector<std::string> first = Names(layout.root);
     const std::string text = SceneWriter::Write({&hud->gameObject()});
 
+    world.reset(); // a world at a time: its systems and objects go first
     world = std::make_unique<World>();
-    input = std::make_unique<InputSystem>(*world);
+    world->EmplaceSystem<InputSystem>(*world);
     Build();
     EXPECT_EQ(Names(layout.root), first);
     EXPECT_EQ(SceneWriter::Write({&hud->gameObject()}), text);
 
     // The saved HUD, loaded into a fresh world: its controls still work.
+    world.reset(); // a world at a time: its systems and objects go first
     world = std::make_unique<World>();
-    input = std::make_unique<InputSystem>(*world);
+    world->EmplaceSystem<InputSystem>(*world);
     world->SetActiveScene(world->CreateScene("loaded", 0));
     LoadResult loaded = SceneLoader::LoadText(*world, text, "hud.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error;
