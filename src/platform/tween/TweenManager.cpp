@@ -128,7 +128,8 @@ Object* TweenManager::ResolveTarget(const TweenState& s) const {
 }
 
 bool TweenManager::Current(TweenState& s, Object* target, Vec4& out) {
-    auto* tr = static_cast<Transform*>(target);
+    // Only transform kinds read `tr`; the target is a transform exactly for them.
+    auto* tr = s.kind <= TweenKind::LocalPath ? static_cast<Transform*>(target) : nullptr;
     switch (s.kind) {
     case TweenKind::Position:
     case TweenKind::Jump:
@@ -257,7 +258,8 @@ void TweenManager::Increment(TweenState& s) {
 }
 
 bool TweenManager::Apply(TweenState& s, Object* target, float e) {
-    auto* tr = static_cast<Transform*>(target);
+    // Only transform kinds read `tr`; the target is a transform exactly for them.
+    auto* tr = s.kind <= TweenKind::LocalPath ? static_cast<Transform*>(target) : nullptr;
     const Vec3 a(s.start), b(s.end);
     switch (s.kind) {
     case TweenKind::Position: {
