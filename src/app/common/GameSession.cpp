@@ -1,27 +1,22 @@
 #include "app/common/GameSession.h"
 
+#include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/core/GameController.h"
-#include "game/core/GlobalVariables.h"
-#include "game/presentation/hudManager.h"
-#include "game/progress/DataManager.h"
 #include "game/progress/SceneLoadingController.h"
-#include "content/Content.h"
 #include "platform/input/InputSystem.h"
-#include "platform/io/SceneManager.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/io/SceneManager.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/World.h"
-#include "platform/services/Random.h"
 #include "platform/services/JsonLinesAnalytics.h"
+#include "platform/services/Random.h"
 #include "platform/services/Services.h"
-
 #include "platform/services/XdgLinkOpener.h"
+#include "platform/tween/TweenManager.h"
 
 #include <chrono>
-#include <cstdio>
 #include <sstream>
 
 namespace sawfly {

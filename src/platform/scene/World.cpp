@@ -91,10 +91,7 @@ void World::DetachFromParentOrScene(GameObject* go) {
     }
 }
 
-void World::Reparent(GameObject* go, GameObject* parent) {
-    Scene* scene = parent ? parent->scene_ : (go->scene_ ? go->scene_ : activeScene_);
-    DetachFromParentOrScene(go);
-    AttachTo(go, parent, scene);
+void World::SetSceneOfSubtree(GameObject* go, Scene* scene) {
     std::vector<GameObject*> stack{go};
     while (!stack.empty()) {
         GameObject* g = stack.back();
@@ -102,6 +99,13 @@ void World::Reparent(GameObject* go, GameObject* parent) {
         g->scene_ = scene;
         for (Transform* c : g->transform_.children_) stack.push_back(c->owner_);
     }
+}
+
+void World::Reparent(GameObject* go, GameObject* parent) {
+    Scene* scene = parent ? parent->scene_ : (go->scene_ ? go->scene_ : activeScene_);
+    DetachFromParentOrScene(go);
+    AttachTo(go, parent, scene);
+    SetSceneOfSubtree(go, scene);
     bool parentActive = !parent || parent->activeInHierarchy_;
     SetHierarchyActive(go, parentActive && go->activeSelf_);
 }
@@ -446,13 +450,7 @@ void World::MoveGameObjectToScene(GameObject* go, Scene* s) {
     if (!go || !s || go->transform_.parent_) return;
     DetachFromParentOrScene(go);
     AttachTo(go, nullptr, s);
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->scene_ = s;
-        for (Transform* c : g->transform_.children_) stack.push_back(c->owner_);
-    }
+    SetSceneOfSubtree(go, s);
 }
 
 Scene* World::SceneByBuildIndex(int buildIndex) const {

@@ -141,6 +141,7 @@ private:
     void RunDelayedCalls();
     void RunSystems(FramePhase phase);
     void DetachFromParentOrScene(GameObject* go);
+    void SetSceneOfSubtree(GameObject* go, Scene* scene);
     void AttachTo(GameObject* go, GameObject* parent, Scene* scene);
 
     struct HookGuard {
