@@ -123,19 +123,6 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec4 c = vColor * uColor * texture(uMainTex, vUv);
-    if (c.a < 0.004) discard;
-    fragColor = c;
-}
-)";
-
 const char* const kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -162,6 +149,9 @@ void main() {
     fragColor = c;
 }
 )";
+
+// Particles are tinted, textured quads: the unlit colouring serves them as it stands.
+const char* const kParticleFragment = kUnlitFragment;
 
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition; // screen pixels, bottom-left origin
