@@ -36,7 +36,8 @@ void Autoplayer::BeforeFrame(World&) {
         waitFrames_ = 0;
         return;
     }
-    if (++waitFrames_ < kSettleFrames) return;
+    if (++waitFrames_ < kSettleFrames)
+        return;
     start_ = Vec2(screen.x * 0.5f, screen.y * 0.3f);
     Input::FeedTouchDown(kFinger, start_);
     swipeFrame_ = 0;
