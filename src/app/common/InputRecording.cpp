@@ -98,8 +98,11 @@ InputEvent EventOf(const nlohmann::json& j) {
         throw LineError{"unknown event \"" + name.get<std::string>() + "\""};
     if (HasSource(e.type))
         e.source = IntOf<std::int64_t>(j, "source");
-    if (HasPosition(e.type))
-        e.position = Vec2(FloatOf(j, "x"), FloatOf(j, "y"));
+    if (HasPosition(e.type)) {
+        e.position.x = FloatOf(j, "x");
+        e.position.y = FloatOf(j, "y");
+    }
+    e.down = e.type == Type::TouchDown; // as Input's own feed marks it
     if (HasCode(e.type))
         e.code = IntOf<int>(j, "code");
     if (HasDown(e.type)) {
