@@ -4,44 +4,187 @@
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace sawfly {
 
 namespace {
-constexpr std::int64_t kFinger = 7001;
+
+constexpr std::int64_t kSwipeFinger = 7001;
+constexpr std::int64_t kSteerFinger = 7002;
+constexpr std::int64_t kTapFinger = 7003;
 constexpr int kSwipeFrames = 6;
-constexpr int kSettleFrames = 20; // lets the title screen show before swiping it
+constexpr int kSettleFrames = 20; // lets a screen show before touching it
+constexpr int kPanelFrames = 45;  // a panel is read before its controls are pressed
+constexpr int kEndGameSwipeEvery = 20;
+
+bool Shown(const Ref<GameObject>& g) {
+    return g && g->activeInHierarchy();
+}
+
+Vec2 CentreOf(Button& b) {
+    if (auto* rt = b.GetComponent<RectTransform>()) {
+        Rect r = rt->GetScreenRect();
+        return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+    return Screen::size() * 0.5f;
+}
+
+// The first button named `name` under `root`.
+Button* ButtonNamed(GameObject& root, std::string_view name) {
+    if (root.name == name)
+        if (auto* b = root.GetComponent<Button>())
+            return b;
+    for (Transform* c : root.transform().children())
+        if (Button* b = ButtonNamed(c->gameObject(), name))
+            return b;
+    return nullptr;
+}
+
 } // namespace
 
-void Autoplayer::BeforeFrame(World&) {
-    Vec2 screen = Screen::size();
-    if (swipeFrame_ >= 0) {
-        ++swipeFrame_;
-        Vec2 at = start_ + Vec2(0, screen.y * 0.05f * static_cast<float>(swipeFrame_));
-        if (swipeFrame_ < kSwipeFrames) {
-            Input::FeedTouchMove(kFinger, at);
-        } else {
-            Input::FeedTouchUp(kFinger, at);
-            swipeFrame_ = -1;
-            waitFrames_ = 0;
+float Autoplayer::FingerShareFor(float localX, float range) {
+    if (range <= 0)
+        return 0.5f;
+    return std::clamp((localX / range + 1.f) * 0.5f, 0.02f, 0.98f);
+}
+
+void Autoplayer::Play(std::int64_t finger, std::vector<Vec2> path) {
+    gesture_ = Gesture{finger, std::move(path), 0};
+    StepGesture();
+}
+
+bool Autoplayer::StepGesture() {
+    if (!gesture_)
+        return false;
+    Gesture& g = *gesture_;
+    Vec2 p = g.path[g.at];
+    if (g.at == 0)
+        Input::FeedTouchDown(g.finger, p);
+    else if (g.at + 1 < g.path.size())
+        Input::FeedTouchMove(g.finger, p);
+    if (g.at + 1 == g.path.size() && g.at > 0)
+        Input::FeedTouchUp(g.finger, p);
+    if (++g.at >= g.path.size() || g.path.size() == 1) {
+        gesture_.reset();
+        if (leaving_) {
+            leaving_ = nullptr;
+            ++levelsLeft_;
         }
+    }
+    return true;
+}
+
+void Autoplayer::Tap(Button& button) {
+    Vec2 at = CentreOf(button);
+    Play(kTapFinger, {at, at});
+}
+
+void Autoplayer::LiftSteering() {
+    if (!steering_)
+        return;
+    Input::FeedTouchUp(kSteerFinger, steerAt_);
+    steering_ = false;
+}
+
+void Autoplayer::BeforeFrame(World& world) {
+    if (gesture_) {
+        StepGesture();
         return;
     }
     auto* gc = GameController::Peek();
     auto* hud = hudManager::Peek();
-    bool onTitle = gc && hud && gc->currentGameState == GameState::PAUSE && hud->StartTheGameButton &&
-                   hud->StartTheGameButton->activeInHierarchy() &&
-                   !(hud->LoadingScreen && hud->LoadingScreen->activeInHierarchy());
-    if (!onTitle) {
+    if (!gc || !hud)
+        return;
+    if (Shown(hud->LoadingScreen)) {
+        waitFrames_ = 0;
+        return;
+    }
+    if (gc->currentGameState == GameState::PAUSE) {
+        LiftSteering();
+        Title(world, *hud);
+    } else if (gc->currentGameState == GameState::PLAYING) {
+        waitFrames_ = 0;
+        if (gc->_GamePhase == GamePhase::END_GAME)
+            EndGame(world);
+        else
+            Run(world);
+    } else {
+        LiftSteering();
+        Panels(world, *hud);
+    }
+}
+
+void Autoplayer::Title(World&, hudManager& hud) {
+    if (!Shown(hud.StartTheGameButton)) {
         waitFrames_ = 0;
         return;
     }
     if (++waitFrames_ < kSettleFrames)
         return;
-    start_ = Vec2(screen.x * 0.5f, screen.y * 0.3f);
-    Input::FeedTouchDown(kFinger, start_);
-    swipeFrame_ = 0;
+    waitFrames_ = 0;
+    Vec2 screen = Screen::size();
+    Vec2 start(screen.x * 0.5f, screen.y * 0.3f);
+    std::vector<Vec2> path;
+    for (int i = 0; i <= kSwipeFrames; ++i)
+        path.push_back(start + Vec2(0, screen.y * 0.05f * static_cast<float>(i)));
+    Play(kSwipeFinger, std::move(path));
+    rewardTaken_ = false;
     ++levelsStarted_;
+}
+
+void Autoplayer::Run(World&) {
+    Vec2 screen = Screen::size();
+    float share = 0.5f;
+    Vec2 at(screen.x * share, screen.y * 0.25f);
+    if (!steering_) {
+        Input::FeedTouchDown(kSteerFinger, at);
+        steering_ = true;
+    } else if (at != steerAt_) {
+        Input::FeedTouchMove(kSteerFinger, at);
+    }
+    steerAt_ = at;
+}
+
+void Autoplayer::EndGame(World&) {
+    LiftSteering();
+    if (++waitFrames_ < kEndGameSwipeEvery)
+        return;
+    waitFrames_ = 0;
+    Vec2 screen = Screen::size();
+    Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
+    float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
+    swipeSide_ = -swipeSide_;
+    std::vector<Vec2> path;
+    for (int i = 0; i <= kSwipeFrames; ++i)
+        path.push_back(centre + Vec2(-reach + 2.f * reach * static_cast<float>(i) / kSwipeFrames, 0));
+    Play(kSwipeFinger, std::move(path));
+}
+
+void Autoplayer::Panels(World&, hudManager& hud) {
+    if (done())
+        return;
+    if (++waitFrames_ < kPanelFrames)
+        return;
+    waitFrames_ = 0;
+    if (Shown(hud.HUD_LevelStats)) {
+        if (!rewardTaken_ && hud.TakeRewardButton && hud.TakeRewardButton->IsInteractable()) {
+            rewardTaken_ = true;
+            Tap(*hud.TakeRewardButton);
+        } else if (hud.ContinueButton && hud.ContinueButton->IsInteractable()) {
+            leaving_ = hud.ContinueButton.Get();
+            Tap(*hud.ContinueButton);
+        }
+    } else if (Shown(hud.GameOverContainer)) {
+        if (Button* retry = ButtonNamed(*hud.GameOverContainer, "RetryButton")) {
+            leaving_ = retry;
+            Tap(*retry);
+        }
+    }
 }
 
 } // namespace sawfly

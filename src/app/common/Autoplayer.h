@@ -1,28 +1,63 @@
 #pragma once
 #include "platform/math/Math.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace sawfly {
 
 class World;
+class hudManager;
+class Button;
 
-// A built-in player that uses the game as a person would, through touches: it swipes the
-// title screen to start each level. Steering and cutting join it with the drone.
+// A built-in player that uses the game as a person would, through touches fed to Input:
+// it swipes the title screen, holds a finger down to steer the drone toward figures,
+// crystals, gates and health and away from hazards, swipes across the saw in the end
+// game, and leaves each level through its panel (reward and next level, or retry). It
+// reads the scene to decide where to touch and never calls the game's code.
 class Autoplayer {
   public:
-    // `levels` > 0: stop after that many levels have ended and been left through their panel.
+    // `levels` > 0: done once that many levels have ended and been left through their panel.
     explicit Autoplayer(int levels = 0) : levels_(levels) {}
+
     // Called once per frame, before the frame runs.
     void BeforeFrame(World& world);
+
     int levelsStarted() const { return levelsStarted_; }
+    int levelsLeft() const { return levelsLeft_; }
     bool done() const { return levels_ > 0 && levelsLeft_ >= levels_; }
 
+    // Where the steering finger should be for a sideways destination `localX` in a range of
+    // ±`range`, as a share of the screen's width (the game maps the finger linearly).
+    static float FingerShareFor(float localX, float range);
+
   private:
-    int swipeFrame_ = -1; // frame of the swipe in progress, -1 when none
-    Vec2 start_{0};
+    // One finger's path, a point a frame: down at the first, up at the last.
+    struct Gesture {
+        std::int64_t finger = 0;
+        std::vector<Vec2> path;
+        size_t at = 0;
+    };
+    void Title(World& world, hudManager& hud);
+    void Run(World& world);
+    void EndGame(World& world);
+    void Panels(World& world, hudManager& hud);
+    void Play(std::int64_t finger, std::vector<Vec2> path);
+    void Tap(Button& button);
+    void LiftSteering();
+    bool StepGesture(); // true while a gesture is under way
+
+    std::optional<Gesture> gesture_;
+    bool steering_ = false;
+    Vec2 steerAt_{0};
     int waitFrames_ = 0;
+    int swipeSide_ = 1;
+    bool rewardTaken_ = false;
     int levelsStarted_ = 0;
     int levels_ = 0;
-    int levelsLeft_ = 0; // levels ended and left through their panel
+    int levelsLeft_ = 0;        // levels ended and left through their panel
+    Button* leaving_ = nullptr; // the panel control being tapped, to count when it lifts
 };
 
 } // namespace sawfly
