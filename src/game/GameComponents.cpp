@@ -2,6 +2,16 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/endgame/EatingAnimationStates.h"
+#include "game/endgame/EnemyBoss.h"
+#include "game/endgame/EnemyFaceExpression.h"
+#include "game/endgame/EnemyParts.h"
+#include "game/endgame/FollowTheObject.h"
+#include "game/endgame/LastLevelController.h"
+#include "game/endgame/RouletteAccelarators.h"
+#include "game/endgame/SawNoseRotationScript.h"
+#include "game/endgame/TubeContainerScript.h"
+#include "game/endgame/VariousStates.h"
 #include "game/level/EnemyGeneration.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathSegmentInformation.h"
@@ -56,6 +66,16 @@ void RegisterGameComponents() {
     r.Register<CameraFollow>();
     r.Register<CameraWallHack>();
     r.Register<CutoutObject>();
+    r.Register<FollowTheObject>();
+    r.Register<SawNoseRotationScript>();
+    r.Register<EnemyBoss>();
+    r.Register<EnemyParts>();
+    r.Register<EnemyFaceExpression>();
+    r.Register<TubeContainerScript>();
+    r.Register<VariousStates>();
+    r.Register<EatingAnimationStates>();
+    r.Register<LastLevelController>();
+    r.Register<RouletteAccelarators>();
 }
 
 } // namespace sawfly
