@@ -12,6 +12,18 @@
 #include "game/endgame/SawNoseRotationScript.h"
 #include "game/endgame/TubeContainerScript.h"
 #include "game/endgame/VariousStates.h"
+#include "game/cutting/CutterMethod.h"
+#include "game/cutting/MeshInformation.h"
+#include "game/cutting/SawEffects.h"
+#include "game/player/CustomCarrotMovement.h"
+#include "game/player/Drone.h"
+#include "game/player/DroneTilt.h"
+#include "game/player/Health.h"
+#include "game/player/MovementScript.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/Propeller.h"
+#include "game/player/RopeControl.h"
+#include "game/player/SpecialSawControls.h"
 #include "game/level/EnemyGeneration.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathSegmentInformation.h"
@@ -66,6 +78,18 @@ void RegisterGameComponents() {
     r.Register<CameraFollow>();
     r.Register<CameraWallHack>();
     r.Register<CutoutObject>();
+    r.Register<PlayerScript>();
+    r.Register<Health>();
+    r.Register<MovementScript>();
+    r.Register<CustomCarrotMovement>();
+    r.Register<Drone>();
+    r.Register<Propeller>();
+    r.Register<DroneTilt>();
+    r.Register<RopeControl>();
+    r.Register<SpecialSawControls>();
+    r.Register<CutterMethod>();
+    r.Register<SawEffects>();
+    r.Register<MeshInformation>();
     r.Register<FollowTheObject>();
     r.Register<SawNoseRotationScript>();
     r.Register<EnemyBoss>();
