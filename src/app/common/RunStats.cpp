@@ -2,7 +2,9 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/cutting/CutterMethod.h"
 #include "game/level/LevelGenerator.h"
+#include "game/player/PlayerScript.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/SceneLoadingController.h"
 #include "platform/scene/World.h"
@@ -33,6 +35,11 @@ double Rounded(double v, double unit) {
     return std::round(v / unit) * unit;
 }
 
+// A walking figure: it carries a crystal slot for whoever cuts it.
+bool IsFigure(GameObject& g) {
+    return g.GetComponent<IContainCrystal>() != nullptr;
+}
+
 } // namespace
 
 RunStats::RunStats() {
@@ -40,6 +47,10 @@ RunStats::RunStats() {
         cuts_ = 0;
         pickups_ = {};
         levelOpen_ = true;
+    });
+    CutterMethod::OBJECT_CUT().Add(this, [this](GameObject& cut) {
+        if (IsFigure(cut))
+            ++cuts_;
     });
     GameController::GAME_STATE_CHANGE().Add(this, [this](GameState s) {
         if (s == GameState::GAMEOVER)
@@ -50,6 +61,7 @@ RunStats::RunStats() {
 RunStats::~RunStats() {
     GameController::START_THE_GAME().Remove(this);
     GameController::GAME_STATE_CHANGE().Remove(this);
+    CutterMethod::OBJECT_CUT().Remove(this);
 }
 
 void RunStats::OnLevelEnd() {
@@ -94,8 +106,15 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 0.01) : 0.0;
     j["total"] = gc ? gc->TOTAL_SCORE : 0;
     j["stars"] = gc ? gc->STAR_COUNT : 0;
+    auto* player = w.FindObjectOfType<PlayerScript>();
+    // No drone (a level still loading): no lives and no energy to tell.
     j["lives"] = nullptr;
     j["energy"] = nullptr;
+    if (player) {
+        j["lives"] = player->Lives;
+        j["energy"] =
+            player->ENERGY_MAXIMUM > 0 ? Rounded(player->Energy / player->ENERGY_MAXIMUM, 0.0001) : 0.0;
+    }
     j["cuts"] = stats.cuts();
     j["pickups"] = {{"health", stats.pickups().health},
                     {"hazard", stats.pickups().hazard},
