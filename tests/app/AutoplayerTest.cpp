@@ -64,6 +64,29 @@ TEST(Autoplayer, TheFingerMapsLinearlyOntoTheSidewaysRange) {
     EXPECT_FLOAT_EQ(Autoplayer::FingerShareFor(-9, 3), 0.02f);
 }
 
+TEST(Autoplayer, PlansTheLaneTowardPrizesAndAwayFromHazards) {
+    using O = Autoplayer::LaneObject;
+    struct Case {
+        const char* what;
+        std::vector<O> ahead;
+        float current;
+        float lo, hi; // the lane chosen lies within
+    } cases[] = {
+        {"nothing ahead: stay", {}, 1.2f, 1.1f, 1.3f},
+        {"a figure to the right", {{2, 5, 1}}, 0, 1.8f, 2.2f},
+        {"the nearer of two figures", {{-2, 3, 1}, {2, 20, 1}}, 0, -2.2f, -1.8f},
+        {"two figures side by side beat one", {{1.5f, 6, 1}, {2.f, 6, 1}, {-2, 6, 1}}, 0, 1.4f, 2.1f},
+        {"a hazard on the only figure", {{1, 5, 1}, {1, 5, -3}}, 1, -3.f, -0.2f},
+        {"a hazard straight ahead: step aside", {{0, 4, -3}}, 0, -3.f, -1.f},
+        {"out of range: the edge", {{7, 5, 1}}, 0, 2.8f, 3.f},
+    };
+    for (const Case& c : cases) {
+        float lane = Autoplayer::PlanLane(c.ahead, 3, c.current);
+        EXPECT_GE(lane, c.lo) << c.what;
+        EXPECT_LE(lane, c.hi) << c.what;
+    }
+}
+
 TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
     Open(2);
     ASSERT_TRUE(RunUntil([&] { return gc().currentGameState == GameState::PLAYING; }));

@@ -1,6 +1,9 @@
 #include "app/common/Autoplayer.h"
 
 #include "game/core/GameController.h"
+#include "game/player/CharacterInterfaces.h"
+#include "game/player/MovementScript.h"
+#include "game/player/PlayerScript.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sawfly {
 
@@ -21,6 +25,8 @@ constexpr int kSwipeFrames = 6;
 constexpr int kSettleFrames = 20; // lets a screen show before touching it
 constexpr int kPanelFrames = 45;  // a panel is read before its controls are pressed
 constexpr int kEndGameSwipeEvery = 20;
+constexpr float kHorizon = 30;        // world units ahead that the planner looks at
+constexpr float kSteerHeight = 0.25f; // share of the screen's height where the finger rests
 
 bool Shown(const Ref<GameObject>& g) {
     return g && g->activeInHierarchy();
@@ -51,6 +57,28 @@ float Autoplayer::FingerShareFor(float localX, float range) {
     if (range <= 0)
         return 0.5f;
     return std::clamp((localX / range + 1.f) * 0.5f, 0.02f, 0.98f);
+}
+
+float Autoplayer::PlanLane(const std::vector<LaneObject>& ahead, float range, float current) {
+    if (range <= 0)
+        return 0;
+    constexpr int kLanes = 41;
+    float best = std::clamp(current, -range, range), bestScore = -1e30f;
+    for (int i = 0; i < kLanes; ++i) {
+        float x = -range + 2.f * range * static_cast<float>(i) / (kLanes - 1);
+        float score = -0.02f * std::abs(x - current);
+        for (const LaneObject& o : ahead) {
+            float d = x - o.x;
+            // Hazards reach wider: the saw swings on its rope.
+            float width = o.weight < 0 ? 1.1f : 0.7f;
+            score += o.weight * std::exp(-d * d / (width * width)) / (1.f + std::max(o.z, 0.f) / 8.f);
+        }
+        if (score > bestScore + 1e-6f) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
 }
 
 void Autoplayer::Play(std::int64_t finger, std::vector<Vec2> path) {
@@ -137,10 +165,27 @@ void Autoplayer::Title(World&, hudManager& hud) {
     ++levelsStarted_;
 }
 
-void Autoplayer::Run(World&) {
+void Autoplayer::Run(World& world) {
     Vec2 screen = Screen::size();
     float share = 0.5f;
-    Vec2 at(screen.x * share, screen.y * 0.25f);
+    auto* player = world.FindObjectOfType<PlayerScript>();
+    auto* move = player ? player->GetComponent<MovementScript>() : nullptr;
+    Transform* rig = player ? player->transform().parent() : nullptr;
+    if (move && rig) {
+        std::vector<LaneObject> ahead;
+        auto look = [&](const Vec3& at, float weight) {
+            Vec3 p = rig->InverseTransformPoint(at);
+            if (p.z > 0.5f && p.z < kHorizon)
+                ahead.push_back({p.x, p.z, weight});
+        };
+        // Figures: score, energy and the crystal they carry.
+        for (IContainCrystal* f : world.FindObjectsOfType<IContainCrystal>())
+            if (auto* c = dynamic_cast<Component*>(f))
+                look(c->transform().position(), 1.f);
+        float lane = PlanLane(ahead, move->HorizontalDragRange, player->transform().localPosition().x);
+        share = FingerShareFor(lane, move->HorizontalDragRange);
+    }
+    Vec2 at(screen.x * share, screen.y * kSteerHeight);
     if (!steering_) {
         Input::FeedTouchDown(kSteerFinger, at);
         steering_ = true;

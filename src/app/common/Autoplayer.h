@@ -28,6 +28,16 @@ class Autoplayer {
     int levelsLeft() const { return levelsLeft_; }
     bool done() const { return levels_ > 0 && levelsLeft_ >= levels_; }
 
+    // Something on the track ahead, in the rig's frame: x sideways, z ahead. A positive
+    // weight draws the drone, a negative one keeps it away.
+    struct LaneObject {
+        float x = 0, z = 0, weight = 0;
+    };
+    // The sideways destination within ±`range` that best meets what lies ahead: near things
+    // count more than far ones, hazards more than prizes, and a small pull keeps the drone
+    // where it is (`current`) when nothing calls.
+    static float PlanLane(const std::vector<LaneObject>& ahead, float range, float current);
+
     // Where the steering finger should be for a sideways destination `localX` in a range of
     // ±`range`, as a share of the screen's width (the game maps the finger linearly).
     static float FingerShareFor(float localX, float range);
