@@ -376,3 +376,76 @@ TEST_F(LevelBuild, ARestartBetweenAReportAndItsRoutineFreesNothingTwice) {
     EXPECT_EQ(loader->LastLoadedLevelId, 3);
     EXPECT_EQ(LoadedLevelScenes(), 3);
 }
+
+// A run through the panels' controls: wins with rewards, losses with retries, upgrades
+// bought between levels, a restart. The saved level only moves forward (but for the
+// restart) and the saved total is the rewards taken minus the prices paid.
+TEST_F(LevelBuild, PlayedThroughThePanelsTheSavedLevelAndTotalHold) {
+    WriteLevels(6, true);
+    StartMain(2, 3, 340);
+    GameObject* cardObject = world.CreateGameObject("Card");
+    auto* card = cardObject->AddComponent<CardButton>();
+    card->price = 100;
+    card->dataTypeName = "BattaryLevel";
+    card->card = cardObject->AddComponent<Button>();
+    card->bg = world.CreateGameObject("bg", &cardObject->transform())->AddComponent<Image>();
+    card->Level = world.CreateGameObject("Level", &cardObject->transform())->AddComponent<Text>();
+    card->Price = world.CreateGameObject("Price", &cardObject->transform())->AddComponent<Text>();
+    hud->HUD_level_FinalScore = world.CreateGameObject("Final", &hud->transform())->AddComponent<Text>();
+    ASSERT_TRUE(Settle());
+
+    struct Step {
+        enum { Win, Lose, Restart } outcome;
+        int score = 0;
+        float multiplier = 0;
+        bool buyFirst = false;
+    };
+    const Step steps[] = {{Step::Win, 100, 0.5f, true},
+                          {Step::Lose},
+                          {Step::Win, 40, 1.5f},
+                          {Step::Win, 7, 0.3f},
+                          {Step::Restart},
+                          {Step::Win, 10, 2, true},
+                          {Step::Lose},
+                          {Step::Win, 25, 0.4f}};
+    auto* gc = GameController::Instance();
+    auto& store = Preferences::Current();
+    int total = 340;
+    int savedLevel = store.GetInt("CurrentLevel");
+    for (const Step& step : steps) {
+        SCOPED_TRACE("level " + std::to_string(loader->CurrentActiveLevel));
+        ASSERT_NE(ActiveRoot(loader->CurrentActiveLevel), nullptr);
+        if (step.outcome == Step::Restart) {
+            hud->ResetAndRestart();
+            ASSERT_TRUE(Settle());
+            EXPECT_EQ(store.GetInt("CurrentLevel"), 1);
+            savedLevel = 1;
+            continue;
+        }
+        if (step.buyFirst) {
+            card->Work();
+            total -= 100;
+            EXPECT_EQ(store.GetFloat("CurrentScore"), float(total));
+        }
+        gc->StartTheGame(hud);
+        gc->UpdateScore(step.score);
+        gc->UpdateScoreMultiplier(step.multiplier);
+        if (step.outcome == Step::Lose) {
+            gc->GameOver();
+            hud->ResetThisLevel();
+        } else {
+            gc->LevelComplete();
+            total += int(step.multiplier * float(step.score));
+            hud->ApplyGameMultiplier();
+            EXPECT_EQ(hud->HUD_level_FinalScore->text, "New Score: " + std::to_string(total));
+            hud->LoadNextLevel();
+        }
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(store.GetFloat("CurrentScore"), float(total));
+        EXPECT_EQ(int(gc->TOTAL_SCORE), total);
+        int level = store.GetInt("CurrentLevel");
+        EXPECT_EQ(level, step.outcome == Step::Win ? savedLevel + 1 : savedLevel);
+        savedLevel = level;
+    }
+    EXPECT_EQ(total, 340 - 100 + 50 + 60 + 2 - 100 + 20 + 10);
+}
