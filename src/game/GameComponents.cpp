@@ -1,5 +1,14 @@
 #include "game/GameComponents.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/Collectables.h"
+#include "game/actors/EnemyMovement.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/EnemySwitch.h"
+#include "game/actors/FinalBlock.h"
+#include "game/actors/FinishLineForNPC.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
 #include "game/endgame/EatingAnimationStates.h"
@@ -24,11 +33,15 @@
 #include "game/player/Propeller.h"
 #include "game/player/RopeControl.h"
 #include "game/player/SpecialSawControls.h"
+#include "game/level/DamagableGenerator.h"
 #include "game/level/EnemyGeneration.h"
+#include "game/level/GizmoDrawerScript.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/PoolingScript.h"
+#include "game/level/PathGeneration.h"
 #include "game/level/TileScript.h"
+#include "game/level/YummiesGenerator.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraInfo.h"
 #include "game/presentation/CameraManager.h"
@@ -73,6 +86,19 @@ void RegisterGameComponents() {
     r.Register<TileScript>();
     r.Register<PathSegmentInformation>();
     r.Register<EnemyGeneration>();
+    r.Register<PathGeneration>();
+    r.Register<GizmoDrawerScript>();
+    r.Register<YummiesGenerator>();
+    r.Register<DamagableGenerator>();
+    r.Register<EnemyScript>();
+    r.Register<EnemyMovement>();
+    r.Register<FinishLineForNPC>();
+    r.Register<EnemySwitch>();
+    r.Register<Collectables>();
+    r.Register<GoodCollectables>();
+    r.Register<BadCollectables>();
+    r.Register<ScoreMultiplier>();
+    r.Register<FinalBlock>();
     r.Register<CameraManager>();
     r.Register<CameraInfo>();
     r.Register<CameraFollow>();
