@@ -68,6 +68,8 @@ void TubeContainerScript::CreateTubes() {
     float scale = 1;
     for (int i = 0; i < TubeCount; ++i) {
         GameObject* tube = Instantiate(*prefab, parent);
+        if (!tube)
+            return; // the copy failed and said why in the log
         tube->SetActive(true);
         tube->transform().SetLocalPosition(Vec3(0, 2.f * static_cast<float>(i) + 0.25f, 0));
         if (auto* r = tube->GetComponentInChildren<MeshRenderer>(true)) {
@@ -153,6 +155,8 @@ Routine TubeContainerScript::DropTheJellies() {
                       : nullptr;
         if (prefab && spawn) {
             GameObject* jelly = Instantiate(*prefab);
+            if (!jelly)
+                co_return; // the copy failed and said why in the log
             jelly->SetActive(true);
             jelly->transform().SetPosition(spawn->position());
             const Vec3 spin(360.f * Random::value(), 360.f * Random::value(), 360.f * Random::value());
