@@ -78,7 +78,8 @@ TEST(Autoplayer, PlansTheLaneTowardPrizesAndAwayFromHazards) {
         {"two figures side by side beat one", {{1.5f, 6, 1}, {2.f, 6, 1}, {-2, 6, 1}}, 0, 1.4f, 2.1f},
         {"a hazard on the only figure", {{1, 5, 1}, {1, 5, -3}}, 1, -3.f, -0.2f},
         {"a hazard straight ahead: step aside", {{0, 4, -3}}, 0, -3.f, -1.f},
-        {"out of range: the edge", {{7, 5, 1}}, 0, 2.8f, 3.f},
+        {"just out of reach: the edge", {{3.4f, 5, 1}}, 0, 2.8f, 3.f},
+        {"far out of reach: stay", {{9, 5, 1}}, 0.5f, 0.4f, 0.6f},
     };
     for (const Case& c : cases) {
         float lane = Autoplayer::PlanLane(c.ahead, 3, c.current);

@@ -1,7 +1,10 @@
 #include "app/common/Autoplayer.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
-#include "game/player/CharacterInterfaces.h"
 #include "game/player/MovementScript.h"
 #include "game/player/PlayerScript.h"
 #include "game/presentation/hudManager.h"
@@ -178,10 +181,18 @@ void Autoplayer::Run(World& world) {
             if (p.z > 0.5f && p.z < kHorizon)
                 ahead.push_back({p.x, p.z, weight});
         };
-        // Figures: score, energy and the crystal they carry.
-        for (IContainCrystal* f : world.FindObjectsOfType<IContainCrystal>())
-            if (auto* c = dynamic_cast<Component*>(f))
-                look(c->transform().position(), 1.f);
+        // Figures: score, energy and the crystal they carry; gates raise the multiplier;
+        // health is worth most while a propeller is missing. Hazards that have not yet
+        // acted are kept away from the drone and the saw.
+        for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
+            look(f->transform().position(), 1.f);
+        for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
+            look(g->transform().position(), 1.6f);
+        for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
+            look(h->transform().position(), player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f);
+        for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
+            if (!b->VisualRepresentation || b->VisualRepresentation->activeInHierarchy())
+                look(b->transform().position(), -3.f);
         float lane = PlanLane(ahead, move->HorizontalDragRange, player->transform().localPosition().x);
         share = FingerShareFor(lane, move->HorizontalDragRange);
     }

@@ -1,5 +1,10 @@
 #include "app/common/RunStats.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/FinalBlock.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
 #include "game/cutting/CutterMethod.h"
@@ -35,9 +40,8 @@ double Rounded(double v, double unit) {
     return std::round(v / unit) * unit;
 }
 
-// A walking figure: it carries a crystal slot for whoever cuts it.
 bool IsFigure(GameObject& g) {
-    return g.GetComponent<IContainCrystal>() != nullptr;
+    return g.GetComponent<EnemyScript>() != nullptr;
 }
 
 } // namespace
@@ -52,6 +56,16 @@ RunStats::RunStats() {
         if (IsFigure(cut))
             ++cuts_;
     });
+    Collectables::COLLECTED().Add(this, [this](Collectables& c) {
+        if (dynamic_cast<GoodCollectables*>(&c))
+            ++pickups_.health;
+        else if (dynamic_cast<BadCollectables*>(&c))
+            ++pickups_.hazard;
+        else if (dynamic_cast<ScoreMultiplier*>(&c))
+            ++pickups_.gate;
+        else if (dynamic_cast<FinalBlock*>(&c))
+            ++pickups_.door;
+    });
     GameController::GAME_STATE_CHANGE().Add(this, [this](GameState s) {
         if (s == GameState::GAMEOVER)
             OnLevelEnd();
@@ -62,6 +76,7 @@ RunStats::~RunStats() {
     GameController::START_THE_GAME().Remove(this);
     GameController::GAME_STATE_CHANGE().Remove(this);
     CutterMethod::OBJECT_CUT().Remove(this);
+    Collectables::COLLECTED().Remove(this);
 }
 
 void RunStats::OnLevelEnd() {
@@ -104,7 +119,7 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["ending"] = EndingTypeName(CurrentEnding(w));
     j["score"] = gc ? gc->GAME_SCORE : 0;
     j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 0.01) : 0.0;
-    j["total"] = gc ? gc->TOTAL_SCORE : 0;
+    j["total"] = gc ? static_cast<int>(gc->TOTAL_SCORE) : 0;
     j["stars"] = gc ? gc->STAR_COUNT : 0;
     auto* player = w.FindObjectOfType<PlayerScript>();
     // No drone (a level still loading): no lives and no energy to tell.
