@@ -157,3 +157,15 @@ TEST(SawflyProgram, ARecordingThatCannotBePlayedExitsWithTwoNamingItsLine) {
     Outcome both = Exec(kSawfly + " --headless --autoplay --replay " + bad);
     EXPECT_EQ(both.status, 2) << both.output;
 }
+
+TEST(SawflyProgram, AutoplayWithTheSameSeedGivesTheSameDump) {
+    TempDir a, b;
+    for (const TempDir* d : {&a, &b}) {
+        Outcome r = Exec(kSawfly + " --headless --autoplay --frames 1800 --seed 21 --data-dir " + d->str() +
+                         " --dump-state " + (d->path / "dump.json").string());
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    std::string dump = ReadAll(a.path / "dump.json");
+    EXPECT_NE(dump.find("\"frames\":1800"), std::string::npos) << dump;
+    EXPECT_EQ(ReadAll(b.path / "dump.json"), dump);
+}
