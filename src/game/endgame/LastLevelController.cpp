@@ -1,5 +1,6 @@
 #include "game/endgame/LastLevelController.h"
 
+#include "game/actors/FinalBlock.h"
 #include "game/core/GameController.h"
 #include "platform/io/Fields.h"
 #include "platform/mesh/Sliceable.h"
@@ -7,15 +8,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/services/Random.h"
 
-#include <cstring>
 #include <utility>
 
 namespace sawfly {
 
 namespace {
-
-// The door's pickup, found by its stored type name so the deck needs no pickup header.
-constexpr const char* kDoorPickup = "FinalBlock";
 
 void Strip(World& world, Component* c) {
     if (!c)
@@ -101,9 +98,7 @@ void LastLevelController::DisableTheDeckRotation() {
         if (!t)
             continue;
         GameObject& door = t->gameObject();
-        for (const auto& c : door.components())
-            if (std::strcmp(c->TypeName(), kDoorPickup) == 0)
-                Strip(world(), c.get());
+        Strip(world(), door.GetComponent<FinalBlock>());
         Strip(world(), door.GetComponent<Sliceable>());
         Strip(world(), door.GetComponent<BoxCollider>());
     }

@@ -75,7 +75,10 @@ void TubeContainerScript::CreateTubes() {
         if (auto* r = tube->GetComponentInChildren<MeshRenderer>(true)) {
             const float hue = Random::Range(0.f, 1.f);
             const float value = Random::Range(0.5f, 1.f);
-            r->material()->SetColor("_Color1", FromHSV(hue, 1, value));
+            const Color colour = FromHSV(hue, 1, value);
+            MaterialPtr own = r->material();
+            own->SetColor("_Color1", colour);
+            own->SetColor(colour); // what the renderer draws
         }
         tube->transform().SetLocalScale(Vec3(scale));
         scale -= 0.001f;

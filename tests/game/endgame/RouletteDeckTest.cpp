@@ -1,3 +1,4 @@
+#include "game/actors/FinalBlock.h"
 #include "game/endgame/EndgameFixture.h"
 #include "game/endgame/LastLevelController.h"
 #include "game/endgame/RouletteAccelarators.h"
@@ -123,14 +124,22 @@ TEST_F(RouletteDeckTest, TheSpinShiftsAtOnceThenEveryFrameAtZeroIntervalOnlyWhil
     EXPECT_FALSE(world.routines().IsRunning(deck->DeckRoulette));
 }
 
-TEST_F(RouletteDeckTest, TakingADoorStopsTheSpinAndStripsEveryDoor) {
+TEST_F(RouletteDeckTest, TakingADoorRestoresItsPropellersStopsTheSpinAndStripsEveryDoor) {
     Build(3);
+    for (GameObject* e : entries) {
+        auto* door = e->AddComponent<FinalBlock>();
+        door->ParentScript = deck;
+        door->HowManyPropellersToFix = 2;
+    }
+    PlayerScript* ps = Player(Level(EndingType::NOT_INTERACTIVE));
     deck->AccelarationTime = 0.5f;
     Frame();
+    ps->Lives = 3;
     Play();
     deck->SpinTheDeck();
     const std::vector<float> before = Xs();
-    deck->DisableTheDeckRotation();
+    EXPECT_TRUE(entries[1]->GetComponent<FinalBlock>()->ExecuteCollectable(ps->gameObject()));
+    EXPECT_EQ(ps->Lives, 5);
     for (GameObject* e : entries) {
         EXPECT_FALSE(e->GetComponent<BoxCollider>() && e->GetComponent<BoxCollider>()->enabled());
         EXPECT_FALSE(e->GetComponent<Sliceable>() && e->GetComponent<Sliceable>()->enabled());
@@ -138,6 +147,7 @@ TEST_F(RouletteDeckTest, TakingADoorStopsTheSpinAndStripsEveryDoor) {
     Frame(120);
     EXPECT_EQ(Xs(), before) << "the spin has stopped";
     for (GameObject* e : entries) {
+        EXPECT_EQ(e->GetComponent<FinalBlock>(), nullptr) << "no other door can be taken";
         EXPECT_EQ(e->GetComponent<BoxCollider>(), nullptr);
         EXPECT_EQ(e->GetComponent<Sliceable>(), nullptr);
     }
