@@ -139,6 +139,15 @@ TEST(SawflyProgram, AReplayedRecordingReachesTheSameEndState) {
     EXPECT_NE(dump.find("\"frames\":240"), std::string::npos) << dump;
     EXPECT_EQ(ReadAll(b.path / "dump.json"), dump);
     EXPECT_EQ(ReadAll(c.path / "dump.json"), dump);
+
+    // In the window (offscreen here) the recorded time steps replace the real ones.
+    TempDir w;
+    Outcome window = Exec("SDL_VIDEODRIVER=offscreen " + kSawfly + " --replay " + rec + " --data-dir " +
+                          w.str() + " --dump-state " + (w.path / "dump.json").string());
+    if (window.status != 0 && window.output.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << window.output;
+    ASSERT_EQ(window.status, 0) << window.output;
+    EXPECT_EQ(ReadAll(w.path / "dump.json"), dump);
 }
 
 TEST(SawflyProgram, ARecordingThatCannotBePlayedExitsWithTwoNamingItsLine) {
