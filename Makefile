@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all bootstrap configure build play test bench fuzz clean
+.PHONY: all bootstrap configure build play test bench fuzz clean web web-serve web-test web-bench
 
 all: build
 
@@ -40,3 +40,26 @@ fuzz: bootstrap
 
 clean:
 	rm -rf $(BUILD)
+
+# The game in a web page (emcc), in its own tree; Bullet and SQLite for it are built once
+# into WEB_CACHE. web-serve serves the page on loopback only.
+WEB_BUILD ?= build-web
+WEB_CACHE ?= $(HOME)/.cache/sawfly-web
+WEB_PORT ?= 8480
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/bootstrap --web
+	@deps=$$(scripts/web-deps $(WEB_CACHE)) && \
+	  if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
+	    $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSAWFLY_WEB_DEPS=$$deps \
+	      $$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	node scripts/web-serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+web-test: web
+	WEB_CACHE=$(WEB_CACHE) tests/web/run $(WEB_BUILD)
+
+web-bench: web
+	WEB_CACHE=$(WEB_CACHE) bench/web/run $(WEB_BUILD)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 namespace sawfly {
 
@@ -80,12 +81,18 @@ SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
     } else {
         load.name = StemOf(path);
         std::shared_ptr<const SchemaSet> schemas = FieldSchemas::Snapshot();
-        load.parsed = std::async(std::launch::async, [path, schemas, counter] {
+        auto parse = [path, schemas, counter] {
             Parsed out;
             out.result = SceneParser::ParseFile(path, *schemas);
             out.finished = counter->fetch_add(1);
             return out;
-        });
+        };
+        try {
+            load.parsed = std::async(std::launch::async, parse);
+        } catch (const std::system_error&) {
+            // No threads here (a browser): the file is read when the next frame looks.
+            load.parsed = std::async(std::launch::deferred, parse);
+        }
     }
     loads_.push_back(std::move(load));
     return op;
@@ -141,7 +148,7 @@ void SceneManager::OnPhase(World&, FramePhase phase) {
     // Take the finished loads out first: their hooks may ask for more.
     std::vector<Load> ready;
     for (auto it = loads_.begin(); it != loads_.end();) {
-        bool done = lockstep || it->parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        bool done = lockstep || it->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
         if (done) {
             it->ready = it->parsed.get();
             ready.push_back(std::move(*it));

@@ -1,0 +1,193 @@
+# The browser build: the same engine, game, content and program wiring as the desktop,
+# with the browser backend in place of SDL. Configured with emcmake; `make web` drives it.
+set(SAWFLY_WEB_DEPS "" CACHE PATH "Bullet and SQLite built with emcc (the folder scripts/web-deps prints)")
+if(NOT EXISTS "${SAWFLY_WEB_DEPS}/lib/libsqlite3.a")
+  message(FATAL_ERROR "SAWFLY_WEB_DEPS must name the folder scripts/web-deps prints")
+endif()
+
+# Coroutines hand over to each other by tail calls.
+set(WEB_FLAGS -fwasm-exceptions -mtail-call)
+add_compile_options(${WEB_FLAGS})
+add_link_options(${WEB_FLAGS})
+
+# The header-only libraries are used as Debian ships them; only their folders are exposed,
+# never the rest of the host's /usr/include. GL comes from WebGL 2 under the name the
+# renderer includes.
+set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE}/epoxy)
+foreach(dir glm nlohmann stb)
+  if(NOT EXISTS ${WEB_HOST_INCLUDE}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${WEB_HOST_INCLUDE}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+file(WRITE ${WEB_HOST_INCLUDE}/epoxy/gl.h "#pragma once\n#include <GLES3/gl3.h>\n")
+
+# An older libc++ has coroutines only under std::experimental; the compiler takes those.
+include(CheckIncludeFileCXX)
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -std=c++20)
+check_include_file_cxx(coroutine WEB_HAS_COROUTINE)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT WEB_HAS_COROUTINE)
+  file(WRITE ${WEB_HOST_INCLUDE}/coroutine [=[#pragma once
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::noop_coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+} // namespace std
+]=])
+  add_compile_options(-Wno-deprecated-experimental-coroutine)
+endif()
+
+# ... nor std::bit_cast ...
+set(CMAKE_REQUIRED_FLAGS -std=c++20)
+check_cxx_source_compiles("#include <bit>
+int main() { return std::bit_cast<int>(1.f) != 0 ? 0 : 1; }" WEB_HAS_BIT_CAST)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT WEB_HAS_BIT_CAST)
+  file(WRITE ${WEB_HOST_INCLUDE}/bit [=[#pragma once
+#include_next <bit>
+#include <type_traits>
+namespace std {
+template <class To, class From>
+    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
+} // namespace std
+]=])
+endif()
+
+# ... and no floating-point to_chars/from_chars: these give the shortest text that reads
+# back to the same value, as the standard ones do.
+set(CMAKE_REQUIRED_FLAGS -std=c++20)
+check_cxx_source_compiles("#include <charconv>
+int main() { char b[32]; double d = 0; auto r = std::to_chars(b, b + 32, 1.5); std::from_chars(b, r.ptr, d); }"
+  WEB_HAS_FLOAT_CHARCONV)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT WEB_HAS_FLOAT_CHARCONV)
+  file(WRITE ${WEB_HOST_INCLUDE}/charconv [=[#pragma once
+#include_next <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+namespace std {
+namespace web_charconv {
+template <class T> to_chars_result Shortest(char* first, char* last, T v, int digits, T (*read)(const char*, char**)) {
+    char buf[64];
+    int n = 0;
+    for (int p = 1; p <= digits; ++p) {
+        n = snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(v));
+        if (read(buf, nullptr) == v)
+            break;
+    }
+    if (n < 0 || n > last - first)
+        return {last, errc::value_too_large};
+    memcpy(first, buf, static_cast<size_t>(n));
+    return {first + n, errc()};
+}
+template <class T> from_chars_result Read(const char* first, const char* last, T& out, T (*read)(const char*, char**)) {
+    char buf[128];
+    size_t n = static_cast<size_t>(last - first);
+    if (n == 0 || n >= sizeof buf || *first == '+' || *first == ' ')
+        return {first, errc::invalid_argument};
+    memcpy(buf, first, n);
+    buf[n] = 0;
+    char* end = nullptr;
+    errno = 0;
+    T v = read(buf, &end);
+    if (end == buf)
+        return {first, errc::invalid_argument};
+    if (errno == ERANGE)
+        return {first + (end - buf), errc::result_out_of_range};
+    out = v;
+    return {first + (end - buf), errc()};
+}
+inline float ReadFloat(const char* s, char** e) { return strtof(s, e); }
+inline double ReadDouble(const char* s, char** e) { return strtod(s, e); }
+} // namespace web_charconv
+inline to_chars_result to_chars(char* f, char* l, float v) { return web_charconv::Shortest(f, l, v, 9, web_charconv::ReadFloat); }
+inline to_chars_result to_chars(char* f, char* l, double v) { return web_charconv::Shortest(f, l, v, 17, web_charconv::ReadDouble); }
+inline to_chars_result to_chars(char* f, char* l, double v, chars_format fmt, int precision) {
+    const char* spec = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
+    char buf[512];
+    int n = snprintf(buf, sizeof buf, spec, precision, v);
+    if (n < 0 || n >= int(sizeof buf) || n > l - f)
+        return {l, errc::value_too_large};
+    memcpy(f, buf, static_cast<size_t>(n));
+    return {f + n, errc()};
+}
+inline to_chars_result to_chars(char* f, char* l, float v, chars_format fmt, int precision) { return to_chars(f, l, static_cast<double>(v), fmt, precision); }
+inline from_chars_result from_chars(const char* f, const char* l, float& v) { return web_charconv::Read(f, l, v, web_charconv::ReadFloat); }
+inline from_chars_result from_chars(const char* f, const char* l, double& v) { return web_charconv::Read(f, l, v, web_charconv::ReadDouble); }
+} // namespace std
+]=])
+endif()
+
+add_library(web_deps INTERFACE)
+target_include_directories(web_deps SYSTEM INTERFACE ${WEB_HOST_INCLUDE} ${WEB_HOST_INCLUDE}/stb
+                           ${SAWFLY_WEB_DEPS}/include ${SAWFLY_WEB_DEPS}/include/bullet)
+target_link_libraries(web_deps INTERFACE ${SAWFLY_WEB_DEPS}/lib/libBulletDynamics.a
+                      ${SAWFLY_WEB_DEPS}/lib/libBulletCollision.a ${SAWFLY_WEB_DEPS}/lib/libLinearMath.a
+                      ${SAWFLY_WEB_DEPS}/lib/libsqlite3.a)
+
+# Sources of a folder, less those written against SDL itself.
+function(web_sources out pattern)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${pattern})
+  set(kept)
+  foreach(src ${all})
+    file(STRINGS ${src} sdl REGEX "#include [<\"](SDL2/|backend/sdl/Sdl)")
+    if(NOT sdl)
+      list(APPEND kept ${src})
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
+web_sources(PLATFORM_SOURCES src/platform/*.cpp)
+add_library(sawfly_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(sawfly_platform PUBLIC src)
+target_link_libraries(sawfly_platform PUBLIC web_deps)
+
+web_sources(GAME_SOURCES src/game/*.cpp)
+add_library(sawfly_game STATIC ${GAME_SOURCES})
+target_link_libraries(sawfly_game PUBLIC sawfly_platform)
+
+web_sources(CONTENT_SOURCES src/content/*.cpp)
+add_library(sawfly_content STATIC ${CONTENT_SOURCES})
+target_link_libraries(sawfly_content PUBLIC sawfly_game sawfly_platform)
+
+# The GL renderer is shared with the desktop; its window, input and sound are not.
+web_sources(GL_SOURCES src/backend/sdl/*.cpp)
+file(GLOB_RECURSE WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/backend/web/*.cpp)
+add_library(sawfly_backend_web STATIC ${GL_SOURCES} ${WEB_BACKEND_SOURCES})
+target_link_libraries(sawfly_backend_web PUBLIC sawfly_platform)
+
+web_sources(APP_SOURCES src/app/common/*.cpp)
+add_library(sawfly_app STATIC ${APP_SOURCES})
+target_link_libraries(sawfly_app PUBLIC sawfly_content sawfly_game)
+target_compile_definitions(sawfly_app PRIVATE SAWFLY_CONTENT_DIR="/content")
+
+# The page loads sawfly.js, which loads sawfly.wasm and sawfly.data (content and fonts).
+file(GLOB_RECURSE WEB_MAIN_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
+add_executable(sawfly ${WEB_MAIN_SOURCES})
+target_link_libraries(sawfly PRIVATE sawfly_app sawfly_backend_web)
+set(WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+foreach(font ${WEB_FONTS})
+  list(APPEND WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
+endforeach()
+target_link_options(sawfly PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_storage_ready
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  -lidbfs.js -lopenal ${WEB_PRELOAD})
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET sawfly APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT} ${WEB_FONTS})
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -1,0 +1,169 @@
+#include "backend/web/WebAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sawfly {
+
+namespace {
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+} // namespace
+
+std::unique_ptr<WebAudioDevice> WebAudioDevice::Open(std::string& error) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        error = "no audio device";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        error = "no audio context";
+        if (context)
+            alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    std::unique_ptr<WebAudioDevice> d(new WebAudioDevice());
+    d->device_ = device;
+    d->context_ = context;
+    d->sources_.assign(kVoices, 0);
+    alGenSources(kVoices, d->sources_.data());
+    d->voices_.assign(kVoices, 0);
+    d->playing_.assign(kVoices, nullptr);
+    return d;
+}
+
+WebAudioDevice::~WebAudioDevice() {
+    for (unsigned s : sources_)
+        alSourceStop(s);
+    alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+    for (auto& [clip, b] : buffers_)
+        alDeleteBuffers(1, &b.id);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(context_));
+    alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+bool WebAudioDevice::Playing(int source) const {
+    ALint state = AL_STOPPED;
+    alGetSourcei(sources_[static_cast<size_t>(source)], AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+unsigned WebAudioDevice::BufferFor(const AudioClipPtr& clip) {
+    Buffer& b = buffers_[clip.get()];
+    if (b.id && b.clip.lock() == clip && b.version == clip->version)
+        return b.id;
+    if (b.id) {
+        // Nothing may still play the old samples.
+        for (int s = 0; s < kVoices; ++s)
+            if (playing_[static_cast<size_t>(s)] == clip.get()) {
+                alSourceStop(sources_[static_cast<size_t>(s)]);
+                alSourcei(sources_[static_cast<size_t>(s)], AL_BUFFER, 0);
+            }
+    } else {
+        alGenBuffers(1, &b.id);
+    }
+    b.clip = clip;
+    b.version = clip->version;
+    std::vector<ALshort> pcm(clip->samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip->samples[i], -1.f, 1.f) * 32767.f));
+    alBufferData(b.id, clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip->sampleRate);
+    return alGetError() == AL_NO_ERROR ? b.id : 0;
+}
+
+void WebAudioDevice::FreeUnused() {
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+        bool busy = false;
+        for (int s = 0; s < kVoices; ++s)
+            busy = busy || (playing_[static_cast<size_t>(s)] == it->first && Playing(s));
+        if (it->second.clip.expired() && !busy) {
+            for (int s = 0; s < kVoices; ++s)
+                if (playing_[static_cast<size_t>(s)] == it->first) {
+                    alSourcei(sources_[static_cast<size_t>(s)], AL_BUFFER, 0);
+                    playing_[static_cast<size_t>(s)] = nullptr;
+                }
+            alDeleteBuffers(1, &it->second.id);
+            it = buffers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+IAudioDevice::VoiceId WebAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
+    if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0)
+        return 0;
+    if (buffers_.size() > 64)
+        FreeUnused();
+    unsigned buffer = BufferFor(clip);
+    if (!buffer)
+        return 0;
+    int free = -1;
+    for (int s = 0; s < kVoices && free < 0; ++s)
+        if (!Playing(s))
+            free = s;
+    if (free < 0)
+        return 0; // every voice busy: the sound is dropped
+    unsigned src = sources_[static_cast<size_t>(free)];
+    alSourceStop(src);
+    alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(src, AL_GAIN, Clamp01(volume));
+    alSourcePlay(src);
+    if (paused_)
+        alSourcePause(src);
+    voices_[static_cast<size_t>(free)] = ++next_;
+    playing_[static_cast<size_t>(free)] = clip.get();
+    return next_;
+}
+
+int WebAudioDevice::SourceOf(VoiceId v) const {
+    if (!v)
+        return -1;
+    for (int s = 0; s < kVoices; ++s)
+        if (voices_[static_cast<size_t>(s)] == v)
+            return Playing(s) ? s : -1;
+    return -1;
+}
+
+void WebAudioDevice::Stop(VoiceId v) {
+    int s = SourceOf(v);
+    if (s >= 0)
+        alSourceStop(sources_[static_cast<size_t>(s)]);
+}
+
+void WebAudioDevice::SetVolume(VoiceId v, float volume) {
+    int s = SourceOf(v);
+    if (s >= 0)
+        alSourcef(sources_[static_cast<size_t>(s)], AL_GAIN, Clamp01(volume));
+}
+
+void WebAudioDevice::SetMasterVolume(float volume) {
+    master_ = Clamp01(volume);
+    alListenerf(AL_GAIN, master_);
+}
+
+void WebAudioDevice::Pause(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    for (int s = 0; s < kVoices; ++s) {
+        unsigned src = sources_[static_cast<size_t>(s)];
+        ALint state = AL_STOPPED;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING)
+            alSourcePause(src);
+        else if (!paused && state == AL_PAUSED)
+            alSourcePlay(src);
+    }
+}
+
+} // namespace sawfly
