@@ -1,5 +1,6 @@
 #include "game/cutting/CutterMethod.h"
 
+#include "game/actors/Collectables.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
 #include "game/player/CharacterInterfaces.h"
@@ -8,11 +9,6 @@
 #include "platform/mesh/ObjectSlicer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-
-#if __has_include("game/actors/Collectables.h")
-#include "game/actors/Collectables.h"
-#define SAWFLY_HAS_COLLECTABLES 1
-#endif
 
 namespace sawfly {
 
@@ -92,10 +88,8 @@ void CutterMethod::Cut(GameObject& target) {
     if (auto* energy = target.GetComponent<IContainEnergy>())
         if (auto* mine = GetComponent<IHasEnergy>())
             mine->ReplenishEnergy(energy->GetEnergyAmount());
-#ifdef SAWFLY_HAS_COLLECTABLES
     if (auto* pickup = target.GetComponent<Collectables>())
         pickup->ExecuteCollectable(gameObject());
-#endif
     if (auto* info = target.GetComponent<MeshInformation>()) {
         const Color colour = info->Switch(false);
         if (SawEffects* effects = ParticleController.Get())

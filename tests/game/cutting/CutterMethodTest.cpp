@@ -1,5 +1,8 @@
 #include "../player/PlayerFixture.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/cutting/CutterMethod.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
@@ -271,4 +274,33 @@ TEST_F(Cutter, SwitchingAnObjectOffInsideTheSawIsNoCut) {
     cutter->OnTriggerExit(*target->GetComponent<Collider>());
     EXPECT_EQ(gc->GAME_SCORE, 0);
     EXPECT_TRUE(Pieces().empty());
+}
+
+TEST_F(Cutter, APickupInTheSawActsAsIfThePlayerTouchedIt) {
+    struct Case {
+        const char* kind;
+        int lives;
+        float multiplier;
+    };
+    const Case cases[] = {{"hazard", 5, 0}, {"health", 6, 0}, {"gate", 6, 0.2f}};
+    for (const Case& c : cases) {
+        ps->Lives = 6;
+        gc->UpdateScoreMultiplier(-1);
+        GameObject* target = Target({0, 0, 5}, true, /*figure=*/false);
+        world.BeginDeferredHooks();
+        if (std::string(c.kind) == "hazard")
+            target->AddComponent<BadCollectables>();
+        if (std::string(c.kind) == "health") {
+            ps->Lives = 5;
+            target->AddComponent<GoodCollectables>();
+        }
+        if (std::string(c.kind) == "gate")
+            target->AddComponent<ScoreMultiplier>();
+        world.EndDeferredHooks();
+        Frame();
+        Sweep(*target, {0, 1, 5}, {-1, 1, 5}, {0, -1, 5});
+        EXPECT_EQ(ps->Lives, c.lives) << c.kind;
+        EXPECT_FLOAT_EQ(gc->SCORE_MULTIPLIER, c.multiplier) << c.kind;
+        EXPECT_FALSE(target->activeSelf()) << c.kind << " is sliced as well";
+    }
 }
