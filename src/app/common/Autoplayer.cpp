@@ -7,8 +7,10 @@
 #include "game/core/GameController.h"
 #include "game/player/MovementScript.h"
 #include "game/player/PlayerScript.h"
+#include "game/player/SpecialSawControls.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -206,13 +208,20 @@ void Autoplayer::Run(World& world) {
     steerAt_ = at;
 }
 
-void Autoplayer::EndGame(World&) {
+void Autoplayer::EndGame(World& world) {
     LiftSteering();
     if (++waitFrames_ < kEndGameSwipeEvery)
         return;
     waitFrames_ = 0;
     Vec2 screen = Screen::size();
     Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
+    // Across the saw where the camera shows it.
+    Camera* cam = Camera::main(world);
+    if (auto* saw = world.FindObjectOfType<SpecialSawControls>(); saw && cam) {
+        Vec3 p = cam->WorldToScreenPoint(saw->transform().position(), screen);
+        if (p.z > 0 && p.x > 0 && p.y > 0 && p.x < screen.x && p.y < screen.y)
+            centre = Vec2(std::clamp(p.x, screen.x * 0.3f, screen.x * 0.7f), p.y);
+    }
     float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
     swipeSide_ = -swipeSide_;
     std::vector<Vec2> path;
