@@ -3,6 +3,7 @@
 #include "game/actors/BadCollectables.h"
 #include "game/actors/Collectables.h"
 #include "game/actors/EnemyMovement.h"
+#include "game/actors/EnemyPartVisibility.h"
 #include "game/actors/EnemyScript.h"
 #include "game/actors/EnemySwitch.h"
 #include "game/actors/FinalBlock.h"
@@ -92,6 +93,7 @@ void RegisterGameComponents() {
     r.Register<DamagableGenerator>();
     r.Register<EnemyScript>();
     r.Register<EnemyMovement>();
+    r.Register<EnemyPartVisibility>();
     r.Register<FinishLineForNPC>();
     r.Register<EnemySwitch>();
     r.Register<Collectables>();

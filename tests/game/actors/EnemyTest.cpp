@@ -1,12 +1,15 @@
 #include "game/actors/ActorsFixture.h"
+#include "game/actors/EnemyPartVisibility.h"
 #include "game/actors/EnemySwitch.h"
 #include "game/actors/FinishLineForNPC.h"
 #include "game/endgame/FollowTheObject.h"
 #include "game/endgame/TubeContainerScript.h"
+#include "platform/mesh/MeshBuilders.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/Tweens.h"
 
@@ -118,6 +121,28 @@ TEST_F(Enemies, TheEndOfALevelPausesEveryEnemyAndAResumeStartsThemAgain) {
         Frame(10);
         EXPECT_GT(a->transform().position().z, za);
         EXPECT_GT(b->transform().position().z, zb);
+    }
+}
+
+TEST_F(Enemies, AnEnemyLeavingTheViewOfEveryCameraSwitchesItselfOff) {
+    world.CreateGameObject("Camera")->AddComponent<Camera>(); // at the origin, looking along +Z
+    auto mesh = std::make_shared<Mesh>(MakeBox(Vec3(1)));
+    for (bool drawnByAPart : {false, true}) {
+        SCOPED_TRACE(drawnByAPart ? "drawn by its body" : "drawn by its own object");
+        EnemyScript* e = Enemy(Vec3(0, 0, 10));
+        GameObject* drawn = &e->gameObject();
+        if (drawnByAPart) {
+            GameObject* model = world.CreateGameObject("Model", &e->transform());
+            drawn = world.CreateGameObject("Body", &model->transform());
+            drawn->AddComponent<EnemyPartVisibility>();
+        }
+        drawn->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        drawn->AddComponent<MeshRenderer>();
+        Frame();
+        ASSERT_TRUE(drawn->GetComponent<MeshRenderer>()->isVisible());
+        e->transform().SetPosition(Vec3(0, 0, -10));
+        Frame();
+        EXPECT_FALSE(e->gameObject().activeSelf());
     }
 }
 
