@@ -1,5 +1,6 @@
 #include "content/EndgameContent.h"
 
+#include "game/actors/ScoreMultiplier.h"
 #include "game/cutting/CutterMethod.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/endgame/EnemyBoss.h"
@@ -146,6 +147,8 @@ const Color kBlack{0.12f, 0.10f, 0.14f};
 const Color kRed{0.90f, 0.14f, 0.18f};
 const Color kIvory{0.96f, 0.93f, 0.84f};
 
+// What the saw cuts.
+constexpr int kCuttableLayer = EnemyBoss::kSlicerLayer;
 // The boss is built 3.5 units tall and shown at this scale, to fit the close-up camera.
 constexpr float kBossScale = 0.72f;
 constexpr float kHeadY = 2.75f;
@@ -699,7 +702,7 @@ EnemyBoss* BuildBoss(World& w, Transform* container, LevelGenerator* generator, 
     Vec3 centre(0);
     FallenBody(centre);
     GameObject* fallen = Child(w, "Fallen", &bossObject->transform(), centre);
-    fallen->layer = EnemyBoss::kSlicerLayer;
+    fallen->layer = kCuttableLayer;
     boss->fallModel = Visual(fallen, "BossFallen", "BossFallenMaterial");
     boss->fallModel->SetEnabled(false);
     auto* slicer = fallen->AddComponent<BoxCollider>();
@@ -778,7 +781,7 @@ void RegisterEndgameContent() {
 }
 
 EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, LevelGenerator* generator,
-                               PlayerScript* player, int tubeCount) {
+                               PlayerScript* player, int tubeCount, float flyingHeight) {
     RegisterEndgameContent();
     EndgameStage stage;
     stage.root = Child(w, "EndgameStage", parent, at);
@@ -796,12 +799,14 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
     tubes->TubePrefab = tube;
     GameObject* jelly = Child(w, "FallingJelly", &templates->transform());
     Visual(jelly, "FallingJelly", "FallingJellyMaterial");
+    jelly->layer = kCuttableLayer;
     auto* jellyBox = jelly->AddComponent<BoxCollider>();
     jellyBox->size = Vec3(0.76f, 0.65f, 0.76f);
     jellyBox->isTrigger = true;
     jelly->AddComponent<Sliceable>()->pieceMass = 0.3f;
     auto* jellyInfo = jelly->AddComponent<MeshInformation>();
     jellyInfo->Main = jelly->GetComponent<MeshRenderer>();
+    jelly->AddComponent<ScoreMultiplier>(); // a jelly cut raises the multiplier
     tubes->FallingJellyPrefab = jelly;
 
     // Risen to local height 0 in the close-up ending.
@@ -819,7 +824,7 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
     tubes->FallingJelliesContainer = &spawns->transform();
 
     // Risen to local height 0.45 in the boss battle; the boss is its first child.
-    GameObject* bossContainer = Child(w, "BossContainer", root, {0, -6, 0});
+    GameObject* bossContainer = Child(w, "BossContainer", root, {0, -6, -0.5f});
     tubes->BossContainer = &bossContainer->transform();
     stage.boss = BuildBoss(w, &bossContainer->transform(), generator, player);
 
@@ -853,6 +858,9 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
     hint->color = Color(1, 1, 1, 1);
     hintObject->SetActive(false); // shown when the jellies start, then faded out
     tubes->SwipeControleTMP = hint;
+
+    stage.closeUpStop = &Child(w, "FinalCloseUpStopPosition", root, {0, flyingHeight, -3})->transform();
+    stage.finalStop = &Child(w, "FinalStopPosition", root, {0, flyingHeight, -5})->transform();
     return stage;
 }
 
@@ -913,6 +921,7 @@ RouletteDeck BuildRouletteDeck(World& w, Transform* parent, const Vec3& at, int 
     for (int i = 0; i < doors; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(doors - 1) / 2) * spacing;
         GameObject* door = Child(w, "Door" + std::to_string(i), &root->transform(), {x, 1.1f, 0});
+        door->layer = kCuttableLayer;
         const std::string mesh = "RouletteDoor" + std::to_string(i % N::kDoorKinds);
         Visual(door, mesh.c_str(), "DoorMaterial");
         auto* box = door->AddComponent<BoxCollider>();

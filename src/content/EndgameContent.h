@@ -49,13 +49,19 @@ struct EndgameStage {
     TubeContainerScript* tubes = nullptr;
     EnemyBoss* boss = nullptr;
     GameObject* overlay = nullptr;
+    // The rig's stops: the close-up stop 3 units before `at` at the flying height (the saw
+    // nose's slashes then sweep through the tubes' axis and the fallen boss), the final stop
+    // 2 units further back. No turn of their own.
+    Transform* closeUpStop = nullptr;
+    Transform* finalStop = nullptr;
 };
 
-// `at` is the ground point, in `parent`'s space, where the tubes and the boss stand; they face
-// -Z, toward a drone resting about 3 units before them. `player` is who the punches hurt.
-// Hidden things (the templates, the risen containers' start) are below the ground.
+// `at` is the ground point, in `parent`'s space, where the tube stack stands (the boss a
+// little nearer); they face -Z, toward the drone. `player` is who the punches hurt;
+// `flyingHeight` the rig's height above that ground. Hidden things (the templates, the
+// containers before they rise) are below the ground.
 EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, LevelGenerator* generator,
-                               PlayerScript* player, int tubeCount = 5);
+                               PlayerScript* player, int tubeCount = 4, float flyingHeight = 1);
 
 // The energy cake: eight states from whole to one slice, each with icing, sponge and paper
 // case, dressed at start-up from three source renderers.
