@@ -137,7 +137,7 @@ TEST_F(EndingsTest, CloseUpJelliesRainUntilTheEnergyRunsOutWhichWinsTheLevel) {
     EXPECT_EQ(gc->_GamePhase, GamePhase::END_GAME);
     Seconds(2);
     EXPECT_NEAR(tubes->ParetnContainer->localPosition().y, 0, 1e-4f);
-    EXPECT_FALSE(world.FindObjectsOfType<TubeContainerScript>().empty());
+    EXPECT_TRUE(nose->EndGameMechanics);
     Swipe(SwipeDirection::Left); // slashes do nothing but move the saw
     Seconds(1.5f);               // 150 steps at the end-game rate empty 0.15
     EXPECT_EQ(State(), GameState::GAMEOVER);
