@@ -9,6 +9,9 @@
 #include "platform/mesh/ObjectSlicer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
+
+#include <algorithm>
 
 namespace sawfly {
 
@@ -68,6 +71,23 @@ Plane CutterMethod::CuttingPlane(const Transform& target, const Vec3& tipNow, co
     return plane;
 }
 
+Plane CutterMethod::MeetTheMesh(const GameObject& target, const Plane& plane) {
+    const MeshFilter* filter = target.GetComponent<MeshFilter>();
+    const MeshPtr mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->positions.empty())
+        return plane;
+    float lowest = plane.SignedDistance(mesh->positions.front()), highest = lowest;
+    for (const Vec3& p : mesh->positions) {
+        const float d = plane.SignedDistance(p);
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+    }
+    if (lowest < 0 && highest > 0)
+        return plane;
+    // The blade entered beside the mesh: the same cut, moved to the mesh's middle.
+    return Plane(plane.normal, mesh->bounds().center);
+}
+
 void CutterMethod::Cut(GameObject& target) {
     OBJECT_CUT().Invoke(target);
 
@@ -96,7 +116,7 @@ void CutterMethod::Cut(GameObject& target) {
             effects->PlayCuttingEffect(colour);
     }
 
-    const std::optional<SlicedPieces> pieces = SliceObject(target, plane);
+    const std::optional<SlicedPieces> pieces = SliceObject(target, MeetTheMesh(target, plane));
     if (!pieces)
         return;
     target.SetActive(false);

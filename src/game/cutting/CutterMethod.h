@@ -39,6 +39,9 @@ class CutterMethod : public Component {
     // unflipped normal.
     static Plane CuttingPlane(const Transform& target, const Vec3& tipNow, const Vec3& tipAtEntry,
                               const Vec3& baseAtEntry, Vec3& localNormal);
+    // The plane as it is when it crosses `target`'s mesh; otherwise moved, with its normal kept,
+    // to the middle of the mesh, so that whatever passed through the saw is cut.
+    static Plane MeetTheMesh(const GameObject& target, const Plane& plane);
 };
 
 } // namespace sawfly

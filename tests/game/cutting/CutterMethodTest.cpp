@@ -304,3 +304,20 @@ TEST_F(Cutter, APickupInTheSawActsAsIfThePlayerTouchedIt) {
         EXPECT_FALSE(target->activeSelf()) << c.kind << " is sliced as well";
     }
 }
+
+TEST_F(Cutter, ABladeEnteringBesideTheMeshStillCutsItThroughTheMiddle) {
+    GameObject* target = Target({0, 0, 5});
+    // The tip came in two units to the side of the box and swept down along the track.
+    Sweep(*target, {2, 1, 5}, {2, 1, 4}, {2, -1, 5});
+    EXPECT_FALSE(target->activeSelf());
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (Rigidbody* piece : pieces)
+        EXPECT_NEAR(glm::distance(piece->velocity(), Vec3(-1, 1, 0.1f)), 0, 1e-3f)
+            << "the sweep's own normal";
+
+    const Plane through(Vec3(1, 0, 0), Vec3(0.2f, 0, 0));
+    EXPECT_EQ(CutterMethod::MeetTheMesh(*target, through).distance, through.distance)
+        << "a plane that meets stays";
+    EXPECT_NEAR(CutterMethod::MeetTheMesh(*target, Plane(Vec3(1, 0, 0), Vec3(3, 0, 0))).distance, 0, 1e-6f);
+}
