@@ -111,8 +111,11 @@ TEST_F(Enemies, TheEndOfALevelPausesEveryEnemyAndAResumeStartsThemAgain) {
     EnemyMovement* b = Walker(Vec3(3, 0, 0), {Vec3(3, 0, 30)}, 10);
     gc->StartTheGame(hud);
     Frame(10);
-    for (auto end : {&GameController::LevelComplete, &GameController::GameOver}) {
-        (gc->*end)();
+    for (bool won : {true, false}) {
+        if (won)
+            gc->LevelComplete();
+        else
+            gc->GameOver();
         const float za = a->transform().position().z, zb = b->transform().position().z;
         Frame(10);
         EXPECT_EQ(a->transform().position().z, za);

@@ -115,13 +115,14 @@ TEST_F(Pickups, TheDroneTouchingAHazardLosesOneLifeOnceAndTheHazardGoesHalfASeco
 
 TEST_F(Pickups, AHazardThatIsNotDestroyedStaysInertWithItsMeshHidden) {
     BadCollectables* hazard = Hazard(false);
+    const Ref<BadCollectables> held(hazard);
     GameObject* drone = Drone();
     auto* toucher = drone->AddComponent<Toucher>();
     Frame();
     MoveInto(drone);
     EXPECT_EQ(toucher->hits, 1);
     world.StepFrames(60);
-    ASSERT_TRUE(Ref<BadCollectables>(hazard));
+    ASSERT_TRUE(held);
     EXPECT_TRUE(hazard->VisualRepresentation->activeSelf());
     EXPECT_FALSE(hazard->VisualRepresentation->GetComponent<MeshRenderer>()->enabled());
     EXPECT_FALSE(hazard->GetComponent<BoxCollider>()->enabled());
@@ -145,29 +146,30 @@ TEST_F(Pickups, AToucherWithoutWhatThePickupNeedsIsIgnoredAndAPlainPickupNeverAc
     GameObject* full = Drone("Full");
     full->AddComponent<Toucher>();
     Frame();
-    std::vector<Collectables*> all = {Pickup<GoodCollectables>(), Hazard(true), Pickup<ScoreMultiplier>(),
-                                      Pickup<FinalBlock>()};
+    const std::vector<Ref<Collectables>> all = {Pickup<GoodCollectables>(), Hazard(true),
+                                                Pickup<ScoreMultiplier>(), Pickup<FinalBlock>()};
     Frame();
-    for (Collectables* p : all) {
+    for (const Ref<Collectables>& p : all) {
+        ASSERT_TRUE(p);
         SCOPED_TRACE(p->TypeName());
         EXPECT_FALSE(p->ExecuteCollectable(*bare));
         MoveInto(bare);
         MoveOut(bare);
     }
     Frame();
-    for (Collectables* p : all) {
-        ASSERT_TRUE(Ref<Collectables>(p)) << p->TypeName() << " must stay as it was";
+    for (const Ref<Collectables>& p : all) {
+        ASSERT_TRUE(p) << "each pickup must stay as it was";
         EXPECT_TRUE(p->GetComponent<BoxCollider>()->enabled()) << p->TypeName();
     }
     EXPECT_EQ(gc->SCORE_MULTIPLIER, 0.f);
     EXPECT_TRUE(acted.empty());
 
-    Collectables* plain = Pickup<Collectables>(Vec3(20, 0, 0));
+    const Ref<Collectables> plain = Pickup<Collectables>(Vec3(20, 0, 0));
     Frame();
     EXPECT_FALSE(plain->ExecuteCollectable(*full));
     MoveInto(full, Vec3(20, 0, 0));
     Frame();
-    EXPECT_TRUE(Ref<Collectables>(plain));
+    EXPECT_TRUE(plain);
     EXPECT_TRUE(acted.empty());
 }
 
@@ -207,11 +209,11 @@ TEST_F(Pickups, APickupActsTheSameWhetherTouchedOrCut) {
                 break;
             }
             Frame();
+            Ref<Collectables> held(p);
             if (cut)
                 EXPECT_TRUE(p->ExecuteCollectable(*player));
             else
                 MoveInto(player);
-            Ref<Collectables> held(p);
             const Outcome o{toucher->hits, toucher->heals, gc->SCORE_MULTIPLIER, acted.size(), LastSound()};
             world.StepFrames(40);
             stays = static_cast<bool>(held);
@@ -253,6 +255,7 @@ TEST_F(Pickups, APickupActsTheSameWhetherTouchedOrCut) {
 
 TEST_F(Pickups, EachGateContactOfThePlayerRaisesTheMultiplierAndTheGateStays) {
     auto* gate = Pickup<ScoreMultiplier>();
+    const Ref<ScoreMultiplier> held(gate);
     GameObject* player = Drone("Player");
     player->AddComponent<PlayerScript>()->SetEnabled(false);
     GameObject* droneBody = Drone("DroneBody");
@@ -267,7 +270,7 @@ TEST_F(Pickups, EachGateContactOfThePlayerRaisesTheMultiplierAndTheGateStays) {
     MoveInto(droneBody);
     EXPECT_FLOAT_EQ(gc->SCORE_MULTIPLIER, 0.4f) << "a toucher without the player's script is ignored";
     Frame();
-    EXPECT_TRUE(Ref<ScoreMultiplier>(gate));
+    EXPECT_TRUE(held);
     EXPECT_EQ(acted.size(), 2u);
 }
 
@@ -290,13 +293,15 @@ TEST_F(Pickups, ADoorBlockRestoresPropellersToTheCapStopsTheDeckAndTheOtherBlock
     gc->StartTheGame(hud);
     EXPECT_FLOAT_EQ(first->GetEnergyAmount(), 0.25f) << "the cut hands the player this energy";
     ps->Lives = 4;
+    GameObject& firstBlock = first->gameObject();
+    GameObject& secondBlock = second->gameObject();
 
     MoveInto(player);
     EXPECT_EQ(ps->Lives, 6);
     EXPECT_EQ(gc->GAME_SCORE, 7) << "one life over the cap scores the surplus once";
     Frame();
-    EXPECT_EQ(first->gameObject().GetComponent<FinalBlock>(), nullptr);
-    EXPECT_EQ(second->gameObject().GetComponent<FinalBlock>(), nullptr);
+    EXPECT_EQ(firstBlock.GetComponent<FinalBlock>(), nullptr);
+    EXPECT_EQ(secondBlock.GetComponent<FinalBlock>(), nullptr);
     ps->Lives = 4;
     MoveOut(player);
     MoveInto(player, Vec3(5, 0, 0));
