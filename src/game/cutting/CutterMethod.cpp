@@ -7,6 +7,7 @@
 #include "game/player/PlayerScript.h"
 #include "platform/io/Fields.h"
 #include "platform/mesh/ObjectSlicer.h"
+#include "platform/mesh/Sliceable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
@@ -47,7 +48,16 @@ void CutterMethod::OnTriggerExit(Collider& other) {
     GameObject& target = other.gameObject();
     if (!other.enabled() || !target.activeInHierarchy() || target.destroyPending())
         return;
+    if (NothingToCut(target))
+        return;
     Cut(target);
+}
+
+bool CutterMethod::NothingToCut(const GameObject& target) {
+    // Falling halves and the like: no credit, no pickup, no model, and the slicer would refuse.
+    return !target.GetComponent<Sliceable>() && !target.GetComponent<IKillable>() &&
+           !target.GetComponent<IContainEnergy>() && !target.GetComponent<Collectables>() &&
+           !target.GetComponent<MeshInformation>();
 }
 
 Plane CutterMethod::CuttingPlane(const Transform& target, const Vec3& tipNow, const Vec3& tipAtEntry,

@@ -321,3 +321,19 @@ TEST_F(Cutter, ABladeEnteringBesideTheMeshStillCutsItThroughTheMiddle) {
         << "a plane that meets stays";
     EXPECT_NEAR(CutterMethod::MeetTheMesh(*target, Plane(Vec3(1, 0, 0), Vec3(3, 0, 0))).distance, 0, 1e-6f);
 }
+
+TEST_F(Cutter, AFallingHalfLeavingTheSawIsLeftAlone) {
+    GameObject* target = Target({0, 0, 5});
+    Sweep(*target, {0, 1, 5}, {-1, 1, 5}, {0, -1, 5});
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    const size_t lines = log.lines().size();
+    int cutEvents = 0;
+    CutterMethod::OBJECT_CUT().Add(this, [&](GameObject&) { ++cutEvents; });
+    cutter->OnTriggerEnter(*pieces[0]->GetComponent<Collider>());
+    cutter->OnTriggerExit(*pieces[0]->GetComponent<Collider>());
+    CutterMethod::OBJECT_CUT().Remove(this);
+    EXPECT_EQ(cutEvents, 0);
+    EXPECT_EQ(log.lines().size(), lines) << "no slicer refusal for a half";
+    EXPECT_TRUE(pieces[0]->gameObject().activeSelf());
+}
