@@ -30,6 +30,7 @@ constexpr int kSwipeFrames = 6;
 constexpr int kSettleFrames = 20; // lets a screen show before touching it
 constexpr int kPanelFrames = 45;  // a panel is read before its controls are pressed
 constexpr int kEndGameSwipeEvery = 20;
+constexpr int kScoutEvery = 30;       // frames between two looks over the whole scene
 constexpr float kHorizon = 30;        // world units ahead that the planner looks at
 constexpr float kSteerHeight = 0.25f; // share of the screen's height where the finger rests
 
@@ -170,31 +171,67 @@ void Autoplayer::Title(World&, hudManager& hud) {
     ++levelsStarted_;
 }
 
+void Autoplayer::Scout(World& world) {
+    Scene* level = world.GetActiveScene();
+    if (scoutIn_ > 0 && scoutedLevel_ == level && player_) {
+        --scoutIn_;
+        return;
+    }
+    // A fresh look now and then: the level's things stay put in the scene's lists between.
+    scoutIn_ = kScoutEvery;
+    scoutedLevel_ = level;
+    player_ = world.FindObjectOfType<PlayerScript>();
+    sightings_.clear();
+    for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
+        sightings_.push_back({f, Sighting::Figure});
+    for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
+        sightings_.push_back({g, Sighting::Gate});
+    for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
+        sightings_.push_back({h, Sighting::Health});
+    for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
+        sightings_.push_back({b, Sighting::Hazard});
+}
+
 void Autoplayer::Run(World& world) {
     Vec2 screen = Screen::size();
     float share = 0.5f;
-    auto* player = world.FindObjectOfType<PlayerScript>();
+    Scout(world);
+    PlayerScript* player = player_.Get();
     auto* move = player ? player->GetComponent<MovementScript>() : nullptr;
     Transform* rig = player ? player->transform().parent() : nullptr;
     if (move && rig) {
         std::vector<LaneObject> ahead;
-        auto look = [&](const Vec3& at, float weight) {
-            Vec3 p = rig->InverseTransformPoint(at);
-            if (p.z > 0.5f && p.z < kHorizon)
-                ahead.push_back({p.x, p.z, weight});
-        };
         // Figures: score, energy and the crystal they carry; gates raise the multiplier;
         // health is worth most while a propeller is missing. Hazards that have not yet
         // acted are kept away from the drone and the saw.
-        for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
-            look(f->transform().position(), 1.f);
-        for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
-            look(g->transform().position(), 1.6f);
-        for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
-            look(h->transform().position(), player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f);
-        for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
-            if (!b->VisualRepresentation || b->VisualRepresentation->activeInHierarchy())
-                look(b->transform().position(), -3.f);
+        float health = player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f;
+        for (const Sighting& s : sightings_) {
+            Component* c = s.what.Get();
+            if (!c || !c->gameObject().activeInHierarchy())
+                continue;
+            float weight = 1.f;
+            switch (s.kind) {
+            case Sighting::Figure:
+                weight = 1.f;
+                break;
+            case Sighting::Gate:
+                weight = 1.6f;
+                break;
+            case Sighting::Health:
+                weight = health;
+                break;
+            case Sighting::Hazard: {
+                auto* b = static_cast<BadCollectables*>(c);
+                if (b->VisualRepresentation && !b->VisualRepresentation->activeInHierarchy())
+                    continue; // spent
+                weight = -3.f;
+                break;
+            }
+            }
+            Vec3 p = rig->InverseTransformPoint(c->transform().position());
+            if (p.z > 0.5f && p.z < kHorizon)
+                ahead.push_back({p.x, p.z, weight});
+        }
         float lane = PlanLane(ahead, move->HorizontalDragRange, player->transform().localPosition().x);
         share = FingerShareFor(lane, move->HorizontalDragRange);
     }
