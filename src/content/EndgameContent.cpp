@@ -736,8 +736,6 @@ void RegisterEndgameContent() {
     RegisterMaterial("EndgameVertex", {1, 1, 1});
     RegisterMaterial("EndgameSpark", {1, 1, 1}, "Unlit");
     RegisterMaterial("BossFallenMaterial", kSkin);
-    auto face = RegisterMaterial("BossFaceMaterial", {1, 1, 1});
-    face->SetFloat("_Cull", 0);
     RegisterMaterial("EndTube", {1, 1, 1});
     RegisterMaterial("FallingJellyMaterial", {1, 1, 1});
     RegisterMaterial("DoorMaterial", {1, 1, 1});
@@ -775,6 +773,10 @@ void RegisterEndgameContent() {
     }
 
     RegisterFaces();
+    // The face the boss starts with.
+    auto face = RegisterMaterial("BossFaceMaterial", {1, 1, 1});
+    face->SetFloat("_Cull", 0);
+    face->SetMainTexture(Assets::FindTexture(N::kFaceHappy));
     for (int i = 0; i < N::kCrackCount; ++i)
         RegisterCrack(N::kCracks[i], 1009u + 7919u * static_cast<unsigned>(i));
     RegisterBossClips();
@@ -847,8 +849,8 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
 
     GameObject* hintObject = Child(w, "SwipeHint", &stage.overlay->transform());
     auto* hintRect = hintObject->AddComponent<RectTransform>();
-    hintRect->anchorMin = {0, 0.22f};
-    hintRect->anchorMax = {1, 0.22f};
+    hintRect->anchorMin = {0, 0.7f}; // between the boss bar and the stage
+    hintRect->anchorMax = {1, 0.7f};
     hintRect->sizeDelta = {0, 140};
     auto* hint = hintObject->AddComponent<Text>();
     hint->text = "SWIPE TO SLASH!";
