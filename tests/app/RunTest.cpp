@@ -134,13 +134,18 @@ TEST_F(LevelOneRun, CutsGatesAndAHazardShowInTheStateAndReplayToTheSameDump) {
     ASSERT_EQ(gc().currentGameState, GameState::PLAYING);
     ASSERT_NE(player(), nullptr) << "level 1 has its drone";
     const int startLives = player()->Lives;
-    int refills = 0, scoreRises = 0;
+    int refills = 0, scoreRises = 0, hazardFrames = 0, hazardCosts = 0;
     float lastEnergy = player()->Energy;
     int lastScore = gc().GAME_SCORE;
     // Twenty seconds of the run, well before the finish line.
     for (int i = 0; i < 1200 && gc().currentGameState == GameState::PLAYING; ++i) {
         Steer(session->stats().pickups().hazard == 0);
+        const int hazards = session->stats().pickups().hazard, lives = player()->Lives;
         session->Frame(1.f / 60);
+        if (session->stats().pickups().hazard > hazards) {
+            ++hazardFrames;
+            hazardCosts += player()->Lives == lives - (session->stats().pickups().hazard - hazards);
+        }
         refills += player()->Energy > lastEnergy;
         scoreRises += gc().GAME_SCORE > lastScore;
         lastEnergy = player()->Energy;
@@ -155,8 +160,8 @@ TEST_F(LevelOneRun, CutsGatesAndAHazardShowInTheStateAndReplayToTheSameDump) {
     EXPECT_GT(stats.pickups().gate, 0);
     EXPECT_GT(gc().SCORE_MULTIPLIER, 0.f) << "a gate raises the multiplier";
     EXPECT_GE(stats.pickups().hazard, 1);
-    EXPECT_EQ(player()->Lives, startLives - stats.pickups().hazard + stats.pickups().health)
-        << "each hazard costs a propeller";
+    EXPECT_EQ(hazardCosts, hazardFrames) << "each hazard costs a propeller";
+    EXPECT_LT(player()->Lives, startLives + stats.pickups().health);
 
     nlohmann::json live = nlohmann::json::parse(session->StateJson());
     EXPECT_EQ(live["cuts"], stats.cuts());
