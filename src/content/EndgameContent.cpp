@@ -3,6 +3,7 @@
 #include "game/actors/ScoreMultiplier.h"
 #include "game/cutting/CutterMethod.h"
 #include "game/cutting/MeshInformation.h"
+#include "game/endgame/EatingAnimationStates.h"
 #include "game/endgame/EnemyBoss.h"
 #include "game/endgame/EnemyFaceExpression.h"
 #include "game/endgame/EnemyParts.h"
@@ -725,6 +726,27 @@ EnemyBoss* BuildBoss(World& w, Transform* container, LevelGenerator* generator, 
     return boss;
 }
 
+// The cake munched while the game runs: its states wobble.
+void RegisterCakeClips() {
+    auto still = std::make_shared<AnimationClip>("CakeStill", 1, true, [](GameObject& cake, float) {
+        for (Transform* state : cake.transform().children())
+            state->SetLocalScale(Vec3(1));
+    });
+    auto eating = std::make_shared<AnimationClip>("CakeEating", 0.5f, true, [](GameObject& cake, float t) {
+        const float s = std::sin(t / 0.5f * 2 * kPi);
+        for (Transform* state : cake.transform().children())
+            state->SetLocalScale(Vec3(1 + 0.05f * s, 1 - 0.07f * s, 1 + 0.05f * s));
+    });
+    Assets::Register(still->name, still);
+    Assets::Register(eating->name, eating);
+    auto controller = std::make_shared<AnimatorController>(N::kCakeController);
+    controller->AddState("Still", still);
+    controller->AddState("Eating", eating);
+    controller->AddTransition(AnimatorController::kAnyState, EatingAnimationStates::kEatingTrigger, "Eating");
+    controller->defaultState = "Still";
+    Assets::Register(controller->name, controller);
+}
+
 } // namespace
 
 void RegisterEndgameContent() {
@@ -780,6 +802,7 @@ void RegisterEndgameContent() {
     for (int i = 0; i < N::kCrackCount; ++i)
         RegisterCrack(N::kCracks[i], 1009u + 7919u * static_cast<unsigned>(i));
     RegisterBossClips();
+    RegisterCakeClips();
 }
 
 EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, LevelGenerator* generator,
@@ -872,6 +895,9 @@ VariousStates* BuildEnergyCake(World& w, Transform* parent, const Vec3& localPos
     root->transform().SetLocalScale(Vec3(scale));
     auto* cake = root->AddComponent<VariousStates>();
     cake->automate = true;
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetController(Assets::FindController(N::kCakeController));
+    root->AddComponent<EatingAnimationStates>()->MyAnim = animator;
     GameObject* sources = Child(w, "CakeSources", parent);
     sources->SetActive(false);
     auto source = [&](const char* name, const char* material) {

@@ -32,6 +32,7 @@ struct EndgameAssetNames {
     static constexpr const char* kPunchState = "Punch";
     static constexpr const char* kFallState = "Fall";
     static constexpr const char* kIdleState = "Idle";
+    static constexpr const char* kCakeController = "CakeAnimator";
     static constexpr int kHatCount = 3;
     static constexpr int kCakeStates = 8;
     static constexpr int kDoorKinds = 5;
@@ -64,7 +65,8 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
                                PlayerScript* player, int tubeCount = 4, float flyingHeight = 1);
 
 // The energy cake: eight states from whole to one slice, each with icing, sponge and paper
-// case, dressed at start-up from three source renderers.
+// case, dressed at start-up from three source renderers; munched (a wobble) once the game
+// starts.
 VariousStates* BuildEnergyCake(World& w, Transform* parent, const Vec3& localPosition, float scale = 1);
 
 // The saw nose on the rig: 3 units ahead, looping through a figure of waypoints during the
