@@ -134,22 +134,32 @@ void Autoplayer::BeforeFrame(World& world) {
     auto* hud = hudManager::Peek();
     if (!gc || !hud)
         return;
-    if (Shown(hud->LoadingScreen)) {
+    Mode mode = Shown(hud->LoadingScreen)                     ? Mode::Loading
+                : gc->currentGameState == GameState::PAUSE    ? Mode::Title
+                : gc->currentGameState == GameState::GAMEOVER ? Mode::Panels
+                : gc->_GamePhase == GamePhase::END_GAME       ? Mode::EndGame
+                                                              : Mode::Run;
+    // Each screen is given its own time before it is touched.
+    if (mode != mode_)
         waitFrames_ = 0;
-        return;
-    }
-    if (gc->currentGameState == GameState::PAUSE) {
+    mode_ = mode;
+    switch (mode) {
+    case Mode::Loading:
+        break;
+    case Mode::Title:
         LiftSteering();
         Title(world, *hud);
-    } else if (gc->currentGameState == GameState::PLAYING) {
-        waitFrames_ = 0;
-        if (gc->_GamePhase == GamePhase::END_GAME)
-            EndGame(world);
-        else
-            Run(world);
-    } else {
+        break;
+    case Mode::Run:
+        Run(world);
+        break;
+    case Mode::EndGame:
+        EndGame(world);
+        break;
+    case Mode::Panels:
         LiftSteering();
         Panels(world, *hud);
+        break;
     }
 }
 

@@ -67,6 +67,8 @@ class Autoplayer {
     void LiftSteering();
     bool StepGesture(); // true while a gesture is under way
 
+    enum class Mode { Loading, Title, Run, EndGame, Panels };
+    Mode mode_ = Mode::Loading;
     std::optional<Gesture> gesture_;
     Ref<PlayerScript> player_;
     std::vector<Sighting> sightings_;
