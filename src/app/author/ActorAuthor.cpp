@@ -210,6 +210,7 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     GameObject* anchor = Child(w, "RopeAnchor", &drone->transform(), {0, -0.35f, 0});
     GameObject* ropeObject = Child(w, "Rope", &drone->transform());
     rig.rope = ropeObject->AddComponent<RopeControl>();
+    rig.rope->ropeSegmentsCount = RigSizes::kRopePoints;
     auto* line = ropeObject->AddComponent<LineRenderer>();
     line->SetSharedMaterial(Assets::FindMaterial(N::kRope));
     line->startWidth = line->endWidth = RopeControl::kLineWidth;
@@ -219,7 +220,8 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
 
     // The saw: a toothed disc across its forward axis, the blade markers at its base (the
     // centre) and its tip (the lowest tooth), its trigger volume and its cut effects.
-    GameObject* saw = Child(w, "Saw", &drone->transform(), {0, -4.85f, 0});
+    const float ropeLength = rig.rope->ropeSectionLength * static_cast<float>(RigSizes::kRopePoints - 1);
+    GameObject* saw = Child(w, "Saw", &drone->transform(), {0, -0.35f - ropeLength, 0});
     saw->layer = L::kSaw;
     rig.saw = saw->AddComponent<SpecialSawControls>();
     rig.saw->IAmHangingFrom = ropeObject;
@@ -242,9 +244,10 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     rig.rope->whatIsHangingFromTheRope = &saw->transform();
 
     // Ahead and below: the saw faces along the track while it hangs.
-    GameObject* look = Child(w, "SawLook", &drone->transform(), {0, -4.8f, 6});
-    rig.sawLook = &look->transform();
-    rig.rope->whatToLookAt = rig.sawLook;
+    rig.rope->whatToLookAt =
+        &Child(w, "RopeLook", &drone->transform(), {0, -0.35f - ropeLength, 6})->transform();
+    // After the finish line the saw faces a point ahead of wherever it then stands.
+    rig.sawLook = &Child(w, "SawLook", &saw->transform(), {0, 0, 3})->transform();
     rig.saw->whatToLookAt = rig.sawLook;
 
     PlayerScript* ps = rig.player;

@@ -20,9 +20,10 @@ class World;
 
 // Where the rig flies, and where it rests after the finish line.
 struct RigSizes {
-    static constexpr float kFlyHeight = 5.8f;  // the rig's height along the track (the waypoints')
+    static constexpr float kFlyHeight = 4.8f;  // the rig's height along the track (the waypoints')
     static constexpr float kRestHeight = 2.2f; // the close-up stop's height
     static constexpr float kDragRange = 3.f;   // sideways reach either side of the track's centre
+    static constexpr int kRopePoints = 8;      // 3.5 units of rope: the saw swings at figure height
 };
 
 // What the rig needs from the rest of its level.
@@ -42,7 +43,7 @@ struct PlayerRig {
     CutterMethod* cutter = nullptr;
     RopeControl* rope = nullptr;
     SpecialSawControls* saw = nullptr;
-    Transform* sawLook = nullptr;
+    Transform* sawLook = nullptr; // the saw's look target after the finish line
     CustomCarrotMovement* lead = nullptr;
 };
 

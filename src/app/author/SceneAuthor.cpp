@@ -326,6 +326,14 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     // Waypoints, then the figures of every few tiles with their paths.
     gen->TileRebuildThemselvesFromScratch();
 
+    // Figures from the start: the first tiles hold one at each place at least.
+    for (int i = 1; i <= 2 && i + 1 < tiles; ++i) {
+        auto* spawner = track[static_cast<size_t>(i)]->GetComponent<EnemyGeneration>();
+        if (spawner->EnemiesFromThisSegment.size() < 2) {
+            spawner->RemoveAllEnemies();
+            spawner->GenerateEnemies(false);
+        }
+    }
     // Each figure's colour, and a crystal on some.
     for (GameObject* tile : track)
         for (const Ref<EnemyScript>& e : tile->GetComponent<EnemyGeneration>()->EnemiesFromThisSegment)
@@ -380,7 +388,7 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     // The saw hangs under the nose: once off its rope it stands at the nose and slashes with it.
     Transform& saw = rig.saw->transform();
     saw.SetParent(&nose->transform(), true);
-    rig.sawLook->SetParent(&nose->transform(), true);
+    rig.sawLook->SetParent(&nose->transform(), false);
     BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
     BuildEnemyLine(w, &root->transform(), {0, 0, finishZ + S::kTileLength - 1});
 
@@ -405,7 +413,7 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 0.7f, -2.4f));
     Transform* follow = &rig.root->transform();
     Transform* drone = &rig.drone->transform();
-    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5, -13}, {17, 0, 0}, follow, drone, true);
+    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5, -14}, {17, 0, 0}, follow, drone, true);
     AddLevelCamera(w, cameras, "Camera-Top", {0, 13, -6}, {60, 0, 0}, follow, drone, false);
     AddLevelCamera(w, cameras, "Camera-Side", {7, 4.5f, -11}, {24, -28, 0}, follow, drone, false);
     AddLevelCamera(w, cameras, "Camera-Close", {0, 3.5f, -8.5f}, {26, 0, 0}, follow, drone, false);
