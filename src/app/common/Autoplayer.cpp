@@ -2,6 +2,7 @@
 
 #include "game/actors/BadCollectables.h"
 #include "game/actors/EnemyScript.h"
+#include "game/actors/FinalBlock.h"
 #include "game/actors/GoodCollectables.h"
 #include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
@@ -200,6 +201,8 @@ void Autoplayer::Scout(World& world) {
         sightings_.push_back({h, Sighting::Health});
     for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
         sightings_.push_back({b, Sighting::Hazard});
+    for (FinalBlock* d : world.FindObjectsOfType<FinalBlock>())
+        sightings_.push_back({d, Sighting::Door});
 }
 
 void Autoplayer::Run(World& world) {
@@ -229,6 +232,9 @@ void Autoplayer::Run(World& world) {
                 break;
             case Sighting::Health:
                 weight = health;
+                break;
+            case Sighting::Door:
+                weight = 1.5f; // the deck's doors give propellers back
                 break;
             case Sighting::Hazard: {
                 auto* b = static_cast<BadCollectables*>(c);
