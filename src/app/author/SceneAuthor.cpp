@@ -127,9 +127,10 @@ GameObject* BuildTile(World& w) {
     baddies->WhereToSpawn = Places(w, tile, "Baddies", -3.5f);
     baddies->RandomPositionSpawn = true;
     const float L = S::kTileLength;
-    AddSegment(w, tile, script, "Segment-Center", {0, 0, 0, 0}, L, true);
-    AddSegment(w, tile, script, "Segment-Left", {-2, -2, -2, -2}, L, false);
-    AddSegment(w, tile, script, "Segment-Right", {2, 2, 2, 2}, L, false);
+    // Straight routes need few points: every figure's path keeps one object per point.
+    AddSegment(w, tile, script, "Segment-Center", {0, 0}, L, true);
+    AddSegment(w, tile, script, "Segment-Left", {-2, -2}, L, false);
+    AddSegment(w, tile, script, "Segment-Right", {2, 2}, L, false);
     AddSegment(w, tile, script, "Segment-Weave", {-2, -1, 1, 2}, L, false);
     return tile;
 }
@@ -337,8 +338,10 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     // Each figure's colour, and a crystal on some.
     for (GameObject* tile : track)
         for (const Ref<EnemyScript>& e : tile->GetComponent<EnemyGeneration>()->EnemiesFromThisSegment)
-            if (EnemyScript* figure = e.Get())
+            if (EnemyScript* figure = e.Get()) {
                 DressJelly(*figure, Random::Range(0, 1000), Random::Range(0, 100) < recipe.crystalShare);
+                ShortenPath(*figure, recipe.pathPoints);
+            }
 
     // Pickups: never on the first tile, nor on the last before the finish.
     for (int i = 1; i + 1 < tiles; ++i) {
