@@ -9,7 +9,9 @@
 
 namespace sawfly {
 
-PreferenceStore& DataManager::Store() { return Preferences::Current(); }
+PreferenceStore& DataManager::Store() {
+    return Preferences::Current();
+}
 
 void DataManager::CreationStep() {
     Singleton::CreationStep();
@@ -22,33 +24,39 @@ void DataManager::CreationStep() {
     base_ = data;
     handlerOn_ = &s;
     s.SetReconnectHandler([] {
-        if (DataManager* dm = DataManager::Peek()) dm->MergeIntoStore();
+        if (DataManager* dm = DataManager::Peek())
+            dm->MergeIntoStore();
     });
     // The upgrade cards count from the record while the store is away.
     auto tx = s.BeginTransaction();
     s.SetInt(kBattaryLevelKey, data.BattaryLevel);
     s.SetInt(kStrengthLevelKey, data.StrengthLevel);
     tx.Commit();
-    if (loaded_) return; // it came back at once
+    if (loaded_)
+        return; // it came back at once
     Log::Write("progress: the saved progress in " + s.file().string() +
                " cannot be read now; playing on from level 1, and this run's changes are saved on top of "
                "it once it can be read");
 }
 
 void DataManager::OnDestroy() {
-    if (handlerOn_ && &Store() == handlerOn_) handlerOn_->SetReconnectHandler(nullptr);
+    if (handlerOn_ && &Store() == handlerOn_)
+        handlerOn_->SetReconnectHandler(nullptr);
     handlerOn_ = nullptr;
 }
 
 void DataManager::MergeIntoStore() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     auto& s = Store();
     PlayerData stored = base_;
-    if (s.HasKey(CurrentScore)) ReadRecord(stored);
+    if (s.HasKey(CurrentScore))
+        ReadRecord(stored);
     data.TotalScore = stored.TotalScore + (data.TotalScore - base_.TotalScore);
     data.BattaryLevel = stored.BattaryLevel + (data.BattaryLevel - base_.BattaryLevel);
     data.StrengthLevel = stored.StrengthLevel + (data.StrengthLevel - base_.StrengthLevel);
-    if (data.CameraName == base_.CameraName) data.CameraName = stored.CameraName;
+    if (data.CameraName == base_.CameraName)
+        data.CameraName = stored.CameraName;
     levelFloor_ = restarted_ ? 0 : stored.CurrentLevel;
     // The record now carries these; what was kept of them in memory must not land over it.
     for (const std::string& key : {CurrentScore, CurrentLevel, CameraType, std::string(kBattaryLevelKey),
@@ -70,7 +78,8 @@ float DataManager::ReadTotalScore() {
     float read = std::isnan(v) ? 0.f : std::clamp(v, 0.f, kMaxTotalScore);
     if (read != v) {
         std::ostringstream line;
-        line << "progress: the saved " << CurrentScore << " " << v << " is out of range; reading it as " << read;
+        line << "progress: the saved " << CurrentScore << " " << v << " is out of range; reading it as "
+             << read;
         Log::Write(line.str());
     }
     return read;
@@ -87,10 +96,13 @@ void DataManager::ReadRecord(PlayerData& into) {
     into.StrengthLevel = s.GetInt(kStrengthLevelKey);
 }
 
-void DataManager::LoadData() { ReadRecord(data); }
+void DataManager::LoadData() {
+    ReadRecord(data);
+}
 
 void DataManager::SaveData() {
-    if (data.CurrentLevel == 0) data.CurrentLevel = 1;
+    if (data.CurrentLevel == 0)
+        data.CurrentLevel = 1;
     if (!loaded_) {
         Store().Retry(); // merges this run's changes when the store is back
         return;          // otherwise nothing is known of the stored progress: write nothing over it
@@ -118,19 +130,25 @@ void DataManager::LevelQuickLoad() {
 
 int DataManager::GetThemeColor() {
     auto& s = Store();
-    if (!s.HasKey(ThemeColor)) s.SetInt(ThemeColor, 0);
+    if (!s.HasKey(ThemeColor))
+        s.SetInt(ThemeColor, 0);
     return s.GetInt(ThemeColor);
 }
 
-void DataManager::SaveThemeColor(int id) { Store().SetInt(ThemeColor, id); }
+void DataManager::SaveThemeColor(int id) {
+    Store().SetInt(ThemeColor, id);
+}
 
 int DataManager::GetSkinColor() {
     auto& s = Store();
-    if (!s.HasKey(SkinColor)) s.SetInt(SkinColor, 0);
+    if (!s.HasKey(SkinColor))
+        s.SetInt(SkinColor, 0);
     return s.GetInt(SkinColor);
 }
 
-void DataManager::SaveSkinColor(int id) { Store().SetInt(SkinColor, id); }
+void DataManager::SaveSkinColor(int id) {
+    Store().SetInt(SkinColor, id);
+}
 
 void DataManager::DeleteSave(bool deleteScore) {
     auto& s = Store();
@@ -140,12 +158,15 @@ void DataManager::DeleteSave(bool deleteScore) {
         data.BattaryLevel = 1;
         data.StrengthLevel = 1;
     }
-    if (s.HasKey(CurrentLevel)) s.DeleteKey(CurrentLevel);
-    if (s.HasKey(CameraType)) s.DeleteKey(CameraType);
+    if (s.HasKey(CurrentLevel))
+        s.DeleteKey(CurrentLevel);
+    if (s.HasKey(CameraType))
+        s.DeleteKey(CameraType);
     data.CurrentLevel = 1;
     data.CameraName = "Camera-Behind";
     levelFloor_ = 0;
-    if (!loaded_) restarted_ = true;
+    if (!loaded_)
+        restarted_ = true;
 }
 
 void DataManager::VisitFields(FieldVisitor& v) {

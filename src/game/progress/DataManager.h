@@ -16,7 +16,7 @@ class PreferenceStore;
 // changed in this run.
 class DataManager : public Singleton<DataManager> {
     SAWFLY_COMPONENT(DataManager)
-public:
+  public:
     PlayerData data;
     std::string CurrentScore = "CurrentScore";
     std::string CurrentLevel = "CurrentLevel";
@@ -46,7 +46,7 @@ public:
     // True once `data` holds the stored progress (or the first run's values were saved).
     bool ProgressRead() const { return loaded_; }
 
-private:
+  private:
     static PreferenceStore& Store();
     void ReadRecord(PlayerData& into);
     float ReadTotalScore();
@@ -54,9 +54,9 @@ private:
     void MergeIntoStore();
 
     bool loaded_ = true;
-    PlayerData base_;         // the record when the store could not be read
-    bool restarted_ = false;  // DeleteSave ran while the store could not be read
-    int levelFloor_ = 0;      // the stored level, kept until passed or restarted
+    PlayerData base_;        // the record when the store could not be read
+    bool restarted_ = false; // DeleteSave ran while the store could not be read
+    int levelFloor_ = 0;     // the stored level, kept until passed or restarted
     PreferenceStore* handlerOn_ = nullptr;
 };
 
