@@ -69,6 +69,23 @@ TEST_F(SceneManagerTest, ReadsTheBuildList) {
     EXPECT_EQ(reported[0], other.path() + "/build.json: /scenes/1: expected a scene file path");
 }
 
+TEST_F(SceneManagerTest, ABuildPathThatLeavesTheContentFolderIsAContentError) {
+    const char* escapes[] = {"../../../../etc/passwd", "/etc/passwd", "scenes/../../outside.json"};
+    for (const char* path : escapes) {
+        SCOPED_TRACE(path);
+        TempFolder other;
+        other.Write("build.json",
+                    std::string(R"({"scenes": ["scenes/main.json", "scenes/./a/../level1.json", ")") + path +
+                        "\"]}");
+        reported.clear();
+        scenes->SetContentFolder(other.path());
+        EXPECT_EQ(scenes->sceneCountInBuildSettings(), 0);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0],
+                  other.path() + "/build.json: /scenes/2: the scene file path leaves the content folder");
+    }
+}
+
 TEST_F(SceneManagerTest, AsyncLoadMakesTheSceneOnALaterFrameWithItsHooksInOrder) {
     int completed = 0;
     SceneOperationPtr op = scenes->LoadSceneAsync(1, LoadSceneMode::Additive);
