@@ -14,10 +14,14 @@ std::vector<LevelRecipe> GameLevelRecipes() {
         levels.push_back(r);
     };
     add(1, {"Segment-Center"}, EndingType::INTERACTIVE_CLOSE_UP, 24);
-    add(1, {"Segment-Center", "Segment-Left", "Segment-Center", "Segment-Right"}, EndingType::INTERACTIVE_CLOSE_UP, 26);
-    add(2, {"Segment-Weave", "Segment-Center", "Segment-Left"}, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, 34);
-    add(2, {"Segment-Left", "Segment-Weave", "Segment-Right", "Segment-Weave"}, EndingType::INTERACTIVE_CLOSE_UP, 36);
-    add(2, {"Segment-Right", "Segment-Center", "Segment-Weave"}, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, 40);
+    add(1, {"Segment-Center", "Segment-Left", "Segment-Center", "Segment-Right"},
+        EndingType::INTERACTIVE_CLOSE_UP, 26);
+    add(2, {"Segment-Weave", "Segment-Center", "Segment-Left"}, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE,
+        34);
+    add(2, {"Segment-Left", "Segment-Weave", "Segment-Right", "Segment-Weave"},
+        EndingType::INTERACTIVE_CLOSE_UP, 36);
+    add(2, {"Segment-Right", "Segment-Center", "Segment-Weave"}, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE,
+        40);
     return levels;
 }
 

@@ -4,8 +4,6 @@
 #include "content/SoundContent.h"
 #include "content/ThemeContent.h"
 #include "content/TrackContent.h"
-#include "game/presentation/AudioManager.h"
-#include "game/presentation/ColorManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
 #include "game/level/EnemyGeneration.h"
@@ -13,9 +11,11 @@
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/PoolingScript.h"
 #include "game/level/TileScript.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraInfo.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/ColorManager.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelActivationUnit.h"
@@ -68,8 +68,10 @@ void AddSegment(World& w, GameObject* tile, TileScript* script, const char* name
 GameObject* BuildTile(World& w) {
     GameObject* tile = Child(w, "Tile", nullptr);
     AddVisual(tile, "TileGround", "Ground");
-    AddVisual(Child(w, "RailLeft", tile, {-(S::kTileWidth / 2 + 0.15f), S::kWallHeight / 2, 0}), "TileRail", "Rail");
-    AddVisual(Child(w, "RailRight", tile, {S::kTileWidth / 2 + 0.15f, S::kWallHeight / 2, 0}), "TileRail", "Rail");
+    AddVisual(Child(w, "RailLeft", tile, {-(S::kTileWidth / 2 + 0.15f), S::kWallHeight / 2, 0}), "TileRail",
+              "Rail");
+    AddVisual(Child(w, "RailRight", tile, {S::kTileWidth / 2 + 0.15f, S::kWallHeight / 2, 0}), "TileRail",
+              "Rail");
     auto* script = tile->AddComponent<TileScript>();
     tile->AddComponent<EnemyGeneration>();
     const float L = S::kTileLength;
@@ -80,10 +82,12 @@ GameObject* BuildTile(World& w) {
     return tile;
 }
 
-GameObject* BuildWayPoint(World& w) { return Child(w, "WayPoint", nullptr); }
+GameObject* BuildWayPoint(World& w) {
+    return Child(w, "WayPoint", nullptr);
+}
 
-Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 pos, Vec3 euler, Transform* follow,
-                       bool main) {
+Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 pos, Vec3 euler,
+                       Transform* follow, bool main) {
     GameObject* g = Child(w, name, parent, pos);
     g->transform().SetLocalEulerAngles(euler);
     auto* cam = g->AddComponent<Camera>();
@@ -104,11 +108,9 @@ bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
     std::filesystem::path p = folder_ / relative;
     std::error_code ec;
     std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error_ = p.string() + ": cannot write";
+    // Never in place: a run cut short leaves the old file whole.
+    if (std::string why = SceneWriter::SaveText(p.string(), text); !why.empty()) {
+        error_ = why;
         return false;
     }
     written_.push_back(relative);
@@ -117,8 +119,8 @@ bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
 
 bool SceneAuthor::BuildAll(const std::vector<LevelRecipe>& levels) {
     written_.clear();
-    return WriteTemplates() && WriteMainScene(levels) && std::all_of(levels.begin(), levels.end(),
-                                                                     [&](const LevelRecipe& r) { return WriteLevel(r); }) &&
+    return WriteTemplates() && WriteMainScene(levels) &&
+           std::all_of(levels.begin(), levels.end(), [&](const LevelRecipe& r) { return WriteLevel(r); }) &&
            WriteBuildList(levels);
 }
 
@@ -127,7 +129,8 @@ bool SceneAuthor::WriteTemplates() {
         World w;
         w.BeginDeferredHooks();
         GameObject* tile = BuildTile(w);
-        if (!Save("templates/Tile.json", SceneWriter::Write({tile}))) return false;
+        if (!Save("templates/Tile.json", SceneWriter::Write({tile})))
+            return false;
     }
     World w;
     w.BeginDeferredHooks();
@@ -159,7 +162,8 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     // The saved progress loads before the level loader reads it.
     Child(w, "DataManager", managers)->AddComponent<DataManager>();
     Child(w, "SceneLoadingController", managers)->AddComponent<SceneLoadingController>();
-    Child(w, "GameController", managers)->AddComponent<GameController>()->DefaultEnergyColor = {86, 214, 120, 255};
+    Child(w, "GameController", managers)->AddComponent<GameController>()->DefaultEnergyColor = {86, 214, 120,
+                                                                                                255};
     Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
     auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
     cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};
@@ -221,7 +225,8 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     finishScript->LevelMaster = gen;
     AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
 
-    for (int b = 0; b < recipe.tileBatches; ++b) gen->InstantiateATIle();
+    for (int b = 0; b < recipe.tileBatches; ++b)
+        gen->InstantiateATIle();
     const int tiles = recipe.tileBatches * LevelGenerator::kTilesPerInstantiate;
     finish->transform().SetPosition({0, 0, S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2});
 
@@ -262,7 +267,8 @@ bool SceneAuthor::WriteBuildList(const std::vector<LevelRecipe>& levels) {
     nlohmann::ordered_json j;
     j["scenes"] = nlohmann::ordered_json::array();
     j["scenes"].push_back("scenes/main.json");
-    for (const LevelRecipe& r : levels) j["scenes"].push_back("scenes/level" + std::to_string(r.sceneId) + ".json");
+    for (const LevelRecipe& r : levels)
+        j["scenes"].push_back("scenes/level" + std::to_string(r.sceneId) + ".json");
     return Save("build.json", j.dump(2) + "\n");
 }
 

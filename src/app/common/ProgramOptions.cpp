@@ -8,11 +8,14 @@ namespace sawfly {
 namespace {
 
 template <class T> bool ParseNumber(const std::string& s, T& out, T min, T max) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     long long v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    if (v < static_cast<long long>(min) || v > static_cast<long long>(max)) return false;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return false;
+    if (v < static_cast<long long>(min) || v > static_cast<long long>(max))
+        return false;
     out = static_cast<T>(v);
     return true;
 }
@@ -41,6 +44,10 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "missing value for " + a;
                 return false;
             }
+            if (args[i + 1].empty()) {
+                r.error = "empty value for " + a;
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -52,13 +59,15 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             if (!ParseNumber(v, o.frames, 0, std::numeric_limits<int>::max())) {
                 r.error = "bad value for --frames: " + v;
                 return r;
             }
         } else if (a == "--seed") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             std::uint32_t s = 0;
             if (!ParseNumber<std::uint32_t>(v, s, 0, std::numeric_limits<std::uint32_t>::max())) {
                 r.error = "bad value for --seed: " + v;
@@ -66,17 +75,21 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             }
             o.seed = s;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return r;
+            if (!value(o.dataDir))
+                return r;
         } else if (a == "--content") {
-            if (!value(o.contentDir)) return r;
+            if (!value(o.contentDir))
+                return r;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return r;
+            if (!value(o.screenshot))
+                return r;
         } else {
             r.error = "unknown option: " + a;
             return r;
         }
     }
-    if (o.headless && o.frames < 0 && !o.help) r.error = "--headless needs --frames N";
+    if (o.headless && o.frames < 0 && !o.help)
+        r.error = "--headless needs --frames N";
     return r;
 }
 
