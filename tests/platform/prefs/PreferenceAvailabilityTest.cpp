@@ -175,6 +175,33 @@ TEST(PreferenceStore, AFullDiskKeepsTheStoreAndItsValues) {
     EXPECT_EQ(PreferenceStore::Open(file)->GetInt("CurrentLevel"), 4);
 }
 
+// A store in a folder that turned read-only is read, never moved, and written again once
+// the folder can be written.
+TEST(PreferenceStore, AReadOnlyFolderKeepsTheStoreReadable) {
+    TempDir dir;
+    SmallFileSystem small(dir / "small", 256 * 1024);
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << small.why();
+    const fs::path file = dir / "small/prefs.db";
+    MakeProgress(file, 5555, 3);
+    ASSERT_TRUE(small.SetReadOnly(true));
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->access(), PreferenceAccess::ReadOnly);
+    EXPECT_EQ(store->GetFloat("CurrentScore"), 5555.f);
+    EXPECT_EQ(DamagedFiles(dir / "small"), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("left as it is"), std::string::npos) << log.lines()[0];
+    store->SetInt("CurrentLevel", 4);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 4);
+    ASSERT_TRUE(small.SetReadOnly(false));
+    EXPECT_TRUE(store->Retry());
+    store.reset();
+    auto again = PreferenceStore::Open(file);
+    EXPECT_EQ(again->GetInt("CurrentLevel"), 4);
+    EXPECT_EQ(again->GetFloat("CurrentScore"), 5555.f);
+}
+
 // No store can be made on a full disk: play goes on from memory, nothing is moved, and the
 // kept writes land once there is room.
 TEST(PreferenceStore, AFreshStoreOnAFullDiskWaitsInMemory) {

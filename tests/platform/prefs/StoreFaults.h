@@ -76,6 +76,11 @@ class SmallFileSystem {
         while (more.put('f') && more.flush()) {
         }
     }
+    // Remounts read-only or writable again, as a read-only folder would be.
+    bool SetReadOnly(bool on) {
+        unsigned long flags = MS_REMOUNT | (on ? MS_RDONLY : 0);
+        return mount("tmpfs", folder_.c_str(), "tmpfs", flags, nullptr) == 0;
+    }
     void Free() {
         std::filesystem::remove(folder_ / "filler");
         std::filesystem::remove(folder_ / "filler2");
