@@ -22,4 +22,19 @@ bool StaysInContentFolder(std::string_view relative) {
     return true;
 }
 
+bool ResolvesInside(const std::string& folder, const std::string& file) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+    if (ec)
+        return false;
+    auto b = base.begin(), t = target.begin();
+    for (; b != base.end() && !b->empty(); ++b, ++t)
+        if (t == target.end() || *b != *t)
+            return false;
+    return true;
+}
+
 } // namespace sawfly

@@ -8,4 +8,9 @@ namespace sawfly {
 // the text alone; "a/../b" stays inside, "a/../../b" does not.
 bool StaysInContentFolder(std::string_view relative);
 
+// True when `file`, with every link resolved, still lies inside `folder` (itself resolved
+// too, so a content folder reached through a link is fine). For a file that does not exist
+// the existing part of its path decides.
+bool ResolvesInside(const std::string& folder, const std::string& file);
+
 } // namespace sawfly

@@ -54,7 +54,7 @@ std::shared_ptr<const SceneData> Templates::Get(const std::string& name, std::st
     if (auto it = cache_.find(name); it != cache_.end())
         return it->second;
     std::string path = folder_ + "/" + name + ".json";
-    if (!StaysInContentFolder(name + ".json")) {
+    if (!StaysInContentFolder(name + ".json") || !ResolvesInside(folder_, path)) {
         if (error)
             *error = path + ": the template name \"" + name + "\" leaves the template folder";
         return nullptr;

@@ -86,6 +86,22 @@ TEST_F(SceneManagerTest, ABuildPathThatLeavesTheContentFolderIsAContentError) {
     }
 }
 
+TEST_F(SceneManagerTest, ASceneFileLinkedToAFileOutsideIsNotRead) {
+    TempFolder outside;
+    outside.Write("secret.json", R"({"objects": [{"id": 1, "name": "Secret"}]})");
+    std::filesystem::remove(dir.path() + "/scenes/level2.json");
+    std::filesystem::create_symlink(outside.path() + "/secret.json", dir.path() + "/scenes/level2.json");
+    SceneOperationPtr op = scenes->LoadSceneAsync(2, LoadSceneMode::Additive);
+    ASSERT_TRUE(StepUntilDone({op}));
+    EXPECT_EQ(op->error, dir.path() + "/scenes/level2.json: the scene file leaves the content folder");
+    EXPECT_EQ(w.Find("Secret"), nullptr);
+    EXPECT_EQ(scenes->LoadScene(2, LoadSceneMode::Additive)->error, op->error);
+    // A link inside the folder is fine.
+    std::filesystem::remove(dir.path() + "/scenes/level2.json");
+    std::filesystem::create_symlink(dir.path() + "/scenes/level1.json", dir.path() + "/scenes/level2.json");
+    EXPECT_TRUE(scenes->LoadScene(2, LoadSceneMode::Additive)->error.empty());
+}
+
 TEST_F(SceneManagerTest, AsyncLoadMakesTheSceneOnALaterFrameWithItsHooksInOrder) {
     int completed = 0;
     SceneOperationPtr op = scenes->LoadSceneAsync(1, LoadSceneMode::Additive);
