@@ -20,6 +20,8 @@ void DataManager::CreationStep() {
         DataCheck();
         return;
     }
+    if (Peek() != this)
+        return; // a duplicate, gone at the end of the frame
     loaded_ = false;
     base_ = data;
     handlerOn_ = &s;
