@@ -173,11 +173,9 @@ bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
     std::filesystem::path p = folder_ / relative;
     std::error_code ec;
     std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error_ = p.string() + ": cannot write";
+    // Never in place: a run cut short leaves the old file whole.
+    if (std::string why = SceneWriter::SaveText(p.string(), text); !why.empty()) {
+        error_ = why;
         return false;
     }
     written_.push_back(relative);
