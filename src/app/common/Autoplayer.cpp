@@ -9,6 +9,7 @@
 #include "game/player/MovementScript.h"
 #include "game/player/PlayerScript.h"
 #include "game/player/SpecialSawControls.h"
+#include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -164,9 +165,16 @@ void Autoplayer::BeforeFrame(World& world) {
     }
 }
 
-void Autoplayer::Title(World&, hudManager& hud) {
+void Autoplayer::Title(World& world, hudManager& hud) {
     if (!Shown(hud.StartTheGameButton)) {
+        // Paused in play (the window lost focus, say): resume as a player would.
+        if (++waitFrames_ < kPanelFrames)
+            return;
         waitFrames_ = 0;
+        if (auto* pause = world.FindObjectOfType<PauseScreen>(); pause && Shown(pause->Panel))
+            if (Button* resume = ButtonNamed(*pause->Panel, "ResumeButton");
+                resume && resume->IsInteractable())
+                Tap(*resume);
         return;
     }
     if (++waitFrames_ < kSettleFrames)
