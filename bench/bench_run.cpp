@@ -51,17 +51,20 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
         GameSession session(Headless(data));
         if (!session.Start())
             return state.SkipWithError(session.error().c_str());
-        double startedAt = 0;
+        // The clock runs from the title swipe to the finish; loading and the title wait
+        // are not play.
+        double startedAt = -1;
         auto begin = std::chrono::steady_clock::now();
-        // Ten minutes of game time at most: a level that never ends is a failure to see.
         for (int i = 0; i < 60 * 600 && !Finished(GameController::Peek()); ++i) {
             session.Frame(1.f / 60);
             auto* gc = GameController::Peek();
-            if (startedAt == 0 && gc && gc->currentGameState == GameState::PLAYING)
+            if (startedAt < 0 && gc && gc->currentGameState == GameState::PLAYING) {
                 startedAt = session.world().time().time;
+                begin = std::chrono::steady_clock::now();
+            }
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        game += session.world().time().time - startedAt;
+        game += startedAt < 0 ? 0 : session.world().time().time - startedAt;
         finished += Finished(GameController::Peek());
         ++runs;
     }
@@ -108,9 +111,10 @@ void BM_HeadlessLevelPeakMemory(benchmark::State& state) {
     long peakKb = 0;
     for (auto _ : state) {
         fs::remove_all(data);
-        // A minute and a half of level 1: the swipe, the run and the finish.
+        // Level 1 from the title swipe through its ending and panel (the next levels wait
+        // preloaded, as in play).
         std::string command = "'" + self + "' " + kPeakFlag + " '" + sawfly +
-                              "' --headless --autoplay --frames 5400 --seed 1 --data-dir '" + data.string() +
+                              "' --headless --autoplay --levels 1 --seed 1 --data-dir '" + data.string() +
                               "' --content '" + content + "' > '" + out + "'";
         if (std::system(command.c_str()) != 0)
             return state.SkipWithError(("sawfly failed: " + sawfly).c_str());

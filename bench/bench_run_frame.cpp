@@ -6,6 +6,7 @@
 #include "game/player/CharacterInterfaces.h"
 #include "platform/input/Input.h"
 #include "platform/io/Instantiate.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
@@ -52,7 +53,6 @@ void BM_RunFrameWith300Figures(benchmark::State& state) {
     Input::Reset();
     ProgramOptions o;
     o.headless = true;
-    o.autoplay = true; // the title swipe; the steering finger stays near the middle
     o.seed = 1;
     o.dataDir = data.string();
     o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
@@ -62,12 +62,22 @@ void BM_RunFrameWith300Figures(benchmark::State& state) {
         GameSession session(o);
         if (!session.Start())
             return state.SkipWithError(session.error().c_str());
-        for (int i = 0; i < 600; ++i) {
+        // The title swipe, then a finger held in the middle: the drone flies straight on.
+        Vec2 at(Screen::size().x * 0.5f, Screen::size().y * 0.3f);
+        for (int i = 0; i < 20; ++i)
             session.Frame(1.f / 60);
-            auto* gc = GameController::Peek();
-            if (gc && gc->currentGameState == GameState::PLAYING)
-                break;
+        Input::FeedTouchDown(1, at);
+        for (int i = 1; i <= 6; ++i) {
+            session.Frame(1.f / 60);
+            Input::FeedTouchMove(1, at + Vec2(0, Screen::size().y * 0.05f * static_cast<float>(i)));
         }
+        Input::FeedTouchUp(1, at + Vec2(0, Screen::size().y * 0.3f));
+        session.Frame(1.f / 60);
+        Input::FeedTouchDown(2, Vec2(at.x, Screen::size().y * 0.25f));
+        session.Frame(1.f / 60);
+        auto* gc = GameController::Peek();
+        if (!gc || gc->currentGameState != GameState::PLAYING)
+            return state.SkipWithError("the title swipe did not start the level");
         figures = FillWithFigures(session.world(), kFigures);
         if (figures < kFigures)
             return state.SkipWithError("level 1 holds no figures to copy");

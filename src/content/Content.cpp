@@ -1,10 +1,10 @@
 #include "content/Content.h"
 
+#include "content/AmbientContent.h"
+#include "content/EndgameContent.h"
+#include "content/FigureContent.h"
 #include "content/HudLayout.h"
-#include "content/SoundContent.h"
-#include "content/ThemeContent.h"
-
-#include "content/HudLayout.h"
+#include "content/PhysicsLayers.h"
 #include "content/SoundContent.h"
 #include "content/ThemeContent.h"
 
@@ -15,13 +15,14 @@ void RegisterContent() {
     if (done)
         return;
     done = true;
+    ApplyPhysicsLayers();
     RegisterTrackContent();
     RegisterThemeContent();
     RegisterHudContent();
     RegisterSoundContent();
-    RegisterThemeContent();
-    RegisterSoundContent();
-    RegisterHudContent();
+    RegisterFigureContent();
+    RegisterEndgameContent();
+    RegisterAmbientContent();
 }
 
 } // namespace sawfly

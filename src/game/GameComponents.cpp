@@ -3,6 +3,7 @@
 #include "game/actors/BadCollectables.h"
 #include "game/actors/Collectables.h"
 #include "game/actors/EnemyMovement.h"
+#include "game/actors/EnemyPartVisibility.h"
 #include "game/actors/EnemyScript.h"
 #include "game/actors/EnemySwitch.h"
 #include "game/actors/FinalBlock.h"
@@ -56,6 +57,14 @@
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/StartTheGame.h"
 #include "game/presentation/SwipeLogger.h"
+#include "game/presentation/SimpleMovementAnimation.h"
+#include "game/presentation/Rotate.h"
+#include "game/presentation/SetAnimationSpeed.h"
+#include "game/presentation/RandomSmoothMovement.h"
+#include "game/presentation/testTrigger.h"
+#include "game/presentation/ColorInfo.h"
+#include "game/presentation/WindDustColor.h"
+#include "game/presentation/SendColorInfo.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelActivationUnit.h"
 #include "game/progress/LevelMaster.h"
@@ -81,6 +90,14 @@ void RegisterGameComponents() {
     r.Register<PauseScreen>();
     r.Register<StartTheGame>();
     r.Register<SwipeLogger>();
+    r.Register<SimpleMovementAnimation>();
+    r.Register<Rotate>();
+    r.Register<SetAnimationSpeed>();
+    r.Register<RandomSmoothMovement>();
+    r.Register<testTrigger>();
+    r.Register<ColorInfo>();
+    r.Register<WindDustColor>();
+    r.Register<SendColorInfo>();
     r.Register<PoolingScript>();
     r.Register<LevelGenerator>();
     r.Register<TileScript>();
@@ -92,6 +109,7 @@ void RegisterGameComponents() {
     r.Register<DamagableGenerator>();
     r.Register<EnemyScript>();
     r.Register<EnemyMovement>();
+    r.Register<EnemyPartVisibility>();
     r.Register<FinishLineForNPC>();
     r.Register<EnemySwitch>();
     r.Register<Collectables>();

@@ -1,5 +1,6 @@
 // The two programs, run as a player or a CI job would run them.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,4 +178,38 @@ TEST(SawflyProgram, AutoplayWithTheSameSeedGivesTheSameDump) {
     std::string dump = ReadAll(a.path / "dump.json");
     EXPECT_NE(dump.find("\"frames\":1800"), std::string::npos) << dump;
     EXPECT_EQ(ReadAll(b.path / "dump.json"), dump);
+}
+
+TEST(SawflyProgram, AutoplayPlaysLevelsInOrderThroughThePanelsAndTheNextRunGoesOn) {
+    TempDir data;
+    std::string dumpFile = (data.path / "dump.json").string();
+    Outcome r = Exec(kSawfly + " --headless --autoplay --levels 3 --seed 1 --data-dir " + data.str() +
+                     " --dump-state " + dumpFile);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("results [1 "), std::string::npos) << r.output;
+    nlohmann::json dump = nlohmann::json::parse(ReadAll(dumpFile));
+    ASSERT_EQ(dump["results"].size(), 3u) << dump.dump();
+    int lastWon = 0, level = 1;
+    for (const auto& res : dump["results"]) {
+        // A lost level is retried, so the next result is the same level again.
+        EXPECT_EQ(res["level"], level) << dump.dump();
+        EXPECT_TRUE(res["outcome"] == "won" || res["outcome"] == "lost") << res.dump();
+        EXPECT_GE(res["stars"].get<int>(), 0);
+        EXPECT_LE(res["stars"].get<int>(), 3);
+        if (res["outcome"] == "won") {
+            lastWon = res["level"];
+            ++level;
+        }
+    }
+    ASSERT_GT(lastWon, 0) << "the autoplayer wins a level" << dump.dump();
+    EXPECT_GT(dump["total"].get<int>(), 0) << "the rewards were taken and saved";
+
+    // The saved progress: the next run shows the level after the last one won, same total.
+    Outcome next =
+        Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --dump-state " + dumpFile);
+    ASSERT_EQ(next.status, 0) << next.output;
+    nlohmann::json again = nlohmann::json::parse(ReadAll(dumpFile));
+    EXPECT_EQ(again["level"], lastWon + 1) << next.output;
+    EXPECT_EQ(again["total"], dump["total"]);
+    EXPECT_EQ(again.count("results"), 0u) << "results come with --levels only";
 }

@@ -2,13 +2,17 @@
 
 #include "game/actors/BadCollectables.h"
 #include "game/actors/EnemyScript.h"
+#include "game/actors/FinalBlock.h"
 #include "game/actors/GoodCollectables.h"
 #include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
 #include "game/player/MovementScript.h"
 #include "game/player/PlayerScript.h"
+#include "game/player/SpecialSawControls.h"
+#include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -28,6 +32,7 @@ constexpr int kSwipeFrames = 6;
 constexpr int kSettleFrames = 20; // lets a screen show before touching it
 constexpr int kPanelFrames = 45;  // a panel is read before its controls are pressed
 constexpr int kEndGameSwipeEvery = 20;
+constexpr int kScoutEvery = 30;       // frames between two looks over the whole scene
 constexpr float kHorizon = 30;        // world units ahead that the planner looks at
 constexpr float kSteerHeight = 0.25f; // share of the screen's height where the finger rests
 
@@ -131,28 +136,45 @@ void Autoplayer::BeforeFrame(World& world) {
     auto* hud = hudManager::Peek();
     if (!gc || !hud)
         return;
-    if (Shown(hud->LoadingScreen)) {
+    Mode mode = Shown(hud->LoadingScreen)                     ? Mode::Loading
+                : gc->currentGameState == GameState::PAUSE    ? Mode::Title
+                : gc->currentGameState == GameState::GAMEOVER ? Mode::Panels
+                : gc->_GamePhase == GamePhase::END_GAME       ? Mode::EndGame
+                                                              : Mode::Run;
+    // Each screen is given its own time before it is touched.
+    if (mode != mode_)
         waitFrames_ = 0;
-        return;
-    }
-    if (gc->currentGameState == GameState::PAUSE) {
+    mode_ = mode;
+    switch (mode) {
+    case Mode::Loading:
+        break;
+    case Mode::Title:
         LiftSteering();
         Title(world, *hud);
-    } else if (gc->currentGameState == GameState::PLAYING) {
-        waitFrames_ = 0;
-        if (gc->_GamePhase == GamePhase::END_GAME)
-            EndGame(world);
-        else
-            Run(world);
-    } else {
+        break;
+    case Mode::Run:
+        Run(world);
+        break;
+    case Mode::EndGame:
+        EndGame(world);
+        break;
+    case Mode::Panels:
         LiftSteering();
         Panels(world, *hud);
+        break;
     }
 }
 
-void Autoplayer::Title(World&, hudManager& hud) {
+void Autoplayer::Title(World& world, hudManager& hud) {
     if (!Shown(hud.StartTheGameButton)) {
+        // Paused in play (the window lost focus, say): resume as a player would.
+        if (++waitFrames_ < kPanelFrames)
+            return;
         waitFrames_ = 0;
+        if (auto* pause = world.FindObjectOfType<PauseScreen>(); pause && Shown(pause->Panel))
+            if (Button* resume = ButtonNamed(*pause->Panel, "ResumeButton");
+                resume && resume->IsInteractable())
+                Tap(*resume);
         return;
     }
     if (++waitFrames_ < kSettleFrames)
@@ -168,31 +190,72 @@ void Autoplayer::Title(World&, hudManager& hud) {
     ++levelsStarted_;
 }
 
+void Autoplayer::Scout(World& world) {
+    Scene* level = world.GetActiveScene();
+    if (scoutIn_ > 0 && scoutedLevel_ == level && player_) {
+        --scoutIn_;
+        return;
+    }
+    // A fresh look now and then: the level's things stay put in the scene's lists between.
+    scoutIn_ = kScoutEvery;
+    scoutedLevel_ = level;
+    player_ = world.FindObjectOfType<PlayerScript>();
+    sightings_.clear();
+    for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
+        sightings_.push_back({f, Sighting::Figure});
+    for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
+        sightings_.push_back({g, Sighting::Gate});
+    for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
+        sightings_.push_back({h, Sighting::Health});
+    for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
+        sightings_.push_back({b, Sighting::Hazard});
+    for (FinalBlock* d : world.FindObjectsOfType<FinalBlock>())
+        sightings_.push_back({d, Sighting::Door});
+}
+
 void Autoplayer::Run(World& world) {
     Vec2 screen = Screen::size();
     float share = 0.5f;
-    auto* player = world.FindObjectOfType<PlayerScript>();
+    Scout(world);
+    PlayerScript* player = player_.Get();
     auto* move = player ? player->GetComponent<MovementScript>() : nullptr;
     Transform* rig = player ? player->transform().parent() : nullptr;
     if (move && rig) {
         std::vector<LaneObject> ahead;
-        auto look = [&](const Vec3& at, float weight) {
-            Vec3 p = rig->InverseTransformPoint(at);
-            if (p.z > 0.5f && p.z < kHorizon)
-                ahead.push_back({p.x, p.z, weight});
-        };
         // Figures: score, energy and the crystal they carry; gates raise the multiplier;
         // health is worth most while a propeller is missing. Hazards that have not yet
         // acted are kept away from the drone and the saw.
-        for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
-            look(f->transform().position(), 1.f);
-        for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
-            look(g->transform().position(), 1.6f);
-        for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
-            look(h->transform().position(), player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f);
-        for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
-            if (!b->VisualRepresentation || b->VisualRepresentation->activeInHierarchy())
-                look(b->transform().position(), -3.f);
+        float health = player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f;
+        for (const Sighting& s : sightings_) {
+            Component* c = s.what.Get();
+            if (!c || !c->gameObject().activeInHierarchy())
+                continue;
+            float weight = 1.f;
+            switch (s.kind) {
+            case Sighting::Figure:
+                weight = 1.f;
+                break;
+            case Sighting::Gate:
+                weight = 1.6f;
+                break;
+            case Sighting::Health:
+                weight = health;
+                break;
+            case Sighting::Door:
+                weight = 1.5f; // the deck's doors give propellers back
+                break;
+            case Sighting::Hazard: {
+                auto* b = static_cast<BadCollectables*>(c);
+                if (b->VisualRepresentation && !b->VisualRepresentation->activeInHierarchy())
+                    continue; // spent
+                weight = -3.f;
+                break;
+            }
+            }
+            Vec3 p = rig->InverseTransformPoint(c->transform().position());
+            if (p.z > 0.5f && p.z < kHorizon)
+                ahead.push_back({p.x, p.z, weight});
+        }
         float lane = PlanLane(ahead, move->HorizontalDragRange, player->transform().localPosition().x);
         share = FingerShareFor(lane, move->HorizontalDragRange);
     }
@@ -206,13 +269,20 @@ void Autoplayer::Run(World& world) {
     steerAt_ = at;
 }
 
-void Autoplayer::EndGame(World&) {
+void Autoplayer::EndGame(World& world) {
     LiftSteering();
     if (++waitFrames_ < kEndGameSwipeEvery)
         return;
     waitFrames_ = 0;
     Vec2 screen = Screen::size();
     Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
+    // Across the saw where the camera shows it.
+    Camera* cam = Camera::main(world);
+    if (auto* saw = world.FindObjectOfType<SpecialSawControls>(); saw && cam) {
+        Vec3 p = cam->WorldToScreenPoint(saw->transform().position(), screen);
+        if (p.z > 0 && p.x > 0 && p.y > 0 && p.x < screen.x && p.y < screen.y)
+            centre = Vec2(std::clamp(p.x, screen.x * 0.3f, screen.x * 0.7f), p.y);
+    }
     float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
     swipeSide_ = -swipeSide_;
     std::vector<Vec2> path;

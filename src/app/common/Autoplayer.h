@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,9 @@ namespace sawfly {
 class World;
 class hudManager;
 class Button;
+class Component;
+class PlayerScript;
+class Scene;
 
 // A built-in player that uses the game as a person would, through touches fed to Input:
 // it swipes the title screen, holds a finger down to steer the drone toward figures,
@@ -49,6 +53,11 @@ class Autoplayer {
         std::vector<Vec2> path;
         size_t at = 0;
     };
+    struct Sighting {
+        Ref<Component> what;
+        enum Kind { Figure, Gate, Health, Hazard, Door } kind;
+    };
+    void Scout(World& world);
     void Title(World& world, hudManager& hud);
     void Run(World& world);
     void EndGame(World& world);
@@ -58,7 +67,13 @@ class Autoplayer {
     void LiftSteering();
     bool StepGesture(); // true while a gesture is under way
 
+    enum class Mode { Loading, Title, Run, EndGame, Panels };
+    Mode mode_ = Mode::Loading;
     std::optional<Gesture> gesture_;
+    Ref<PlayerScript> player_;
+    std::vector<Sighting> sightings_;
+    Scene* scoutedLevel_ = nullptr;
+    int scoutIn_ = 0;
     bool steering_ = false;
     Vec2 steerAt_{0};
     int waitFrames_ = 0;

@@ -36,8 +36,10 @@ const char* PhaseName(GamePhase p) {
     return "?";
 }
 
-double Rounded(double v, double unit) {
-    return std::round(v / unit) * unit;
+// To `places` decimals, as the nearest double to that decimal, so it prints short.
+double Rounded(double v, int places) {
+    double scale = std::pow(10.0, places);
+    return std::round(v * scale) / scale;
 }
 
 bool IsFigure(GameObject& g) {
@@ -118,7 +120,7 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["level"] = CurrentLevel(w);
     j["ending"] = EndingTypeName(CurrentEnding(w));
     j["score"] = gc ? gc->GAME_SCORE : 0;
-    j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 0.01) : 0.0;
+    j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 2) : 0.0;
     j["total"] = gc ? static_cast<int>(gc->TOTAL_SCORE) : 0;
     j["stars"] = gc ? gc->STAR_COUNT : 0;
     auto* player = w.FindObjectOfType<PlayerScript>();
@@ -127,8 +129,7 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["energy"] = nullptr;
     if (player) {
         j["lives"] = player->Lives;
-        j["energy"] =
-            player->ENERGY_MAXIMUM > 0 ? Rounded(player->Energy / player->ENERGY_MAXIMUM, 0.0001) : 0.0;
+        j["energy"] = player->ENERGY_MAXIMUM > 0 ? Rounded(player->Energy / player->ENERGY_MAXIMUM, 4) : 0.0;
     }
     j["cuts"] = stats.cuts();
     j["pickups"] = {{"health", stats.pickups().health},
@@ -136,7 +137,7 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
                     {"gate", stats.pickups().gate},
                     {"door", stats.pickups().door}};
     j["frames"] = w.time().frameCount;
-    j["seconds"] = Rounded(w.time().time, 0.001);
+    j["seconds"] = Rounded(w.time().time, 3);
     if (withResults) {
         auto& list = j["results"] = nlohmann::ordered_json::array();
         for (const LevelResult& r : stats.results())

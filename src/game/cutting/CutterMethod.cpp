@@ -1,18 +1,18 @@
 #include "game/cutting/CutterMethod.h"
 
+#include "game/actors/Collectables.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
 #include "game/player/CharacterInterfaces.h"
 #include "game/player/PlayerScript.h"
 #include "platform/io/Fields.h"
 #include "platform/mesh/ObjectSlicer.h"
+#include "platform/mesh/Sliceable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshFilter.h"
 
-#if __has_include("game/actors/Collectables.h")
-#include "game/actors/Collectables.h"
-#define SAWFLY_HAS_COLLECTABLES 1
-#endif
+#include <algorithm>
 
 namespace sawfly {
 
@@ -48,7 +48,16 @@ void CutterMethod::OnTriggerExit(Collider& other) {
     GameObject& target = other.gameObject();
     if (!other.enabled() || !target.activeInHierarchy() || target.destroyPending())
         return;
+    if (NothingToCut(target))
+        return;
     Cut(target);
+}
+
+bool CutterMethod::NothingToCut(const GameObject& target) {
+    // Falling halves and the like: no credit, no pickup, no model, and the slicer would refuse.
+    return !target.GetComponent<Sliceable>() && !target.GetComponent<IKillable>() &&
+           !target.GetComponent<IContainEnergy>() && !target.GetComponent<Collectables>() &&
+           !target.GetComponent<MeshInformation>();
 }
 
 Plane CutterMethod::CuttingPlane(const Transform& target, const Vec3& tipNow, const Vec3& tipAtEntry,
@@ -72,6 +81,23 @@ Plane CutterMethod::CuttingPlane(const Transform& target, const Vec3& tipNow, co
     return plane;
 }
 
+Plane CutterMethod::MeetTheMesh(const GameObject& target, const Plane& plane) {
+    const MeshFilter* filter = target.GetComponent<MeshFilter>();
+    const MeshPtr mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->positions.empty())
+        return plane;
+    float lowest = plane.SignedDistance(mesh->positions.front()), highest = lowest;
+    for (const Vec3& p : mesh->positions) {
+        const float d = plane.SignedDistance(p);
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+    }
+    if (lowest < 0 && highest > 0)
+        return plane;
+    // The blade entered beside the mesh: the same cut, moved to the mesh's middle.
+    return Plane(plane.normal, mesh->bounds().center);
+}
+
 void CutterMethod::Cut(GameObject& target) {
     OBJECT_CUT().Invoke(target);
 
@@ -92,17 +118,15 @@ void CutterMethod::Cut(GameObject& target) {
     if (auto* energy = target.GetComponent<IContainEnergy>())
         if (auto* mine = GetComponent<IHasEnergy>())
             mine->ReplenishEnergy(energy->GetEnergyAmount());
-#ifdef SAWFLY_HAS_COLLECTABLES
     if (auto* pickup = target.GetComponent<Collectables>())
         pickup->ExecuteCollectable(gameObject());
-#endif
     if (auto* info = target.GetComponent<MeshInformation>()) {
         const Color colour = info->Switch(false);
         if (SawEffects* effects = ParticleController.Get())
             effects->PlayCuttingEffect(colour);
     }
 
-    const std::optional<SlicedPieces> pieces = SliceObject(target, plane);
+    const std::optional<SlicedPieces> pieces = SliceObject(target, MeetTheMesh(target, plane));
     if (!pieces)
         return;
     target.SetActive(false);

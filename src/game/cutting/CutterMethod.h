@@ -39,6 +39,12 @@ class CutterMethod : public Component {
     // unflipped normal.
     static Plane CuttingPlane(const Transform& target, const Vec3& tipNow, const Vec3& tipAtEntry,
                               const Vec3& baseAtEntry, Vec3& localNormal);
+    // The plane as it is when it crosses `target`'s mesh; otherwise moved, with its normal kept,
+    // to the middle of the mesh, so that whatever passed through the saw is cut.
+    static Plane MeetTheMesh(const GameObject& target, const Plane& plane);
+    // Neither credits, a pickup, a model to swap nor a mesh the slicer would take: leaving the
+    // saw does nothing.
+    static bool NothingToCut(const GameObject& target);
 };
 
 } // namespace sawfly

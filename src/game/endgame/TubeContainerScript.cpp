@@ -141,6 +141,7 @@ int TubeContainerScript::SpawnPointIndex(int count) {
 
 Routine TubeContainerScript::DropTheJellies() {
     if (Text* hint = SwipeControleTMP.Get()) {
+        hint->gameObject().SetActive(true); // a hint kept hidden during the run shows now
         Ref<Text> label(hint);
         Tweens::Fade(*hint, 0, kHintFadeTime).OnComplete([label] {
             if (label)

@@ -9,6 +9,16 @@
 
 namespace sawfly {
 
+namespace {
+
+// A template kept switched off still gives a live pickup.
+void Place(Collectables& prefab, Transform& side) {
+    if (Collectables* copy = Instantiate(prefab, &side))
+        copy->gameObject().SetActive(true);
+}
+
+} // namespace
+
 void CollectableSpawner::GenerateCollectable() {
     RemoveAllCollectables();
     Collectables* prefab = Template();
@@ -24,13 +34,13 @@ void CollectableSpawner::GenerateCollectable() {
         ActiveSpawnPosition =
             WhereToSpawn[static_cast<size_t>(Random::Range(0, static_cast<int>(WhereToSpawn.size())))];
         if (Transform* side = ActiveSpawnPosition.SegmentSide.Get())
-            Instantiate(*prefab, side);
+            Place(*prefab, *side);
         return;
     }
     for (const EnemeyPerSegment& place : WhereToSpawn)
         if (place.EnemyCount != 0)
             if (Transform* side = place.SegmentSide.Get())
-                Instantiate(*prefab, side);
+                Place(*prefab, *side);
 }
 
 void CollectableSpawner::RemoveAllCollectables() {

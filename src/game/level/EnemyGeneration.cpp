@@ -75,7 +75,8 @@ void EnemyGeneration::GenerateEnemies(bool randomly) {
 
             EnemyScript* enemy = Instantiate(*prefab, &point->transform());
             if (!enemy)
-                return; // the copy logged why
+                return;                          // the copy logged why
+            enemy->gameObject().SetActive(true); // a template kept switched off still gives live enemies
             EnemiesFromThisSegment.emplace_back(enemy);
             enemy->GetComponent<EnemyMovement>()->LevelMaster = tile->LevelMaster;
             PathGeneration* path = enemy->GetComponent<PathGeneration>();

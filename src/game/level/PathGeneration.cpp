@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sawfly {
@@ -87,6 +88,14 @@ void PathGeneration::GeneratePathBasedOnWorldWaypoints() {
     if (RandomColorForGizmos)
         WaypointGizmoColor = RandomOpaqueColour();
 
+    // Scattered points stay between the track's borders; the tiles lie along Z.
+    const GlobalVariables* tuning = GlobalVariables::Instance();
+    const Transform* left = tuning->LeftBorder.Get();
+    const Transform* right = tuning->RightBorder.Get();
+    const bool bounded = left && right;
+    const float trackMin = bounded ? std::min(left->position().x, right->position().x) : 0.f;
+    const float trackMax = bounded ? std::max(left->position().x, right->position().x) : 0.f;
+
     Transform* container = PointContainer();
     for (int k = std::max(SkipFirstSeveralWaypoints, 0); k < n && k < stop; ++k) {
         Vec3 p = global->GetChild(k)->position();
@@ -100,7 +109,14 @@ void PathGeneration::GeneratePathBasedOnWorldWaypoints() {
             if (b < kMinAxisShare)
                 b = 0;
             const float w = Movement_X_AxisBiasMinMax;
-            const float x = Random::Range(p.x - a * w, p.x + a * w);
+            float lo = p.x - a * w, hi = p.x + a * w;
+            if (bounded) {
+                lo = std::max(lo, trackMin);
+                hi = std::min(hi, trackMax);
+            }
+            float x = Random::Range(lo, hi);
+            if (bounded)
+                x = std::clamp(x, trackMin, trackMax);
             const float z = Random::Range(p.z - b * w, p.z + b * w);
             p = Vec3(x, 0, z);
         }

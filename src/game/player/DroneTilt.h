@@ -17,6 +17,8 @@ class DroneTilt : public Component {
     RoutineHandle DroneAnimation; // not stored
     Ref<Transform> DroneVisualRepresentation;
 
+    // Switching off stops the routines; none is left holding the slot.
+    void OnDisable() override { DroneAnimation = {}; }
     void VisitFields(FieldVisitor& v) override;
 
     void Tilt(TiltType direction, bool ForceStopTheAnimation);

@@ -27,11 +27,18 @@ void PlayerScript::Start() {
     EnergyDepleteRate = gv->EnergyDepleteRate;
     EnergyReplenishRate = gv->EnergyReplenishRate;
     ScoreForLifeSurplus = gv->ExceedingLifeScore;
+    started_ = true;
     SetStartingStars();
-    if (!subscribed_) {
-        GameController::START_THE_GAME().Add(this, [this] { SetStartingStars(); });
-        subscribed_ = true;
-    }
+}
+
+void PlayerScript::OnEnable() {
+    if (subscribed_)
+        return;
+    GameController::START_THE_GAME().Add(this, [this] {
+        if (started_)
+            SetStartingStars();
+    });
+    subscribed_ = true;
 }
 
 void PlayerScript::OnDisable() {

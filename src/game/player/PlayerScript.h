@@ -45,6 +45,7 @@ class PlayerScript : public CharacterBehavior,
     float ForwardImpulseForce = 0.1f;
 
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
@@ -79,6 +80,7 @@ class PlayerScript : public CharacterBehavior,
     // The stars a full set of lives earns, set when a level begins.
     void SetStartingStars();
     bool subscribed_ = false;
+    bool started_ = false;
 };
 
 } // namespace sawfly

@@ -1,5 +1,8 @@
 #include "../player/PlayerFixture.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/cutting/CutterMethod.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
@@ -271,4 +274,66 @@ TEST_F(Cutter, SwitchingAnObjectOffInsideTheSawIsNoCut) {
     cutter->OnTriggerExit(*target->GetComponent<Collider>());
     EXPECT_EQ(gc->GAME_SCORE, 0);
     EXPECT_TRUE(Pieces().empty());
+}
+
+TEST_F(Cutter, APickupInTheSawActsAsIfThePlayerTouchedIt) {
+    struct Case {
+        const char* kind;
+        int lives;
+        float multiplier;
+    };
+    const Case cases[] = {{"hazard", 5, 0}, {"health", 6, 0}, {"gate", 6, 0.2f}};
+    for (const Case& c : cases) {
+        ps->Lives = 6;
+        gc->UpdateScoreMultiplier(-1);
+        GameObject* target = Target({0, 0, 5}, true, /*figure=*/false);
+        world.BeginDeferredHooks();
+        if (std::string(c.kind) == "hazard")
+            target->AddComponent<BadCollectables>();
+        if (std::string(c.kind) == "health") {
+            ps->Lives = 5;
+            target->AddComponent<GoodCollectables>();
+        }
+        if (std::string(c.kind) == "gate")
+            target->AddComponent<ScoreMultiplier>();
+        world.EndDeferredHooks();
+        Frame();
+        Sweep(*target, {0, 1, 5}, {-1, 1, 5}, {0, -1, 5});
+        EXPECT_EQ(ps->Lives, c.lives) << c.kind;
+        EXPECT_FLOAT_EQ(gc->SCORE_MULTIPLIER, c.multiplier) << c.kind;
+        EXPECT_FALSE(target->activeSelf()) << c.kind << " is sliced as well";
+    }
+}
+
+TEST_F(Cutter, ABladeEnteringBesideTheMeshStillCutsItThroughTheMiddle) {
+    GameObject* target = Target({0, 0, 5});
+    // The tip came in two units to the side of the box and swept down along the track.
+    Sweep(*target, {2, 1, 5}, {2, 1, 4}, {2, -1, 5});
+    EXPECT_FALSE(target->activeSelf());
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    for (Rigidbody* piece : pieces)
+        EXPECT_NEAR(glm::distance(piece->velocity(), Vec3(-1, 1, 0.1f)), 0, 1e-3f)
+            << "the sweep's own normal";
+
+    const Plane through(Vec3(1, 0, 0), Vec3(0.2f, 0, 0));
+    EXPECT_EQ(CutterMethod::MeetTheMesh(*target, through).distance, through.distance)
+        << "a plane that meets stays";
+    EXPECT_NEAR(CutterMethod::MeetTheMesh(*target, Plane(Vec3(1, 0, 0), Vec3(3, 0, 0))).distance, 0, 1e-6f);
+}
+
+TEST_F(Cutter, AFallingHalfLeavingTheSawIsLeftAlone) {
+    GameObject* target = Target({0, 0, 5});
+    Sweep(*target, {0, 1, 5}, {-1, 1, 5}, {0, -1, 5});
+    const auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    const size_t lines = log.lines().size();
+    int cutEvents = 0;
+    CutterMethod::OBJECT_CUT().Add(this, [&](GameObject&) { ++cutEvents; });
+    cutter->OnTriggerEnter(*pieces[0]->GetComponent<Collider>());
+    cutter->OnTriggerExit(*pieces[0]->GetComponent<Collider>());
+    CutterMethod::OBJECT_CUT().Remove(this);
+    EXPECT_EQ(cutEvents, 0);
+    EXPECT_EQ(log.lines().size(), lines) << "no slicer refusal for a half";
+    EXPECT_TRUE(pieces[0]->gameObject().activeSelf());
 }

@@ -91,3 +91,15 @@ TEST_F(DroneTiltTest, AnAssignedDeathAnimationReplacesTheShakeAndEndsTheGameWhen
     Frame(40);
     EXPECT_EQ(State(), GameState::GAMEOVER);
 }
+
+TEST_F(DroneTiltTest, SwitchingTheBodyOffMidTiltLeavesTheSlotFree) {
+    tilt->Tilt(TiltType::TILE_RIGHT, false);
+    Frame(3);
+    drone->SetActive(false);
+    drone->SetActive(true);
+    Frame(30);
+    tilt->Tilt(TiltType::TILT_LEFT, false);
+    EXPECT_TRUE(tilt->SlotTaken());
+    Frame(30);
+    EXPECT_NEAR(Roll(), 15, 0.5f) << "steering tilts it again";
+}
