@@ -185,7 +185,7 @@ endforeach()
 target_link_options(sawfly PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_storage_ready
+  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_layout_json,_sawfly_storage_ready
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lidbfs.js -lopenal ${WEB_PRELOAD})
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)

@@ -5,14 +5,21 @@
 #include "app/common/ProgramOptions.h"
 #include "backend/web/WebBackend.h"
 #include "backend/web/WebStorage.h"
+#include "game/player/MovementScript.h"
+#include "game/presentation/hudManager.h"
 #include "platform/io/SceneManager.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
+#include "platform/ui/RectTransform.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +37,7 @@ struct Page {
     double last = 0;
     long long frames = 0;
     std::string state;
+    std::string layout;
 };
 
 Page* g_page = nullptr;
@@ -94,6 +102,60 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_state_json() {
         return "null";
     g_page->state = g_page->session->StateJson();
     return g_page->state.c_str();
+}
+
+namespace {
+
+nlohmann::json RectJson(GameObject* g) {
+    RectTransform* r = g ? g->GetComponent<RectTransform>() : nullptr;
+    if (!r)
+        return nullptr;
+    Rect s = r->GetScreenRect();
+    return {s.x, s.y, s.width, s.height};
+}
+
+GameObject* ChildNamed(GameObject* g, std::string_view name) {
+    if (!g)
+        return nullptr;
+    for (Transform* c : g->transform().children())
+        if (c->gameObject().name == name)
+            return &c->gameObject();
+    return nullptr;
+}
+
+} // namespace
+
+// What the page shows, for its tests: the sky's colours, where the title screen's parts
+// are (pixels, bottom-left origin), the drone's sideways place in its rig and the saved
+// settings.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
+    if (!g_page || !g_page->session)
+        return "null";
+    World& w = g_page->session->world();
+    nlohmann::json j;
+    j["screen"] = {g_page->backend.drawableSize().x, g_page->backend.drawableSize().y};
+    if (MaterialPtr sky = RenderSettings::Get().skybox) {
+        Color top = sky->GetColor("_Top"), bottom = sky->GetColor("_Bottom");
+        j["skyTop"] = {top.r, top.g, top.b};
+        j["skyBottom"] = {bottom.r, bottom.g, bottom.b};
+    }
+    if (hudManager* hud = hudManager::Peek()) {
+        GameObject* title = hud->StartTheGameButton.Get();
+        j["titleShown"] = title && title->activeInHierarchy();
+        j["title"] = RectJson(ChildNamed(title, "Title"));
+        j["hudShown"] = hud->InGameHUD && hud->InGameHUD->activeInHierarchy();
+    }
+    j["theme"] = RectJson(w.Find("Theme"));
+    if (auto* move = w.FindObjectOfType<MovementScript>())
+        j["droneX"] = move->transform().localPosition().x;
+    PreferenceStore& prefs = Preferences::Current();
+    j["prefs"] = {{"ThemeColor", prefs.GetInt("ThemeColor")},
+                  {"SkinColor", prefs.GetInt("SkinColor")},
+                  {"CameraType", prefs.GetString("CameraType")},
+                  {"CurrentLevel", prefs.GetInt("CurrentLevel")},
+                  {"CurrentScore", prefs.GetFloat("CurrentScore")}};
+    g_page->layout = j.dump();
+    return g_page->layout.c_str();
 }
 
 int main(int argc, char** argv) {

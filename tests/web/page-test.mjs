@@ -1,0 +1,186 @@
+// The browser build in headless Chromium: the page loads clean, the title screen shows the
+// sky and the title, a touch swipe starts the level, a touch drag steers the drone, the
+// autoplayer cuts, and progress and settings survive a reload.
+//
+//   node tests/web/page-test.mjs BUILD_DIR [OUT_DIR]     (screenshots land in OUT_DIR)
+import { mkdir, writeFile } from "node:fs/promises";
+import { join, resolve } from "node:path";
+import { serve } from "../../scripts/web-serve.mjs";
+import { Browser, sleep } from "./browser.mjs";
+import { diff, pixelHelpers, skyAt, toCss } from "./pixels.mjs";
+
+const buildDir = resolve(process.argv[2] || "build-web");
+const outDir = resolve(process.argv[3] || join(buildDir, "web-test"));
+await mkdir(outDir, { recursive: true });
+
+// The keys of --dump-state, in its order.
+const DUMP_KEYS = ["state", "phase", "level", "ending", "score", "multiplier", "total", "stars", "lives", "energy",
+  "cuts", "pickups", "frames", "seconds"];
+
+let failures = 0;
+function check(what, ok, detail = "") {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
+  if (!ok) failures++;
+  return ok;
+}
+function step(what) {
+  console.log(`-- ${what}`);
+}
+
+const server = await serve(buildDir, 0);
+const browser = await Browser.launch();
+let page;
+const started = Date.now();
+
+async function frames() {
+  return page.eval("sawfly.frames");
+}
+async function waitFrames(n, what = `${n} frames`) {
+  const target = (await frames()) + n;
+  await page.waitFor(`sawfly.frames >= ${target}`, what, 60000, 20);
+}
+async function layout() {
+  return page.eval("sawfly.layout()");
+}
+async function state() {
+  return page.eval("sawfly.state()");
+}
+async function cssSize() {
+  return page.eval("({ width: Module.canvas.clientWidth, height: Module.canvas.clientHeight })");
+}
+async function shot(name) {
+  const file = join(outDir, name);
+  await writeFile(file, await page.screenshot());
+  console.log(`   screenshot ${file}`);
+}
+async function openTitle(url) {
+  await page.goto(url);
+  await page.waitFor("window.sawfly && sawfly.frames >= 10 && sawfly.layout().titleShown === true",
+    "the title screen", 180000);
+  await page.eval(pixelHelpers);
+}
+// A finger on the game's screen (bottom-left origin, drawing-buffer pixels).
+async function touch(type, L, css, x, y) {
+  const [cx, cy] = toCss(L, css, x, y);
+  await page.touch(type, cx, cy);
+}
+
+try {
+  page = await browser.newPage({ width: 390, height: 844, scale: 2 });
+
+  step("first visit: the title screen");
+  await openTitle(server.url);
+  let L = await layout();
+  const css = await cssSize();
+  const [W, H] = L.screen;
+  check("the canvas fills the portrait screen", css.width === 390 && css.height === 844, `${css.width}x${css.height} CSS px`);
+  check("the drawing buffer has the pixel ratio", W === 780 && H === 1688, `${W}x${H}`);
+  check("no saved progress on a first visit", L.prefs.CurrentLevel <= 1 && L.prefs.CurrentScore === 0,
+    JSON.stringify(L.prefs));
+  const rows = [H - 1, H - Math.floor(H / 10), H - Math.floor(H / 5)];
+  const samples = Object.fromEntries(rows.map((y) => [`sky${y}`, [2, y]]));
+  let px = await page.eval(`sawflyPixels(${JSON.stringify({ samples, rects: { title: L.title } })})`);
+  check("the picture is not flat", px.colours > 100, `${px.colours} colours`);
+  for (const y of rows) {
+    const want = skyAt(L, y), got = px.samples[`sky${y}`];
+    check(`sky at row ${y}`, diff(want, got) <= 12, `got ${got}, sky ${want}`);
+  }
+  check("the title sits in the upper half", L.title && L.title[1] > H / 2, JSON.stringify(L.title));
+  check("white title strokes inside the title's rect", px.lit.title.lit > 200, `${px.lit.title.lit} px`);
+  check("no in-game HUD on the title screen", L.hudShown === false);
+  await shot("title.png");
+
+  step("a tap on the theme control");
+  const themeBefore = L.prefs.ThemeColor;
+  const t = L.theme;
+  await touch("touchStart", L, css, t[0] + t[2] / 2, t[1] + t[3] / 2);
+  await waitFrames(2);
+  await touch("touchEnd", L, css, t[0] + t[2] / 2, t[1] + t[3] / 2);
+  await waitFrames(5);
+  L = await layout();
+  const theme = L.prefs.ThemeColor;
+  check("the theme changes and is saved", theme !== themeBefore, `${themeBefore} -> ${theme}`);
+  check("still on the title screen", L.titleShown === true);
+
+  step("a touch swipe up the screen");
+  const from = [W * 0.5, H * 0.3];
+  await touch("touchStart", L, css, from[0], from[1]);
+  await waitFrames(1);
+  for (let i = 1; i <= 6; ++i) {
+    await touch("touchMove", L, css, from[0], from[1] + H * 0.04 * i);
+    await waitFrames(1);
+  }
+  await touch("touchEnd", L, css, from[0], from[1] + H * 0.24);
+  await waitFrames(10);
+  let S = await state();
+  L = await layout();
+  check("the swipe starts the level", S.state === "PLAYING", `state ${S.state}`);
+  check("the in-game HUD shows, the title has gone", L.hudShown === true && L.titleShown === false);
+  px = await page.eval(`sawflyPixels({ rects: { title: ${JSON.stringify(L.title)} } })`);
+  await shot("playing.png");
+
+  step("a touch drag steers the drone");
+  await touch("touchStart", L, css, W * 0.5, H * 0.5);
+  await waitFrames(30);
+  const centre = (await layout()).droneX;
+  await touch("touchMove", L, css, W * 0.1, H * 0.5);
+  await waitFrames(45);
+  const left = (await layout()).droneX;
+  for (let i = 1; i <= 8; ++i) {
+    await touch("touchMove", L, css, W * (0.1 + 0.1 * i), H * 0.5);
+    await waitFrames(1);
+  }
+  await waitFrames(45);
+  const right = (await layout()).droneX;
+  await shot("steered-right.png");
+  await touch("touchEnd", L, css, W * 0.9, H * 0.5);
+  check("a finger at the left takes the drone left", left < centre - 0.25, `x ${centre.toFixed(2)} -> ${left.toFixed(2)}`);
+  check("a finger at the right takes it right", right > centre + 0.25, `x ${centre.toFixed(2)} -> ${right.toFixed(2)}`);
+  S = await state();
+  check("the level still runs", S.state === "PLAYING" || S.state === "GAMEOVER", S.state);
+
+  step("reload with the autoplayer: the saved theme, then cuts in 20 s");
+  await openTitle(server.url + "?autoplay&levels=1");
+  L = await layout();
+  check("the theme survived the reload", L.prefs.ThemeColor === theme, `${L.prefs.ThemeColor}`);
+  const levelBefore = L.prefs.CurrentLevel;
+  await page.waitFor(`sawfly.state().state === "PLAYING"`, "the autoplayer's swipe", 30000);
+  const t0 = (await state()).seconds;
+  await page.waitFor(`sawfly.state().seconds >= ${t0 + 20}`, "20 s of autoplay", 120000, 250);
+  S = await state();
+  check("the page's state has the keys of --dump-state", DUMP_KEYS.every((k) => k in S),
+    `missing ${DUMP_KEYS.filter((k) => !(k in S))}`);
+  check("cuts after 20 s of autoplay", S.cuts > 0, JSON.stringify(S));
+  await shot("autoplay.png");
+
+  step("the autoplayer finishes level one; the progress is saved");
+  await page.waitFor(`sawfly.layout().prefs.CurrentLevel !== ${levelBefore}`, "the next level saved", 300000, 500);
+  await waitFrames(5);
+  await page.eval("sawfly.saved()");
+  L = await layout();
+  const levelAfter = L.prefs.CurrentLevel, total = L.prefs.CurrentScore;
+  check("the next level and the total are saved", levelAfter === levelBefore + 1, `level ${levelBefore} -> ${levelAfter}, total ${total}`);
+
+  step("plain reload: the progress is there");
+  await openTitle(server.url);
+  L = await layout();
+  S = await state();
+  check("the saved level is the one loaded", L.prefs.CurrentLevel === levelAfter && S.level === levelAfter,
+    `prefs ${L.prefs.CurrentLevel}, state level ${S.level}`);
+  check("the saved total is read back", L.prefs.CurrentScore === total && S.total === Math.trunc(total),
+    `prefs ${L.prefs.CurrentScore}, state total ${S.total}`);
+  check("the theme is still the chosen one", L.prefs.ThemeColor === theme);
+  await shot("reloaded.png");
+} catch (e) {
+  check("the run went through", false, e.stack || String(e));
+  if (page) await shot("failure.png").catch(() => {});
+} finally {
+  if (page) {
+    check("no console errors in any load", page.errors.length === 0, page.errors.join("\n     "));
+    if (page.log.length) console.log(`   the game's log (${page.log.length} lines), last: ${page.log.slice(-5).join(" | ")}`);
+  }
+  await browser.close();
+  await server.close();
+}
+console.log(`${failures ? "FAILED" : "passed"}: web page test, ${((Date.now() - started) / 1000).toFixed(0)} s`);
+process.exit(failures ? 1 : 0);
