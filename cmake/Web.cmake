@@ -190,4 +190,9 @@ target_link_options(sawfly PRIVATE
   -lidbfs.js -lopenal ${WEB_PRELOAD})
 file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
 set_property(TARGET sawfly APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT} ${WEB_FONTS})
+# Function names in the .wasm, for the browser's profiler and stack traces.
+option(SAWFLY_WEB_NAMES "keep function names in sawfly.wasm" OFF)
+if(SAWFLY_WEB_NAMES)
+  target_link_options(sawfly PRIVATE --profiling-funcs)
+endif()
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

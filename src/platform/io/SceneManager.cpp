@@ -12,6 +12,11 @@
 namespace sawfly {
 
 namespace {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
 
 SceneManager* g_current = nullptr;
 
@@ -98,10 +103,16 @@ SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
             out.finished = counter->fetch_add(1);
             return out;
         };
-        try {
-            load.parsed = std::async(std::launch::async, parse);
-        } catch (const std::system_error&) {
-            // No threads here (a browser): the file is read when the next frame looks.
+        // Without threads (a browser) the file is read when the next frame looks. Where
+        // std::async cannot start its thread, libc++ waits for it for ever instead of
+        // throwing, so such a build never asks for one.
+        if (kThreads) {
+            try {
+                load.parsed = std::async(std::launch::async, parse);
+            } catch (const std::system_error&) {
+                load.parsed = std::async(std::launch::deferred, parse);
+            }
+        } else {
             load.parsed = std::async(std::launch::deferred, parse);
         }
     }
