@@ -47,12 +47,14 @@ WEB_BUILD ?= build-web
 WEB_CACHE ?= $(HOME)/.cache/sawfly-web
 WEB_PORT ?= 8480
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# More options for the web tree, e.g. WEB_CMAKE_FLAGS=-DSAWFLY_WEB_NAMES=ON (names in the .wasm).
+WEB_CMAKE_FLAGS ?=
 web:
 	@scripts/bootstrap --web
-	@deps=$$(scripts/web-deps $(WEB_CACHE)) && \
-	  if [ ! -f $(WEB_BUILD)/build.ninja ]; then \
+	@deps=$$(JOBS=$(JOBS) scripts/web-deps $(WEB_CACHE)) && \
+	  if ! grep -qsx "SAWFLY_WEB_DEPS:PATH=$$deps" $(WEB_BUILD)/CMakeCache.txt; then \
 	    $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSAWFLY_WEB_DEPS=$$deps \
-	      $$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+	      $$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) $(WEB_CMAKE_FLAGS); fi
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-serve: web

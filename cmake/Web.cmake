@@ -14,13 +14,23 @@ add_link_options(${WEB_FLAGS})
 # never the rest of the host's /usr/include. GL comes from WebGL 2 under the name the
 # renderer includes.
 set(WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
+# Writes a file only when its text changes, so that configuring again rebuilds nothing.
+function(web_write path text)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${text}")
+endfunction()
 file(MAKE_DIRECTORY ${WEB_HOST_INCLUDE}/epoxy)
 foreach(dir glm nlohmann stb)
   if(NOT EXISTS ${WEB_HOST_INCLUDE}/${dir})
     file(CREATE_LINK /usr/include/${dir} ${WEB_HOST_INCLUDE}/${dir} SYMBOLIC)
   endif()
 endforeach()
-file(WRITE ${WEB_HOST_INCLUDE}/epoxy/gl.h "#pragma once\n#include <GLES3/gl3.h>\n")
+web_write(${WEB_HOST_INCLUDE}/epoxy/gl.h "#pragma once\n#include <GLES3/gl3.h>\n")
 
 # An older libc++ has coroutines only under std::experimental; the compiler takes those.
 include(CheckIncludeFileCXX)
@@ -29,7 +39,7 @@ set(CMAKE_REQUIRED_FLAGS -std=c++20)
 check_include_file_cxx(coroutine WEB_HAS_COROUTINE)
 unset(CMAKE_REQUIRED_FLAGS)
 if(NOT WEB_HAS_COROUTINE)
-  file(WRITE ${WEB_HOST_INCLUDE}/coroutine [=[#pragma once
+  web_write(${WEB_HOST_INCLUDE}/coroutine [=[#pragma once
 #include <experimental/coroutine>
 namespace std {
 using std::experimental::coroutine_handle;
@@ -49,7 +59,7 @@ check_cxx_source_compiles("#include <bit>
 int main() { return std::bit_cast<int>(1.f) != 0 ? 0 : 1; }" WEB_HAS_BIT_CAST)
 unset(CMAKE_REQUIRED_FLAGS)
 if(NOT WEB_HAS_BIT_CAST)
-  file(WRITE ${WEB_HOST_INCLUDE}/bit [=[#pragma once
+  web_write(${WEB_HOST_INCLUDE}/bit [=[#pragma once
 #include_next <bit>
 #include <type_traits>
 namespace std {
@@ -70,7 +80,7 @@ int main() { char b[32]; double d = 0; auto r = std::to_chars(b, b + 32, 1.5); s
   WEB_HAS_FLOAT_CHARCONV)
 unset(CMAKE_REQUIRED_FLAGS)
 if(NOT WEB_HAS_FLOAT_CHARCONV)
-  file(WRITE ${WEB_HOST_INCLUDE}/charconv [=[#pragma once
+  web_write(${WEB_HOST_INCLUDE}/charconv [=[#pragma once
 #include_next <charconv>
 #include <cerrno>
 #include <cstdio>

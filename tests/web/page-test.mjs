@@ -137,7 +137,28 @@ try {
   check("a finger at the left takes the drone left", left < centre - 0.25, `x ${centre.toFixed(2)} -> ${left.toFixed(2)}`);
   check("a finger at the right takes it right", right > centre + 0.25, `x ${centre.toFixed(2)} -> ${right.toFixed(2)}`);
   S = await state();
-  check("the level still runs", S.state === "PLAYING" || S.state === "GAMEOVER", S.state);
+  check("the level still runs", S.state === "PLAYING", S.state);
+
+  step("the page hidden and shown again");
+  // As a browser tells a page that its tab went to the background.
+  const setHidden = (hidden) => page.eval(`(() => {
+    Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "${hidden ? "hidden" : "visible"}", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  })()`);
+  await setHidden(true);
+  const hiddenAt = await state();
+  await sleep(1500);
+  const stillHidden = await state();
+  check("no game time passes while hidden", stillHidden.seconds === hiddenAt.seconds,
+    `${hiddenAt.seconds} s -> ${stillHidden.seconds} s`);
+  await setHidden(false);
+  await waitFrames(3);
+  S = await state();
+  L = await layout();
+  check("back on the page, the level waits paused", S.state === "PAUSE" && L.pauseShown === true,
+    `state ${S.state}, pause panel ${L.pauseShown}`);
+  await shot("paused.png");
 
   step("reload with the autoplayer: the saved theme, then cuts in 20 s");
   await openTitle(server.url + "?autoplay&levels=1");

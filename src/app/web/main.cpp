@@ -145,6 +145,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
         j["title"] = RectJson(ChildNamed(title, "Title"));
         j["hudShown"] = hud->InGameHUD && hud->InGameHUD->activeInHierarchy();
     }
+    GameObject* paused = w.Find("PausePanel");
+    j["pauseShown"] = paused && paused->activeInHierarchy();
     j["theme"] = RectJson(w.Find("Theme"));
     if (auto* move = w.FindObjectOfType<MovementScript>())
         j["droneX"] = move->transform().localPosition().x;
