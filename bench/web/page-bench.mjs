@@ -13,16 +13,16 @@ const buildDir = resolve(process.argv[2] || "build-web");
 const runs = Number(process.env.WEB_BENCH_RUNS || 3);
 const levelSeconds = Number(process.env.WEB_BENCH_SECONDS || 15);
 const BUDGET_GZIP = 10 * 1024 * 1024;
-const mb = (n) => (n / 1024 / 1024).toFixed(2) + " MB";
+const mb = (n) => (n < 100 * 1024 ? (n / 1024).toFixed(1) + " kB" : (n / 1024 / 1024).toFixed(2) + " MB");
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const server = await serve(buildDir, 0);
 const result = { files: {}, raw: 0, gzip: 0, titleMs: [], firstFrameMs: [], fps: null };
 
-async function withPage(fn) {
+async function withPage(fn, scale = 2) {
   const browser = await Browser.launch();
   try {
-    return await fn(await browser.newPage({ width: 390, height: 844, scale: 2 }));
+    return await fn(await browser.newPage({ width: 390, height: 844, scale }));
   } finally {
     await browser.close();
   }
@@ -64,19 +64,25 @@ try {
   console.log(`navigation to the first frame of the title screen: median ${median(result.firstFrameMs)} ms ` +
     `(runs: ${result.firstFrameMs.join(", ")} ms)`);
 
-  // A level autoplayed in the page: frames counted over a stretch of play.
-  result.fps = await withPage(async (page) => {
-    await page.goto(server.url + "?autoplay&seed=1");
-    await page.waitFor(`window.sawfly && sawfly.frames >= 1 && sawfly.state().state === "PLAYING"`, "play", 180000);
-    await sleep(2000);
-    const [f0, t0] = await page.eval("[sawfly.frames, performance.now()]");
-    await sleep(levelSeconds * 1000);
-    const [f1, t1, s] = await page.eval("[sawfly.frames, performance.now(), sawfly.state()]");
-    return { fps: Math.round(((f1 - f0) * 10000) / (t1 - t0)) / 10, frames: f1 - f0, seconds: (t1 - t0) / 1000,
-      state: s.state, cuts: s.cuts };
-  });
-  console.log(`level 1 autoplayed at 390x844 CSS px, pixel ratio 2 (780x1688): ${result.fps.fps} fps ` +
-    `(${result.fps.frames} frames in ${result.fps.seconds.toFixed(1)} s; ${result.fps.state}, ${result.fps.cuts} cuts)`);
+  // A level autoplayed in the page: frames counted over a stretch of play, on a phone's
+  // screen at pixel ratio 2 and at 1 (a quarter of the pixels).
+  result.fps = [];
+  for (const scale of [2, 1]) {
+    const r = await withPage(async (page) => {
+      await page.goto(server.url + "?autoplay&seed=1");
+      await page.waitFor(`window.sawfly && sawfly.frames >= 1 && sawfly.state().state === "PLAYING"`, "play", 180000);
+      await sleep(2000);
+      const [f0, t0] = await page.eval("[sawfly.frames, performance.now()]");
+      await sleep(levelSeconds * 1000);
+      const [f1, t1, s, w, h] = await page.eval(
+        "[sawfly.frames, performance.now(), sawfly.state(), Module.canvas.width, Module.canvas.height]");
+      return { scale, width: w, height: h, fps: Math.round(((f1 - f0) * 10000) / (t1 - t0)) / 10, frames: f1 - f0,
+        seconds: Math.round(t1 - t0) / 1000, state: s.state, cuts: s.cuts };
+    }, scale);
+    result.fps.push(r);
+    console.log(`level 1 autoplayed, 390x844 CSS px at pixel ratio ${scale} (${r.width}x${r.height}): ${r.fps} fps ` +
+      `(${r.frames} frames in ${r.seconds.toFixed(1)} s; ${r.state}, ${r.cuts} cuts)`);
+  }
 } finally {
   await server.close();
 }
