@@ -192,6 +192,21 @@ try {
     `prefs ${L.prefs.CurrentScore}, state total ${S.total}`);
   check("the theme is still the chosen one", L.prefs.ThemeColor === theme);
   await shot("reloaded.png");
+
+  step("a damaged save: moved aside, play starts afresh");
+  await page.eval(`new Promise((ok, fail) => {
+    FS.writeFile("/sawfly-data/prefs.db", "not a preference store at all, only text ".repeat(40));
+    FS.syncfs(false, (e) => (e ? fail(String(e)) : ok()));
+  })`);
+  const logBefore = page.log.length;
+  await openTitle(server.url);
+  L = await layout();
+  const said = page.log.slice(logBefore).find((l) => l.includes("is not a readable preference store"));
+  check("the game says so, naming where it went", !!said && /moved it to \S+prefs\.db\.damaged-/.test(said), said || "no log line");
+  check("first-run values", L.prefs.CurrentLevel === 1 && L.prefs.CurrentScore === 0 && L.prefs.ThemeColor === 0,
+    JSON.stringify(L.prefs));
+  const files = await page.eval(`FS.readdir("/sawfly-data").filter((f) => f !== "." && f !== "..")`);
+  check("the damaged file is kept beside the fresh one", files.some((f) => f.startsWith("prefs.db.damaged-")), files.join(" "));
 } catch (e) {
   check("the run went through", false, e.stack || String(e));
   if (page) await shot("failure.png").catch(() => {});
