@@ -35,7 +35,6 @@ export class Browser {
       "--disable-background-timer-throttling",
       "--disable-renderer-backgrounding",
       "--disable-backgrounding-occluded-windows",
-      "--autoplay-policy=no-user-gesture-required",
       "--mute-audio",
       "--ignore-gpu-blocklist",
       ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),

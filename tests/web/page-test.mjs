@@ -48,6 +48,17 @@ async function state() {
 async function cssSize() {
   return page.eval("({ width: Module.canvas.clientWidth, height: Module.canvas.clientHeight })");
 }
+// The sound's Web Audio context, and how many of its voices play.
+async function audio() {
+  return page.eval(`(() => {
+    const c = AL.currentCtx;
+    return { state: c ? c.audioCtx.state : "none", time: c ? c.audioCtx.currentTime : 0,
+             playing: c ? Object.values(c.sources).filter((s) => s.state === 0x1012).length : 0 };
+  })()`);
+}
+async function key(code, keyName) {
+  for (const type of ["keyDown", "keyUp"]) await page.send("Input.dispatchKeyEvent", { type, code, key: keyName });
+}
 async function shot(name) {
   const file = join(outDir, name);
   await writeFile(file, await page.screenshot());
@@ -90,6 +101,7 @@ try {
   check("no in-game HUD on the title screen", L.hudShown === false);
   await shot("title.png");
 
+  const soundBefore = await audio();
   step("a tap on the theme control");
   const themeBefore = L.prefs.ThemeColor;
   const t = L.theme;
@@ -101,6 +113,11 @@ try {
   const theme = L.prefs.ThemeColor;
   check("the theme changes and is saved", theme !== themeBefore, `${themeBefore} -> ${theme}`);
   check("still on the title screen", L.titleShown === true);
+  const sound = await audio();
+  await sleep(500);
+  const later = await audio();
+  check("the first touch starts the sound (Web Audio)", later.state === "running" && later.time > sound.time &&
+    later.playing > 0, `before the touch ${soundBefore.state}; after it ${later.state}, ${later.playing} voices`);
 
   step("a touch swipe up the screen");
   const from = [W * 0.5, H * 0.3];
@@ -159,6 +176,10 @@ try {
   check("back on the page, the level waits paused", S.state === "PAUSE" && L.pauseShown === true,
     `state ${S.state}, pause panel ${L.pauseShown}`);
   await shot("paused.png");
+  await key("Escape", "Escape");
+  await waitFrames(3);
+  S = await state();
+  check("Esc resumes, as on the desktop", S.state === "PLAYING", S.state);
 
   step("reload with the autoplayer: the saved theme, then cuts in 20 s");
   await openTitle(server.url + "?autoplay&levels=1");

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace sawfly {
 
@@ -28,6 +30,22 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::Open(std::string& error) {
         alcCloseDevice(device);
         return nullptr;
     }
+    // A browser starts sound only from a player's gesture, and a touch counts when it ends,
+    // not as it starts: the page listens for each kind of gesture until the sound runs.
+    // (No commas outside parentheses in the script: the macro would split it there.)
+    // clang-format off
+    EM_ASM({
+        var ctx = AL.contexts[$0] && AL.contexts[$0].audioCtx;
+        if (!ctx) return;
+        var kinds = "touchend pointerup mousedown keydown click".split(" ");
+        function stop() { kinds.forEach(function(k) { document.removeEventListener(k, unlock, true); }); }
+        function unlock() {
+            if (ctx.state !== "suspended") { stop(); return; }
+            ctx.resume().then(function() { if (ctx.state === "running") stop(); }, function() {});
+        }
+        kinds.forEach(function(k) { document.addEventListener(k, unlock, true); });
+    }, reinterpret_cast<std::intptr_t>(context));
+    // clang-format on
     std::unique_ptr<WebAudioDevice> d(new WebAudioDevice());
     d->device_ = device;
     d->context_ = context;
