@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 using namespace sawfly;
@@ -28,6 +29,28 @@ void BM_FrameOverObjectsWithUpdates(benchmark::State& state) {
     state.counters["objects"] = n;
 }
 BENCHMARK(BM_FrameOverObjectsWithUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+struct Idle : Component {
+    SAWFLY_COMPONENT(Idle)
+};
+
+// 1,000 objects of which 100 have a frame update: what the frame costs for the other 900.
+void BM_FrameOver1000Objects100Updating(benchmark::State& state) {
+    World world;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* go = world.CreateGameObject("o");
+        if (i % 10 == 0)
+            tickers.push_back(go->AddComponent<Ticker>());
+        else
+            go->AddComponent<Idle>();
+    }
+    world.Step(1.f / 60);
+    for (auto _ : state) world.Step(1.f / 60);
+    state.counters["per_updating_component"] =
+        benchmark::Counter(double(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOver1000Objects100Updating)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveData(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / ("sawfly-bench-save-" + std::to_string(getpid()));

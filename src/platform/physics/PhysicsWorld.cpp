@@ -19,11 +19,6 @@ namespace sawfly {
 
 namespace {
 
-std::vector<std::unique_ptr<PhysicsWorld>>& Registry() {
-    static std::vector<std::unique_ptr<PhysicsWorld>> worlds;
-    return worlds;
-}
-
 struct GravitySetting {
     Vec3 value{0, -9.81f, 0};
     std::uint64_t version = 1;
@@ -100,17 +95,11 @@ struct PhysicsWorld::Bullet {
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld& PhysicsWorld::For(World& world) {
-    if (PhysicsWorld* p = Find(world))
-        return *p;
-    Registry().push_back(std::make_unique<PhysicsWorld>(world));
-    return *Registry().back();
+    return world.systems().Create<PhysicsWorld>(world);
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
-    for (auto& p : Registry())
-        if (&p->world_ == &world)
-            return p.get();
-    return nullptr;
+    return world.systems().Find<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<Bullet>()) {
@@ -125,7 +114,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world_.RemoveSystem(this);
     for (Collider* c : colliders_) {
         if (c->sim_ && c->sim_->object)
             bt_->world.removeCollisionObject(c->sim_->object.get());
@@ -149,12 +137,9 @@ PhysicsWorld::Busy::~Busy() {
 void PhysicsWorld::ReleaseIfUnused() {
     if (busy_ > 0 || !colliders_.empty() || !bodies_.empty())
         return;
-    auto& all = Registry();
-    for (auto it = all.begin(); it != all.end(); ++it)
-        if (it->get() == this) {
-            all.erase(it); // deletes this
-            return;
-        }
+    // Freed by the world once no phase runs.
+    if (World* w = servedWorld())
+        w->systems().End(this);
 }
 
 Vec3 PhysicsWorld::gravity() {

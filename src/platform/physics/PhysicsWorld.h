@@ -15,8 +15,8 @@ namespace sawfly {
 class Collider;
 class Rigidbody;
 
-// The Bullet simulation of one world. Made on demand by the first collider or rigid body
-// that joins, gone with the last one. The world runs `Step` once per fixed step, after
+// The Bullet simulation of one world, one of the world's systems. Made on demand by the
+// first collider or rigid body that joins, ended with the last one. The world runs `Step` once per fixed step, after
 // the physics-step hooks:
 //   1. changed transforms, shapes, layers and body settings are pushed into Bullet;
 //   2. Bullet advances exactly one step of the fixed step length;

@@ -9,28 +9,15 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <map>
 
 namespace sawfly {
 
-namespace {
-std::map<const World*, RenderSystem*>& Systems() {
-    static std::map<const World*, RenderSystem*> systems;
-    return systems;
-}
-} // namespace
-
 RenderSystem& RenderSystem::For(World& world) {
-    RenderSystem*& s = Systems()[&world];
-    if (!s)
-        s = new RenderSystem(world);
-    return *s;
+    return world.systems().Create<RenderSystem>(world);
 }
 
 RenderSystem* RenderSystem::Find(const World& world) {
-    auto& all = Systems();
-    auto it = all.find(&world);
-    return it == all.end() ? nullptr : it->second;
+    return world.systems().Find<RenderSystem>();
 }
 
 RenderSystem::RenderSystem(World& world) : world_(world) {
@@ -38,16 +25,13 @@ RenderSystem::RenderSystem(World& world) : world_(world) {
     world_.AddSystem(FramePhase::Visibility, this);
 }
 
-RenderSystem::~RenderSystem() {
-    world_.RemoveSystem(this);
-    Systems().erase(&world_);
-}
+RenderSystem::~RenderSystem() = default;
 
 RenderSystem::Busy::~Busy() {
     if (--s.busy_ > 0)
         return;
     s.Compact();
-    s.ReleaseIfUnused(); // may delete the system: nothing touches it after this
+    s.ReleaseIfUnused();
 }
 
 template <class T> void RenderSystem::Erase(std::vector<T*>& list, T* item) {
@@ -117,8 +101,10 @@ void RenderSystem::Compact() {
 }
 
 void RenderSystem::ReleaseIfUnused() {
+    // Freed by the world once no phase runs.
     if (busy_ == 0 && Registered() == 0)
-        delete this;
+        if (World* w = servedWorld())
+            w->systems().End(this);
 }
 
 std::vector<Camera*> RenderSystem::DrawingCameras(Vec2 screenSize) const {

@@ -23,11 +23,14 @@ class Renderer;
 //    component of its object, once per transition. A renderer starts as not yet seen, so
 //    one that never came into view raises nothing. Disabling a renderer on an active object
 //    counts as leaving the view; an object switched off leaves silently.
-// Made on demand by the first renderer, camera, light, animator or particle system of a
-// world, and gone with the last one.
+// One of the world's systems: made on demand by the first renderer, camera, light, animator
+// or particle system of a world, and ended with the last one.
 class RenderSystem : public FrameSystem {
   public:
     static RenderSystem& For(World& world);
+    // Made through For, by the world's registry.
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
     static RenderSystem* Find(const World& world);
 
     World& world() const { return world_; }
@@ -65,8 +68,6 @@ class RenderSystem : public FrameSystem {
     void Remove(ParticleSystem* p);
 
   private:
-    explicit RenderSystem(World& world);
-    ~RenderSystem() override;
 
     template <class T> void Insert(std::vector<T*>& list, T* item) {
         for (T* x : list)

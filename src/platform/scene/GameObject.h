@@ -86,6 +86,7 @@ private:
     friend class World;
     friend class Component;
     friend class Scene;
+    friend class Transform;
     World& world_;
     Scene* scene_ = nullptr;
     Transform transform_;

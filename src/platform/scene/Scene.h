@@ -7,6 +7,15 @@ namespace sawfly {
 
 class GameObject;
 
+// Moves `item` to position `index` of `list` (clamped); nothing when it is not there.
+template <class T> void MoveInList(std::vector<T*>& list, T* item, int index) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), list.size());
+    list.insert(list.begin() + static_cast<long>(at), item);
+}
+
 // A set of root objects loaded together. The world can hold several at once.
 class Scene {
 public:
@@ -22,6 +31,11 @@ public:
 
 private:
     friend class World;
+    friend class Transform;
+    void AddRoot(GameObject* go) { roots_.push_back(go); }
+    void RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+    void MoveRoot(GameObject* go, int index) { MoveInList(roots_, go, index); }
+
     int id_;
     std::string name_;
     int buildIndex_;

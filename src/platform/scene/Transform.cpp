@@ -16,17 +16,48 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto move = [&](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end()) return;
-        list.erase(it);
-        size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), list.size());
-        list.insert(list.begin() + static_cast<long>(at), item);
-    };
     if (parent_)
-        move(parent_->children_, this);
-    else if (owner_->scene())
-        owner_->world().MoveRoot(owner_, index);
+        MoveInList(parent_->children_, this, index);
+    else if (owner_->scene_)
+        owner_->scene_->MoveRoot(owner_, index);
+}
+
+void Transform::AttachTo(Transform* parent, Scene* scene) {
+    if (parent) {
+        parent_ = parent;
+        parent->children_.push_back(this);
+        owner_->scene_ = parent->owner_->scene_;
+    } else {
+        parent_ = nullptr;
+        scene->AddRoot(owner_);
+        owner_->scene_ = scene;
+    }
+    MarkDirty();
+}
+
+void Transform::Detach() {
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_ = nullptr;
+    } else if (owner_->scene_) {
+        owner_->scene_->RemoveRoot(owner_);
+    }
+}
+
+void Transform::MoveToScene(Scene* scene) {
+    Detach();
+    AttachTo(nullptr, scene);
+    SetSceneOfSubtree(scene);
+}
+
+void Transform::SetSceneOfSubtree(Scene* scene) {
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->owner_->scene_ = scene;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -53,7 +84,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    owner_->world().Reparent(owner_, newParent ? newParent->owner_ : nullptr);
+    Scene* scene = newParent ? newParent->owner_->scene_ : owner_->scene_ ? owner_->scene_ : owner_->world().GetActiveScene();
+    Detach();
+    AttachTo(newParent, scene);
+    SetSceneOfSubtree(scene);
+    owner_->world().OnParentChanged(owner_);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);

@@ -7,6 +7,7 @@
 namespace sawfly {
 
 class GameObject;
+class Scene;
 
 // Position, rotation and scale of a scene object relative to its parent.
 class Transform : public Object {
@@ -81,6 +82,14 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    // Hierarchy edits; the world follows with the activation hooks.
+    // Under `parent`, or a root of `scene` when there is none.
+    void AttachTo(Transform* parent, Scene* scene);
+    // Out of the parent's children or the scene's roots.
+    void Detach();
+    // A root moved, with its subtree, into another scene.
+    void MoveToScene(Scene* scene);
+    void SetSceneOfSubtree(Scene* scene);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -6,12 +6,14 @@
 namespace sawfly {
 
 namespace {
-World* g_current = nullptr;
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+} // namespace
 
 World::World() {
-    previous_ = g_current;
-    g_current = this;
+    LiveWorlds().push_back(this);
     activeScene_ = CreateScene("Untitled", -1);
     persistent_ = CreateScene("DontDestroyOnLoad", -1);
 }
@@ -50,74 +52,25 @@ World::~World() {
     }
     deadComponents_.clear();
     deadObjects_.clear();
-    // Owned systems go last, newest first, after every object they served.
-    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
-    if (g_current == this) g_current = previous_;
+    // Systems go last, newest first, after every object they served.
+    systems_.EndAll();
+    std::erase(LiveWorlds(), this);
 }
 
-World& World::Current() { return *g_current; }
-World* World::CurrentOrNull() { return g_current; }
+World& World::Current() { return *CurrentOrNull(); }
+World* World::CurrentOrNull() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+const std::vector<World*>& World::All() { return LiveWorlds(); }
 
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto* go = new GameObject(*this, std::move(name));
-    AttachTo(go, parent ? &parent->gameObject() : nullptr, activeScene_);
+    go->transform_.AttachTo(parent, activeScene_);
     go->activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy();
     return go;
 }
 
-void World::AttachTo(GameObject* go, GameObject* parent, Scene* scene) {
-    if (parent) {
-        go->transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&go->transform_);
-        go->scene_ = parent->scene_;
-    } else {
-        go->transform_.parent_ = nullptr;
-        scene->roots_.push_back(go);
-        go->scene_ = scene;
-    }
-    go->transform_.MarkDirty();
-}
-
-void World::DetachFromParentOrScene(GameObject* go) {
-    if (Transform* p = go->transform_.parent_) {
-        auto& c = p->children_;
-        c.erase(std::remove(c.begin(), c.end(), &go->transform_), c.end());
-        go->transform_.parent_ = nullptr;
-    } else if (go->scene_) {
-        auto& r = go->scene_->roots_;
-        r.erase(std::remove(r.begin(), r.end(), go), r.end());
-    }
-}
-
-void World::SetSceneOfSubtree(GameObject* go, Scene* scene) {
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->scene_ = scene;
-        for (Transform* c : g->transform_.children_) stack.push_back(c->owner_);
-    }
-}
-
-void World::Reparent(GameObject* go, GameObject* parent) {
-    Scene* scene = parent ? parent->scene_ : (go->scene_ ? go->scene_ : activeScene_);
-    DetachFromParentOrScene(go);
-    AttachTo(go, parent, scene);
-    SetSceneOfSubtree(go, scene);
-    bool parentActive = !parent || parent->activeInHierarchy_;
-    SetHierarchyActive(go, parentActive && go->activeSelf_);
-}
-
-void World::MoveRoot(GameObject* root, int index) {
-    auto& r = root->scene_->roots_;
-    auto it = std::find(r.begin(), r.end(), root);
-    if (it == r.end()) return;
-    r.erase(it);
-    size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), r.size());
-    r.insert(r.begin() + static_cast<long>(at), root);
-}
+void World::OnParentChanged(GameObject* go) { OnActiveSelfChanged(go); }
 
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
@@ -290,7 +243,7 @@ void World::FinishObject(GameObject* go) {
         if (c->dead_) continue;
         c->dead_ = true;
         routines_.StopAllOf(c->GetHandle().index);
-        CancelInvoke(c.get());
+        delayedCalls_.Cancel(c->GetHandle());
         HandleTable::Get().Release(c->GetHandle());
     }
     go->destroyed_ = true;
@@ -306,7 +259,7 @@ void World::DestroyNow(GameObject* go) {
     DestroySubtree(go);
     if (go->destroyed_) return;
     FinishObject(go);
-    DetachFromParentOrScene(go);
+    go->transform_.Detach();
     deadObjects_.emplace_back(go); // children go with it: freed by their own entries below
     std::vector<GameObject*> stack;
     for (Transform* c : go->transform_.children_) stack.push_back(c->owner_);
@@ -333,7 +286,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->dead_) return;
     c->dead_ = true;
     routines_.StopAllOf(c->GetHandle().index);
-    CancelInvoke(c);
+    delayedCalls_.Cancel(c->GetHandle());
     HandleTable::Get().Release(c->GetHandle());
     auto& comps = c->owner_->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -448,9 +401,7 @@ void World::UnloadScene(Scene* s) {
 
 void World::MoveGameObjectToScene(GameObject* go, Scene* s) {
     if (!go || !s || go->transform_.parent_) return;
-    DetachFromParentOrScene(go);
-    AttachTo(go, nullptr, s);
-    SetSceneOfSubtree(go, s);
+    go->transform_.MoveToScene(s);
 }
 
 Scene* World::SceneByBuildIndex(int buildIndex) const {
@@ -466,18 +417,6 @@ Scene* World::SceneById(int id) const {
 }
 
 // ---------------------------------------------------------------- frame
-
-void World::AddSystem(FramePhase phase, FrameSystem* s) { systems_.emplace_back(phase, s); }
-
-void World::RemoveSystem(FrameSystem* s) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [s](auto& p) { return p.second == s; }),
-                   systems_.end());
-}
-
-void World::RunSystems(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].first == phase) systems_[i].second->OnPhase(*this, phase);
-}
 
 void World::Step(float dt) {
     HookGuard guard(*this);
@@ -521,7 +460,10 @@ void World::Step(float dt) {
         }
     }
     routines_.Step(time_.time, time_.frameCount + 1);
-    RunDelayedCalls();
+    {
+        HookGuard calls(*this);
+        delayedCalls_.RunDue(time_.time);
+    }
     RunSystems(FramePhase::Tweens);
     {
         size_t n = components_.size();
@@ -535,54 +477,8 @@ void World::Step(float dt) {
     RunSystems(FramePhase::Render);
     ProcessDestroyQueue();
     RunSystems(FramePhase::EndOfFrame);
+    systems_.FreeEnded();
     ++time_.frameCount;
-}
-
-// ---------------------------------------------------------------- delayed calls
-
-void World::Invoke(const Component* owner, std::string name, float delay, std::function<void()> call) {
-    invocations_.push_back(
-        Invocation{owner->GetHandle(), std::move(name), time_.time + std::max(0.f, delay), invokeSeq_++,
-                   std::move(call)});
-}
-
-void World::CancelInvoke(const Component* owner, std::string_view name) {
-    Handle h = owner->GetHandle();
-    for (auto& inv : invocations_)
-        if (inv.owner == h && (name.empty() || inv.name == name)) inv.cancelled = true;
-}
-
-bool World::IsInvoking(const Component* owner, std::string_view name) const {
-    Handle h = owner->GetHandle();
-    for (auto& inv : invocations_)
-        if (!inv.cancelled && inv.owner == h && (name.empty() || inv.name == name)) return true;
-    return false;
-}
-
-void World::RunDelayedCalls() {
-    HookGuard guard(*this);
-    // Due calls in order of due time, then of request; calls made now wait for a later frame.
-    std::vector<size_t> due;
-    for (size_t i = 0; i < invocations_.size(); ++i)
-        if (!invocations_[i].cancelled && invocations_[i].due <= time_.time + 1e-9) due.push_back(i);
-    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        auto& x = invocations_[a];
-        auto& y = invocations_[b];
-        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
-    });
-    std::vector<std::uint64_t> seqs;
-    for (size_t i : due) seqs.push_back(invocations_[i].seq);
-    for (std::uint64_t seq : seqs) {
-        auto it = std::find_if(invocations_.begin(), invocations_.end(), [&](auto& v) { return v.seq == seq; });
-        if (it == invocations_.end() || it->cancelled) continue;
-        it->cancelled = true;
-        if (!HandleTable::Get().Resolve(it->owner)) continue;
-        auto call = std::move(it->call);
-        call();
-    }
-    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
-                                      [](auto& v) { return v.cancelled; }),
-                       invocations_.end());
 }
 
 } // namespace sawfly

@@ -11,11 +11,6 @@ namespace sawfly {
 
 namespace {
 
-std::vector<TweenManager*>& Registry() {
-    static std::vector<TweenManager*> managers;
-    return managers;
-}
-
 std::uint64_t g_nextSerial = 1;
 
 Vec4 FromQuat(const Quat& q) {
@@ -54,25 +49,21 @@ void Call(std::function<void()>& fn) {
 } // namespace
 
 TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
-    Registry().push_back(this);
     world_.AddSystem(FramePhase::Tweens, this);
 }
 
-TweenManager::~TweenManager() {
-    world_.RemoveSystem(this);
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-}
+TweenManager::~TweenManager() = default;
 
 TweenManager* TweenManager::Of(const World* world) {
-    for (TweenManager* m : Registry())
-        if (&m->world_ == world)
-            return m;
-    return nullptr;
+    return world ? world->systems().Find<TweenManager>() : nullptr;
 }
 
-const std::vector<TweenManager*>& TweenManager::All() {
-    return Registry();
+std::vector<TweenManager*> TweenManager::All() {
+    std::vector<TweenManager*> out;
+    for (World* w : World::All())
+        if (TweenManager* m = Of(w))
+            out.push_back(m);
+    return out;
 }
 
 void TweenManager::OnPhase(World& world, FramePhase phase) {
@@ -108,7 +99,7 @@ TweenState& TweenManager::Add(TweenKind kind, Handle target, const void* key, co
 
 Tween TweenManager::HandleOf(const TweenState& s) const {
     Tween t;
-    t.manager_ = const_cast<TweenManager*>(this);
+    t.managerHandle_ = GetHandle();
     t.serial_ = serial_;
     t.slot_ = s.slot;
     t.generation_ = slots_[s.slot].generation;

@@ -88,9 +88,9 @@ struct TweenState {
 };
 
 // Runs a world's tweens in its tween phase, in the order they were made, by the frame's
-// delta time. Make one per world after the world and destroy it before the world:
+// delta time. One of the world's systems:
 //   World world;
-//   TweenManager tweens(world);
+//   world.systems().Create<TweenManager>(world);
 class TweenManager : public FrameSystem {
   public:
     explicit TweenManager(World& world);
@@ -100,8 +100,8 @@ class TweenManager : public FrameSystem {
 
     // The manager installed on a world, or null.
     static TweenManager* Of(const World* world);
-    // Every live manager.
-    static const std::vector<TweenManager*>& All();
+    // The managers of every live world.
+    static std::vector<TweenManager*> All();
 
     void OnPhase(World& world, FramePhase phase) override;
     // Advances every playing tween by `deltaTime` seconds.
