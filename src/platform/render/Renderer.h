@@ -26,6 +26,17 @@ class Renderer : public Component {
     MaterialPtr sharedMaterialAt(size_t i) const {
         return i < materials_.size() ? materials_[i].Get() : nullptr;
     }
+    // What sub-mesh `i` is drawn with, the same for the picture and the shadow: the material
+    // of its slot, `fallback` for an empty slot or a renderer with no materials at all, and
+    // null (not drawn, no shadow) past the last material of a renderer that has some.
+    const Material* SubMeshMaterial(size_t i, const Material* fallback) const {
+        if (materials_.empty())
+            return fallback;
+        if (i >= materials_.size())
+            return nullptr;
+        const Material* m = materials_[i].Get().get();
+        return m ? m : fallback;
+    }
 
     // This renderer's own material: the first call copies the first shared material
     // (a new default material when there is none) and uses the copy from then on;
