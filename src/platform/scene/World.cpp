@@ -74,6 +74,10 @@ void World::OnParentChanged(GameObject* go) { OnActiveSelfChanged(go); }
 
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
+    const unsigned hooks = c->DeclaredHooks();
+    if (hooks & kHookUpdate) updates_.push_back(c);
+    if (hooks & kHookFixedUpdate) fixedUpdates_.push_back(c);
+    if (hooks & kHookLateUpdate) lateUpdates_.push_back(c);
     GameObject* go = c->owner_;
     if (!go->activeInHierarchy_) return;
     if (deferDepth_ > 0) {
@@ -315,7 +319,7 @@ void World::ProcessDestroyQueue() {
 void World::Collect() {
     if (!listsDirty_ || depth_ > 0) return;
     auto dead = [](Component* c) { return c->dead_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    for (auto* list : {&components_, &updates_, &fixedUpdates_, &lateUpdates_}) std::erase_if(*list, dead);
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), dead), deferred_.end());
     deadComponents_.clear();
@@ -437,11 +441,9 @@ void World::Step(float dt) {
         ++steps;
         time_.fixedTime += fixed;
         time_.inFixedStep = true;
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->noFixedUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-            c->FixedUpdate();
+        for (size_t i = 0, n = fixedUpdates_.size(); i < n; ++i) {
+            Component* c = fixedUpdates_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         RunSystems(FramePhase::PhysicsStep);
         time_.inFixedStep = false;
@@ -452,11 +454,9 @@ void World::Step(float dt) {
 
     // Frame updates.
     {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->noUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-            c->Update();
+        for (size_t i = 0, n = updates_.size(); i < n; ++i) {
+            Component* c = updates_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->Update();
         }
     }
     routines_.Step(time_.time, time_.frameCount + 1);
@@ -466,11 +466,9 @@ void World::Step(float dt) {
     }
     RunSystems(FramePhase::Tweens);
     {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->noLateUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-            c->LateUpdate();
+        for (size_t i = 0, n = lateUpdates_.size(); i < n; ++i) {
+            Component* c = lateUpdates_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
         }
     }
     RunSystems(FramePhase::Visibility);

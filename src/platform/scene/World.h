@@ -150,6 +150,8 @@ private:
     int nextSceneId_ = 1;
 
     std::vector<Component*> components_; // in order of creation
+    // Those whose class has the frame pass's hook, in order of creation.
+    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
