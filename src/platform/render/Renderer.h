@@ -57,6 +57,13 @@ class Renderer : public Component {
 
     // World-space box around what is drawn; false when there is nothing to draw.
     virtual bool GetWorldBounds(Bounds& out) const = 0;
+    // The same, with a stamp: while the stamp stays the same, so does the box. Renderers
+    // whose bounds change without their transform moving (particles, lines) always give a
+    // new stamp.
+    virtual bool StampedWorldBounds(Bounds& out, std::uint64_t& stamp) const {
+        stamp = NewBoundsStamp();
+        return GetWorldBounds(out);
+    }
     Bounds bounds() const {
         Bounds b;
         GetWorldBounds(b);
@@ -79,6 +86,8 @@ class Renderer : public Component {
     };
     // Box `local` through a transform matrix.
     static Bounds TransformBounds(const Bounds& local, const Mat4& m);
+    // A stamp no renderer gave before.
+    static std::uint64_t NewBoundsStamp();
 
   private:
     friend class RenderSystem;
@@ -88,6 +97,9 @@ class Renderer : public Component {
     std::vector<MaterialPtr> own_; // copies made by material(), by slot
     RenderSystem* system_ = nullptr;
     bool visible_ = false;
+    // The last visibility test: what it saw (a bit per drawing camera) and from what.
+    std::uint64_t testedStamp_ = 0, testedEpoch_ = 0, seenBy_ = 0;
+    int testedLayer_ = -1;
 };
 
 } // namespace sawfly

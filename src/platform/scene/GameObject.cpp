@@ -17,6 +17,7 @@ void GameObject::SetActive(bool on) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    if (raw->DeclaredHooks() & kHookBecameInvisible) ++invisibleListeners_;
     components_.push_back(std::move(c));
     world_.OnComponentAttached(raw);
     return raw;

@@ -44,6 +44,8 @@ public:
     Component* Attach(std::unique_ptr<Component> c);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Some live component here has a became-invisible hook.
+    bool listensForInvisible() const { return invisibleListeners_ > 0; }
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
@@ -96,6 +98,7 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool hooksDeferred_ = false; // created in a batch whose hooks run at its end
+    int invisibleListeners_ = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -81,6 +81,13 @@ class SystemRegistry {
     void EndAll();
 
     size_t size() const { return entries_.size(); }
+    // Some system runs in the phase.
+    bool Serves(FramePhase phase) const {
+        for (const Subscription& s : subscriptions_)
+            if (s.system && s.phase == phase)
+                return true;
+        return false;
+    }
 
   private:
     friend class FrameSystem;

@@ -103,6 +103,7 @@ void Transform::MarkDirty() {
     // A node is only cleaned after its ancestors, so a dirty node has dirty descendants.
     if (dirty_) return;
     dirty_ = true;
+    ++changes_;
     for (Transform* c : children_) c->MarkDirty();
 }
 

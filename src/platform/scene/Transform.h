@@ -2,6 +2,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace sawfly {
@@ -70,6 +71,9 @@ public:
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
 
     const Mat4& localToWorldMatrix() const;
+    // Moves when this transform's world pose may have changed (itself or an ancestor moved)
+    // since its matrix was last read; equal counts mean the same matrix.
+    std::uint32_t changeCount() const { return changes_; }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
@@ -99,6 +103,7 @@ private:
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    std::uint32_t changes_ = 0;
 };
 
 } // namespace sawfly

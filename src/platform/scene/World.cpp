@@ -289,6 +289,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
     if (c->dead_) return;
     c->dead_ = true;
+    if (c->DeclaredHooks() & kHookBecameInvisible) --c->owner_->invisibleListeners_;
     routines_.StopAllOf(c->GetHandle().index);
     delayedCalls_.Cancel(c->GetHandle());
     HandleTable::Get().Release(c->GetHandle());
