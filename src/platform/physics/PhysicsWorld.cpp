@@ -178,11 +178,13 @@ void PhysicsWorld::Sync(bool allowCalls) {
         for (Rigidbody* b : bodies_)
             ApplyGravity(*b);
     }
+    // Before a step Bullet works out the bounds of awake objects itself; a query needs them now.
+    const bool stepping = allowCalls;
     for (Rigidbody* b : bodies_)
-        SyncBody(*b);
+        SyncBody(*b, stepping);
     std::vector<Handle> restructure;
     for (Collider* c : colliders_)
-        SyncCollider(*c, restructure);
+        SyncCollider(*c, restructure, stepping);
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
     // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
@@ -192,10 +194,12 @@ void PhysicsWorld::Sync(bool allowCalls) {
     }
 }
 
-void PhysicsWorld::SyncBody(Rigidbody& b) {
+void PhysicsWorld::SyncBody(Rigidbody& b, bool stepping) {
     ApplySettings(b, false);
     BodySim& s = *b.sim_;
     const Transform& t = b.transform();
+    if (s.synced && !s.moved && s.changes == t.changeCount())
+        return; // not moved since the last sync
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (p != s.position || q != s.rotation) {
@@ -209,14 +213,24 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
             s.body->setInterpolationWorldTransform(x);
         if (!s.kinematic)
             s.body->activate(true);
-        bt_->world.updateSingleAabb(s.body.get());
+        if (!stepping || !s.body->isActive())
+            bt_->world.updateSingleAabb(s.body.get());
     }
     s.moved = false;
+    s.changes = t.changeCount(); // the pose was read: the matrix is clean
+    s.synced = true;
 }
 
-void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
+void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, bool stepping) {
     ColliderSim& s = *c.sim_;
     const Transform& t = c.transform();
+    const Transform* bodyTransform = c.body_ ? &c.body_->transform() : nullptr;
+    // Nothing moved and no setting changed since the last sync: nothing to push.
+    if (s.synced && s.changes == t.changeCount() && c.isTrigger == s.trigger && c.center == s.center &&
+        c.gameObject().layer == s.layer &&
+        (!bodyTransform || s.bodyChanges == bodyTransform->changeCount()) && c.ShapeKey() == s.shapeKey)
+        return;
+    s.synced = false;
     std::uintptr_t lineage = Lineage(t);
     if (lineage != s.lineage) {
         s.lineage = lineage;
@@ -248,12 +262,17 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
     }
     Vec3 p = t.TransformPoint(c.center);
     Quat q = t.rotation();
+    s.center = c.center;
+    s.changes = t.changeCount(); // the point was read through the matrix: it is clean
+    s.bodyChanges = bodyTransform ? (bodyTransform->localToWorldMatrix(), bodyTransform->changeCount()) : 0;
+    s.synced = true;
     if (s.object) {
         if (p != s.position || q != s.rotation) {
             s.position = p;
             s.rotation = q;
             s.object->setWorldTransform(ToBt(p, q));
-            bt_->world.updateSingleAabb(s.object.get());
+            if (!stepping || !s.object->isActive())
+                bt_->world.updateSingleAabb(s.object.get());
         }
     } else if (s.childIndex >= 0 && c.body_) {
         const Transform& bt = c.body_->transform();
@@ -285,6 +304,8 @@ void PhysicsWorld::WriteBack() {
         // What the transform reads back, so the next sync sees no change.
         s.position = t.position();
         s.rotation = t.rotation();
+        s.changes = t.changeCount();
+        s.synced = true;
     }
 }
 

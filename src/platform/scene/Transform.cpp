@@ -65,8 +65,10 @@ Transform* Transform::Find(const std::string& path) const {
     std::string head = path.substr(0, slash);
     for (Transform* c : children_) {
         if (c->owner_->name == head) {
-            if (slash == std::string::npos) return c;
-            if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+            if (slash == std::string::npos)
+                return c;
+            if (Transform* t = c->Find(path.substr(slash + 1)))
+                return t;
         }
     }
     return nullptr;
@@ -74,17 +76,22 @@ Transform* Transform::Find(const std::string& path) const {
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
+    if (newParent == parent_)
+        return;
+    if (newParent && newParent->IsChildOf(this))
+        return; // would make a cycle
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    Scene* scene = newParent ? newParent->owner_->scene_ : owner_->scene_ ? owner_->scene_ : owner_->world().GetActiveScene();
+    Scene* scene = newParent        ? newParent->owner_->scene_
+                   : owner_->scene_ ? owner_->scene_
+                                    : owner_->world().GetActiveScene();
     Detach();
     AttachTo(newParent, scene);
     SetSceneOfSubtree(scene);
@@ -101,33 +108,41 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::MarkDirty() {
     // A node is only cleaned after its ancestors, so a dirty node has dirty descendants.
-    if (dirty_) return;
+    if (dirty_)
+        return;
     dirty_ = true;
     ++changes_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1), localScale_);
+        // Translation * rotation * scale, put together column by column.
+        const Mat3 r = glm::mat3_cast(localRotation_);
+        const Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0),
+                         Vec4(r[2] * localScale_.z, 0), Vec4(localPosition_, 1));
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }
     return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -143,7 +158,8 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     Vec3 dir = target - position();
-    if (glm::length(dir) < 1e-9f) return;
+    if (glm::length(dir) < 1e-9f)
+        return;
     SetRotation(math::LookRotation(dir, worldUp));
 }
 
