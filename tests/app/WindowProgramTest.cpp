@@ -1,5 +1,7 @@
 // The program's window and screenshot runs, offscreen; the sanitizer build runs them too,
 // so the teardown of a run that drew frames is checked along with its output.
+#include "support/GlRequired.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -58,8 +60,8 @@ TEST(SawflyWindow, RunsFramesOffscreenAndExitsCleanly) {
     Scratch data;
     Outcome r = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kSawfly +
                            " --frames 30 --seed 3 --data-dir " + data.path.string());
-    if (r.output.find("cannot open a window") != std::string::npos && !getenv("CI"))
-        GTEST_SKIP() << r.output;
+    if (r.output.find("cannot open a window") != std::string::npos)
+        SAWFLY_WITHOUT_GL(r.output);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("sawfly: 30 frames"), std::string::npos) << r.output;
 }
@@ -72,9 +74,9 @@ TEST(SawflyWindow, ScreenshotsFromTheWindowAndFromAHeadlessRunArePngFiles) {
         Outcome r = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kSawfly + " " + mode +
                                "--frames 5 --seed 3 --screenshot " + shot.string() + " --data-dir " +
                                data.path.string());
-        if (r.output.find("cannot") != std::string::npos && r.output.find("GL") != std::string::npos &&
-            !getenv("CI"))
-            GTEST_SKIP() << r.output;
+        if (r.output.find("cannot open a window") != std::string::npos ||
+            r.output.find("cannot render the screenshot") != std::string::npos)
+            SAWFLY_WITHOUT_GL(r.output);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(IsPng(shot)) << r.output;
     }

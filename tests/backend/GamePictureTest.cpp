@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "support/GlRequired.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,7 +40,7 @@ struct GamePicture : ::testing::Test {
         bo.window.vsync = false;
         bo.audio = false;
         bo.haptics = false;
-        if (!backend->Open(bo)) GTEST_SKIP() << "no GL context: " << backend->error();
+        if (!backend->Open(bo)) SAWFLY_WITHOUT_GL(backend->error());
         ProgramOptions o;
         o.headless = true;
         o.seed = 1;

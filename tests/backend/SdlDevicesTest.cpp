@@ -76,7 +76,7 @@ TEST(SdlBackendAudioTest, NoSoundDeviceMeansSilentWithOneLogLine) {
     bool opened = backend.Open(o);
     unsetenv("SDL_AUDIODRIVER");
     if (!opened)
-        GTEST_SKIP() << "no GL context: " << backend.error();
+        SAWFLY_WITHOUT_GL(backend.error());
     EXPECT_FALSE(backend.audible());
     EXPECT_FALSE(Audio::Device().audible());
     EXPECT_EQ(log.Count("audio: no sound device"), 1u);
