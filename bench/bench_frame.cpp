@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace sawfly;
 
@@ -15,7 +15,7 @@ namespace {
 
 struct Ticker : Component {
     SAWFLY_COMPONENT(Ticker)
-public:
+  public:
     int ticks = 0;
     void Update() override { ++ticks; }
 };
@@ -23,9 +23,11 @@ public:
 void BM_FrameOverObjectsWithUpdates(benchmark::State& state) {
     World world;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) world.CreateGameObject("o")->AddComponent<Ticker>();
+    for (int i = 0; i < n; ++i)
+        world.CreateGameObject("o")->AddComponent<Ticker>();
     world.Step(1.f / 60);
-    for (auto _ : state) world.Step(1.f / 60);
+    for (auto _ : state)
+        world.Step(1.f / 60);
     state.counters["objects"] = n;
 }
 BENCHMARK(BM_FrameOverObjectsWithUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -46,9 +48,10 @@ void BM_FrameOver1000Objects100Updating(benchmark::State& state) {
             go->AddComponent<Idle>();
     }
     world.Step(1.f / 60);
-    for (auto _ : state) world.Step(1.f / 60);
-    state.counters["per_updating_component"] =
-        benchmark::Counter(double(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        world.Step(1.f / 60);
+    state.counters["per_updating_component"] = benchmark::Counter(
+        double(state.iterations()) * 100, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOver1000Objects100Updating)->Unit(benchmark::kMicrosecond);
 

@@ -16,10 +16,10 @@ inline bool GlRequired() {
 } // namespace sawfly::test
 
 // Skips, or fails under CI=true, when the test cannot get a GL context.
-#define SAWFLY_WITHOUT_GL(why)                                                                             \
-    do {                                                                                                   \
-        if (::sawfly::test::GlRequired())                                                                  \
-            FAIL() << "no GL context under CI=true: " << why;                                              \
-        else                                                                                               \
-            GTEST_SKIP() << "no GL context: " << why;                                                      \
+#define SAWFLY_WITHOUT_GL(why)                                                                               \
+    do {                                                                                                     \
+        if (::sawfly::test::GlRequired())                                                                    \
+            FAIL() << "no GL context under CI=true: " << why;                                                \
+        else                                                                                                 \
+            GTEST_SKIP() << "no GL context: " << why;                                                        \
     } while (0)

@@ -20,9 +20,7 @@ namespace sawfly {
 // first, the other forgets it.
 class SdlBackend::RenderPhase : public FrameSystem {
   public:
-    RenderPhase(SdlBackend& b, World& w) : backend_(&b) {
-        w.AddSystem(FramePhase::Render, this);
-    }
+    RenderPhase(SdlBackend& b, World& w) : backend_(&b) { w.AddSystem(FramePhase::Render, this); }
     ~RenderPhase() override {
         if (backend_)
             backend_->Forget(this);

@@ -3,7 +3,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 
-
 namespace sawfly {
 
 InputSystem::InputSystem(World& world) : world_(world) {

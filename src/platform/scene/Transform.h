@@ -12,7 +12,7 @@ class Scene;
 
 // Position, rotation and scale of a scene object relative to its parent.
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -82,7 +82,7 @@ public:
     Vec3 TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
     Vec3 InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0)); }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();

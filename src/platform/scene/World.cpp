@@ -26,12 +26,15 @@ World::~World() {
         std::vector<GameObject*> roots;
         for (auto& s : scenes_)
             for (GameObject* r : s->roots_)
-                if (!r->destroyed_) roots.push_back(r);
-        if (roots.empty()) break;
+                if (!r->destroyed_)
+                    roots.push_back(r);
+        if (roots.empty())
+            break;
         {
             HookGuard guard(*this);
             for (GameObject* r : roots)
-                if (!r->destroyed_) DestroyNow(r);
+                if (!r->destroyed_)
+                    DestroyNow(r);
             ProcessDestroyQueue();
         }
     }
@@ -44,9 +47,11 @@ World::~World() {
                 GameObject* g = stack.back();
                 stack.pop_back();
                 all.push_back(g);
-                for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+                for (Transform* c : g->transform().children())
+                    stack.push_back(&c->gameObject());
             }
-            for (GameObject* g : all) delete g;
+            for (GameObject* g : all)
+                delete g;
         }
         s->roots_.clear();
     }
@@ -57,9 +62,15 @@ World::~World() {
     std::erase(LiveWorlds(), this);
 }
 
-World& World::Current() { return *CurrentOrNull(); }
-World* World::CurrentOrNull() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
-const std::vector<World*>& World::All() { return LiveWorlds(); }
+World& World::Current() {
+    return *CurrentOrNull();
+}
+World* World::CurrentOrNull() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
+const std::vector<World*>& World::All() {
+    return LiveWorlds();
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -70,16 +81,22 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-void World::OnParentChanged(GameObject* go) { OnActiveSelfChanged(go); }
+void World::OnParentChanged(GameObject* go) {
+    OnActiveSelfChanged(go);
+}
 
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
     const unsigned hooks = c->DeclaredHooks();
-    if (hooks & kHookUpdate) updates_.push_back(c);
-    if (hooks & kHookFixedUpdate) fixedUpdates_.push_back(c);
-    if (hooks & kHookLateUpdate) lateUpdates_.push_back(c);
+    if (hooks & kHookUpdate)
+        updates_.push_back(c);
+    if (hooks & kHookFixedUpdate)
+        fixedUpdates_.push_back(c);
+    if (hooks & kHookLateUpdate)
+        lateUpdates_.push_back(c);
     GameObject* go = c->owner_;
-    if (!go->activeInHierarchy_) return;
+    if (!go->activeInHierarchy_)
+        return;
     if (deferDepth_ > 0) {
         deferred_.push_back(c);
         return;
@@ -87,16 +104,20 @@ void World::OnComponentAttached(Component* c) {
     Activate(c);
 }
 
-void World::BeginDeferredHooks() { ++deferDepth_; }
+void World::BeginDeferredHooks() {
+    ++deferDepth_;
+}
 
 void World::EndDeferredHooks() {
-    if (--deferDepth_ > 0) return;
+    if (--deferDepth_ > 0)
+        return;
     HookGuard guard(*this);
     std::vector<Component*> list;
     list.swap(deferred_);
     // Creation and enable hooks per component, in creation order; start-ups come later.
     for (Component* c : list)
-        if (!c->dead_ && c->owner_->activeInHierarchy_) Activate(c);
+        if (!c->dead_ && c->owner_->activeInHierarchy_)
+            Activate(c);
 }
 
 void World::Activate(Component* c) {
@@ -105,7 +126,8 @@ void World::Activate(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (c->dead_ || !go->activeInHierarchy_) return;
+        if (c->dead_ || !go->activeInHierarchy_)
+            return;
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
@@ -123,7 +145,8 @@ void World::Deactivate(Component* c) {
 }
 
 void World::QueueStart(Component* c) {
-    if (c->started_ || c->startQueued_) return;
+    if (c->started_ || c->startQueued_)
+        return;
     c->startQueued_ = true;
     pendingStart_.push_back(c);
 }
@@ -156,18 +179,21 @@ void World::OnActiveSelfChanged(GameObject* go) {
 }
 
 void World::SetHierarchyActive(GameObject* go, bool active) {
-    if (go->activeInHierarchy_ == active || go->destroyed_) return;
+    if (go->activeInHierarchy_ == active || go->destroyed_)
+        return;
     HookGuard guard(*this);
     go->activeInHierarchy_ = active;
     if (active) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->dead_) continue;
+            if (c->dead_)
+                continue;
             if (deferDepth_ > 0)
                 deferred_.push_back(c);
             else
                 Activate(c);
-            if (!go->activeInHierarchy_) return; // a hook switched it off again
+            if (!go->activeInHierarchy_)
+                return; // a hook switched it off again
         }
         for (size_t i = 0; i < go->transform_.children_.size(); ++i) {
             GameObject* child = go->transform_.children_[i]->owner_;
@@ -176,7 +202,8 @@ void World::SetHierarchyActive(GameObject* go, bool active) {
     } else {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->dead_) continue;
+            if (c->dead_)
+                continue;
             Deactivate(c);
             routines_.StopAllOf(c->GetHandle().index);
         }
@@ -186,7 +213,8 @@ void World::SetHierarchyActive(GameObject* go, bool active) {
 }
 
 void World::OnEnabledChanged(Component* c) {
-    if (!c->owner_->activeInHierarchy_ || !c->awoken_) return;
+    if (!c->owner_->activeInHierarchy_ || !c->awoken_)
+        return;
     HookGuard guard(*this);
     if (c->enabled_) {
         if (!c->enabledCalled_) {
@@ -200,23 +228,27 @@ void World::OnEnabledChanged(Component* c) {
 }
 
 void World::Destroy(GameObject* go) {
-    if (!go || go->destroyed_ || go->destroyPending_) return;
+    if (!go || go->destroyed_ || go->destroyPending_)
+        return;
     go->destroyPending_ = true;
     destroyQueue_.push_back(go);
 }
 
 void World::Destroy(Component* c) {
-    if (!c || c->dead_) return;
+    if (!c || c->dead_)
+        return;
     componentDestroyQueue_.push_back(c);
 }
 
 void World::DestroyImmediate(GameObject* go) {
-    if (!go || go->destroyed_) return;
+    if (!go || go->destroyed_)
+        return;
     DestroyNow(go);
 }
 
 void World::DestroyImmediate(Component* c) {
-    if (!c || c->dead_) return;
+    if (!c || c->dead_)
+        return;
     DestroyComponentNow(c);
 }
 
@@ -224,7 +256,8 @@ void World::DisableSubtree(GameObject* go) {
     if (go->activeInHierarchy_) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (!c->dead_) Deactivate(c);
+            if (!c->dead_)
+                Deactivate(c);
         }
     }
     for (size_t i = 0; i < go->transform_.children_.size(); ++i)
@@ -234,17 +267,21 @@ void World::DisableSubtree(GameObject* go) {
 void World::DestroySubtree(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        if (c->dead_) continue;
-        if (c->awoken_) c->OnDestroy();
+        if (c->dead_)
+            continue;
+        if (c->awoken_)
+            c->OnDestroy();
     }
     for (size_t i = 0; i < go->transform_.children_.size(); ++i)
         DestroySubtree(go->transform_.children_[i]->owner_);
 }
 
 void World::FinishObject(GameObject* go) {
-    for (Transform* c : go->transform_.children_) FinishObject(c->owner_);
+    for (Transform* c : go->transform_.children_)
+        FinishObject(c->owner_);
     for (auto& c : go->components_) {
-        if (c->dead_) continue;
+        if (c->dead_)
+            continue;
         c->dead_ = true;
         routines_.StopAllOf(c->GetHandle().index);
         delayedCalls_.Cancel(c->GetHandle());
@@ -261,17 +298,20 @@ void World::DestroyNow(GameObject* go) {
     go->destroyPending_ = true;
     DisableSubtree(go);
     DestroySubtree(go);
-    if (go->destroyed_) return;
+    if (go->destroyed_)
+        return;
     FinishObject(go);
     go->transform_.Detach();
     deadObjects_.emplace_back(go); // children go with it: freed by their own entries below
     std::vector<GameObject*> stack;
-    for (Transform* c : go->transform_.children_) stack.push_back(c->owner_);
+    for (Transform* c : go->transform_.children_)
+        stack.push_back(c->owner_);
     go->transform_.children_.clear();
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        for (Transform* c : g->transform_.children_) stack.push_back(c->owner_);
+        for (Transform* c : g->transform_.children_)
+            stack.push_back(c->owner_);
         g->transform_.children_.clear();
         g->transform_.parent_ = nullptr;
         deadObjects_.emplace_back(g);
@@ -285,11 +325,15 @@ void World::DestroyComponentNow(Component* c) {
         c->enabledCalled_ = false;
         c->OnDisable();
     }
-    if (c->dead_) return;
-    if (c->awoken_) c->OnDestroy();
-    if (c->dead_) return;
+    if (c->dead_)
+        return;
+    if (c->awoken_)
+        c->OnDestroy();
+    if (c->dead_)
+        return;
     c->dead_ = true;
-    if (c->DeclaredHooks() & kHookBecameInvisible) --c->owner_->invisibleListeners_;
+    if (c->DeclaredHooks() & kHookBecameInvisible)
+        --c->owner_->invisibleListeners_;
     routines_.StopAllOf(c->GetHandle().index);
     delayedCalls_.Cancel(c->GetHandle());
     HandleTable::Get().Release(c->GetHandle());
@@ -309,19 +353,24 @@ void World::ProcessDestroyQueue() {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps)
-            if (!c->dead_) DestroyComponentNow(c);
+            if (!c->dead_)
+                DestroyComponentNow(c);
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
         for (GameObject* g : objs)
-            if (!g->destroyed_) DestroyNow(g);
+            if (!g->destroyed_)
+                DestroyNow(g);
     }
 }
 
 void World::Collect() {
-    if (!listsDirty_ || depth_ > 0) return;
+    if (!listsDirty_ || depth_ > 0)
+        return;
     auto dead = [](Component* c) { return c->dead_; };
-    for (auto* list : {&components_, &updates_, &fixedUpdates_, &lateUpdates_}) std::erase_if(*list, dead);
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    for (auto* list : {&components_, &updates_, &fixedUpdates_, &lateUpdates_})
+        std::erase_if(*list, dead);
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
     deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), dead), deferred_.end());
     deadComponents_.clear();
     deadObjects_.clear();
@@ -329,9 +378,11 @@ void World::Collect() {
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
-    if (!go) return;
+    if (!go)
+        return;
     GameObject* root = go;
-    while (root->transform_.parent_) root = root->transform_.parent_->owner_;
+    while (root->transform_.parent_)
+        root = root->transform_.parent_->owner_;
     MoveGameObjectToScene(root, persistent_);
 }
 
@@ -341,10 +392,13 @@ GameObject* World::Find(std::string_view name) const {
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
-            if (!g->activeInHierarchy_) continue;
-            if (g->name == name) return g;
+            if (!g->activeInHierarchy_)
+                continue;
+            if (g->name == name)
+                return g;
             auto& ch = g->transform_.children_;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back((*it)->owner_);
         }
     }
     return nullptr;
@@ -357,10 +411,13 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
-            if (!g->activeInHierarchy_) continue;
-            if (g->tag == tag) out.push_back(g);
+            if (!g->activeInHierarchy_)
+                continue;
+            if (g->tag == tag)
+                out.push_back(g);
             auto& ch = g->transform_.children_;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back((*it)->owner_);
         }
     }
     return out;
@@ -379,14 +436,17 @@ Scene* World::CreateScene(std::string name, int buildIndex) {
 }
 
 void World::SetActiveScene(Scene* s) {
-    if (s) activeScene_ = s;
+    if (s)
+        activeScene_ = s;
 }
 
 void World::UnloadScene(Scene* s) {
-    if (!s || s == persistent_) return;
+    if (!s || s == persistent_)
+        return;
     HookGuard guard(*this);
     for (GameObject* root : std::vector<GameObject*>(s->roots_))
-        if (!root->destroyed_) DestroyNow(root);
+        if (!root->destroyed_)
+            DestroyNow(root);
     s->loaded_ = false;
     for (auto it = scenes_.begin(); it != scenes_.end(); ++it)
         if (it->get() == s) {
@@ -397,7 +457,8 @@ void World::UnloadScene(Scene* s) {
                         activeScene_ = o.get();
                         break;
                     }
-                if (!activeScene_) activeScene_ = persistent_;
+                if (!activeScene_)
+                    activeScene_ = persistent_;
             }
             scenes_.erase(it);
             break;
@@ -405,19 +466,22 @@ void World::UnloadScene(Scene* s) {
 }
 
 void World::MoveGameObjectToScene(GameObject* go, Scene* s) {
-    if (!go || !s || go->transform_.parent_) return;
+    if (!go || !s || go->transform_.parent_)
+        return;
     go->transform_.MoveToScene(s);
 }
 
 Scene* World::SceneByBuildIndex(int buildIndex) const {
     for (auto& s : scenes_)
-        if (s->buildIndex_ == buildIndex && buildIndex >= 0) return s.get();
+        if (s->buildIndex_ == buildIndex && buildIndex >= 0)
+            return s.get();
     return nullptr;
 }
 
 Scene* World::SceneById(int id) const {
     for (auto& s : scenes_)
-        if (s->id_ == id) return s.get();
+        if (s->id_ == id)
+            return s.get();
     return nullptr;
 }
 
@@ -444,12 +508,14 @@ void World::Step(float dt) {
         time_.inFixedStep = true;
         for (size_t i = 0, n = fixedUpdates_.size(); i < n; ++i) {
             Component* c = fixedUpdates_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c->started_ && c->isActiveAndEnabled())
+                c->FixedUpdate();
         }
         RunSystems(FramePhase::PhysicsStep);
         time_.inFixedStep = false;
     }
-    if (steps == kMaxPhysicsStepsPerFrame && physicsAccumulator_ > fixed) physicsAccumulator_ = 0;
+    if (steps == kMaxPhysicsStepsPerFrame && physicsAccumulator_ > fixed)
+        physicsAccumulator_ = 0;
 
     RunPendingStarts();
 
@@ -457,7 +523,8 @@ void World::Step(float dt) {
     {
         for (size_t i = 0, n = updates_.size(); i < n; ++i) {
             Component* c = updates_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->Update();
+            if (c->started_ && c->isActiveAndEnabled())
+                c->Update();
         }
     }
     routines_.Step(time_.time, time_.frameCount + 1);
@@ -469,7 +536,8 @@ void World::Step(float dt) {
     {
         for (size_t i = 0, n = lateUpdates_.size(); i < n; ++i) {
             Component* c = lateUpdates_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+            if (c->started_ && c->isActiveAndEnabled())
+                c->LateUpdate();
         }
     }
     RunSystems(FramePhase::Visibility);

@@ -21,7 +21,7 @@ namespace sawfly {
 // trigger contacts), frame updates, timed routines, delayed calls, tweens, late updates,
 // visibility, render, then objects destroyed at the end of the frame.
 class World {
-public:
+  public:
     static constexpr int kMaxPhysicsStepsPerFrame = 8;
 
     World();
@@ -51,14 +51,16 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
             if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c))
+                    out.push_back(t);
         return out;
     }
 
@@ -82,7 +84,8 @@ public:
     // --- frame
     void Step(float deltaTime);
     void StepFrames(int n, float deltaTime = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) Step(deltaTime);
+        for (int i = 0; i < n; ++i)
+            Step(deltaTime);
     }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -104,7 +107,8 @@ public:
 
     // Delayed calls of a component (see DelayedCalls).
     void Invoke(const Component* owner, std::string name, float delay, std::function<void()> call) {
-        delayedCalls_.Add(owner->GetHandle(), std::move(name), time_.time + std::max(0.f, delay), std::move(call));
+        delayedCalls_.Add(owner->GetHandle(), std::move(name), time_.time + std::max(0.f, delay),
+                          std::move(call));
     }
     void CancelInvoke(const Component* owner, std::string_view name = {}) {
         delayedCalls_.Cancel(owner->GetHandle(), name);
@@ -121,7 +125,7 @@ public:
     // Count of live components (for diagnostics and benchmarks).
     size_t ComponentCount() const { return components_.size(); }
 
-private:
+  private:
     void SetHierarchyActive(GameObject* go, bool active);
     void Activate(Component* c);
     void Deactivate(Component* c);
@@ -140,7 +144,8 @@ private:
         World& w;
         explicit HookGuard(World& world) : w(world) { ++w.depth_; }
         ~HookGuard() {
-            if (--w.depth_ == 0) w.Collect();
+            if (--w.depth_ == 0)
+                w.Collect();
         }
     };
 
