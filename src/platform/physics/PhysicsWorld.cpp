@@ -260,6 +260,14 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, b
         Attach(c, body);
         return;
     }
+    if (!s.object && s.childIndex >= 0 && bodyTransform == &t && c.center == s.center) {
+        // A part on the body's own object: its pose relative to the body is its centre
+        // through its scale, and neither changed.
+        t.localToWorldMatrix();
+        s.changes = s.bodyChanges = t.changeCount();
+        s.synced = true;
+        return;
+    }
     Vec3 p = t.TransformPoint(c.center);
     Quat q = t.rotation();
     s.center = c.center;
@@ -329,6 +337,9 @@ void PhysicsWorld::CollectOverlaps(std::vector<TriggerContacts::Pair>& out) {
             if (!a || !b || a == b)
                 continue;
             if (LayerCollisionMatrix::Ignored(a->sim_->layer, b->sim_->layer))
+                continue;
+            // Points of one manifold mostly name the same two colliders: one entry does.
+            if (!out.empty() && out.back().a == a && out.back().b == b)
                 continue;
             out.push_back({a, b});
         }
