@@ -127,12 +127,19 @@ namespace {
 // Kinds that write no scene object: materials, getters and setters.
 struct NoTarget {};
 
-template <class T> T* TargetAs(Object* o) {
+// The target as the kind's type. A handle names one object for its whole life, so the
+// type is looked at once per target.
+template <class T> T* TargetAs(TweenState& s, Object* o) {
     if constexpr (std::is_same_v<T, NoTarget>) {
         static NoTarget none;
         return &none;
     } else {
-        return dynamic_cast<T*>(o);
+        if (o && s.checked == s.target)
+            return static_cast<T*>(o);
+        T* t = dynamic_cast<T*>(o);
+        if (t)
+            s.checked = s.target;
+        return t;
     }
 }
 
@@ -148,11 +155,11 @@ template <class T, bool (*Read)(TweenState&, T&, Vec4&), bool (*Write)(TweenStat
 constexpr KindOps Ops(TweenKind kind) {
     return {kind,
             [](TweenState& s, Object* o, Vec4& out) {
-                T* t = TargetAs<T>(o);
+                T* t = TargetAs<T>(s, o);
                 return t && Read(s, *t, out);
             },
             [](TweenState& s, Object* o, float e) {
-                T* t = TargetAs<T>(o);
+                T* t = TargetAs<T>(s, o);
                 return t && Write(s, *t, e);
             }};
 }
@@ -160,8 +167,9 @@ constexpr KindOps Ops(TweenKind kind) {
 Vec3 Mixed(const TweenState& s, float e) {
     return glm::mix(Vec3(s.start), Vec3(s.end), e);
 }
-Vec3 Axes(const TweenState& s, const Vec3& current, float e) {
-    return (s.mask & 0x7) == 0x7 ? Mixed(s, e) : Masked(current, Mixed(s, e), s.mask);
+// The eased value on the masked axes, the current value (read only when needed) on the rest.
+template <class Current> Vec3 Axes(const TweenState& s, float e, Current current) {
+    return (s.mask & 0x7) == 0x7 ? Mixed(s, e) : Masked(current(), Mixed(s, e), s.mask);
 }
 
 bool ReadPosition(TweenState&, Transform& t, Vec4& out) {
@@ -209,15 +217,15 @@ bool ReadVector(TweenState& s, NoTarget&, Vec4& out) {
 }
 
 bool WritePosition(TweenState& s, Transform& t, float e) {
-    t.SetPosition(Axes(s, t.position(), e));
+    t.SetPosition(Axes(s, e, [&] { return t.position(); }));
     return true;
 }
 bool WriteLocalPosition(TweenState& s, Transform& t, float e) {
-    t.SetLocalPosition(Axes(s, t.localPosition(), e));
+    t.SetLocalPosition(Axes(s, e, [&] { return t.localPosition(); }));
     return true;
 }
 bool WriteLocalScale(TweenState& s, Transform& t, float e) {
-    t.SetLocalScale(Axes(s, t.localScale(), e));
+    t.SetLocalScale(Axes(s, e, [&] { return t.localScale(); }));
     return true;
 }
 Quat Slerped(const TweenState& s, float e) {

@@ -60,6 +60,7 @@ struct TweenExtra {
 struct TweenState {
     Vec4 start{0}, end{0};
     Handle target;
+    Handle checked; // the target once its type was found to be what the kind writes
     const void* key = nullptr;
     float duration = 0;
     float elapsed = 0; // in the current loop
