@@ -35,7 +35,7 @@ fuzz: bootstrap
 	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader
 	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -dict=fuzz/scene.dict \
+	$(FUZZ_BUILD)/fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 -dict=fuzz/scene.dict \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-to-int

@@ -1,10 +1,9 @@
 #include "content/Content.h"
 
+#include "content/EndgameContent.h"
+#include "content/FigureContent.h"
 #include "content/HudLayout.h"
-#include "content/SoundContent.h"
-#include "content/ThemeContent.h"
-
-#include "content/HudLayout.h"
+#include "content/PhysicsLayers.h"
 #include "content/SoundContent.h"
 #include "content/ThemeContent.h"
 
@@ -15,13 +14,13 @@ void RegisterContent() {
     if (done)
         return;
     done = true;
+    ApplyPhysicsLayers();
     RegisterTrackContent();
     RegisterThemeContent();
     RegisterHudContent();
     RegisterSoundContent();
-    RegisterThemeContent();
-    RegisterSoundContent();
-    RegisterHudContent();
+    RegisterFigureContent();
+    RegisterEndgameContent();
 }
 
 } // namespace sawfly

@@ -52,6 +52,12 @@ const char* kMeshSaw = "hud_gameover_saw";
 
 constexpr int kStageLayer = 30; // the game-over drone and its camera, away from the track
 
+// The game's page, opened by the title screen's web control.
+const char* kGameWebsite = "https://example.org/sawfly";
+const char* kHelpMessage = "DRAG TO STEER THE DRONE\nTHE SAW CUTS WHAT PASSES THROUGH IT\n"
+                           "SWIPE TO SLASH THE BOSS";
+constexpr float kHelpSeconds = 4;
+
 struct Builder {
     World& world;
 
@@ -133,6 +139,15 @@ struct Builder {
         GameObject* g = At(name, parent, {0.5f, 1}, pos, {124, 124}, {0.5f, 1});
         Paint(g, kChip, HudSpriteNames::kRound);
         Bind(g, operation);
+        return g;
+    }
+    // A round chip of the title screen's top-left corner with a word or sign on it.
+    GameObject* WordButton(const char* name, Transform* parent, Vec2 pos, const char* word, float size,
+                           const char* operation, const std::string& argument = {}) {
+        GameObject* g = At(name, parent, {0, 1}, pos, {124, 124}, {0, 1});
+        Paint(g, kChip, HudSpriteNames::kRound);
+        Bind(g, operation, {}, argument);
+        Label("Caption", &g->transform(), {0.5f, 0.5f}, {0, 0}, {120, 110}, word, size, kWhite, true);
         return g;
     }
     Image* Icon(const char* name, Transform* parent, const char* sprite, Color c = kWhite, float size = 84) {
@@ -267,6 +282,10 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
            HudSpriteNames::kTheme, {1, 1, 1, 1});
     b.Icon("Icon", &b.IconButton("DroneSkin", st, {0, -576}, "ChangeDroneSkin")->transform(),
            HudSpriteNames::kDrone);
+    // Help and the game's page, top left.
+    GameObject* help = b.WordButton("Help", t, {30, -30}, "?", 76, "ShowPopUPMessage", kHelpMessage);
+    help->GetComponent<HudControlBinding>()->duration = kHelpSeconds;
+    b.WordButton("Website", t, {30, -174}, "www", 38, "OpenURL", kGameWebsite);
 
     // ---- in-game read-outs
     GameObject* inGame = b.Fill("InGameHUD", canvas);
@@ -414,12 +433,18 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
 
     // ---- paused
     GameObject* pauseCard = nullptr;
-    GameObject* paused = b.Modal("PausePanel", canvas, {800, 560}, kTeal, &pauseCard);
+    GameObject* paused = b.Modal("PausePanel", canvas, {800, 900}, kTeal, &pauseCard);
     paused->SetActive(false);
-    b.Label("Header", &pauseCard->transform(), {0.5f, 0.5f}, {0, 160}, {760, 120}, "PAUSED", 96, kWhite,
+    b.Label("Header", &pauseCard->transform(), {0.5f, 0.5f}, {0, 310}, {760, 120}, "PAUSED", 96, kWhite,
             true);
-    b.WideButton("ResumeButton", &pauseCard->transform(), {0, -40}, "RESUME", kTeal, "TogglePause");
-    b.Label("Hint", &pauseCard->transform(), {0.5f, 0.5f}, {0, -190}, {760, 50}, "or press Esc", 32, kMuted);
+    b.WideButton("ResumeButton", &pauseCard->transform(), {0, 130}, "RESUME", kTeal, "TogglePause");
+    // Back to this level's title screen: the level starts over behind a short cover, with the
+    // title music.
+    GameObject* menu = b.WideButton("MenuButton", &pauseCard->transform(), {0, -40}, "MENU", kYellow,
+                                    "ResetThisLevel", {paused, inGame});
+    menu->GetComponent<HudControlBinding>()->then = {"ShowFakeLoad"};
+    b.WideButton("QuitButton", &pauseCard->transform(), {0, -210}, "QUIT", kRed, "ExitTheGame");
+    b.Label("Hint", &pauseCard->transform(), {0.5f, 0.5f}, {0, -350}, {760, 50}, "Esc resumes", 32, kMuted);
     canvasObject->AddComponent<PauseScreen>()->Panel = paused;
 
     // ---- pop-up message

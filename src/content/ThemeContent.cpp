@@ -98,7 +98,7 @@ void RegisterThemeContent() {
     for (int i = 0; i < 3; ++i)
         Assets::Register(ThemeNames::kPallete[i], Make(ThemeNames::kPallete[i], palette[i]));
 
-    const Color enemy[5] = {Rgb(255, 112, 96), Rgb(140, 214, 80), Rgb(156, 112, 232), Rgb(255, 200, 60),
+    const Color enemy[5] = {Rgb(255, 112, 96), Rgb(255, 120, 190), Rgb(156, 112, 232), Rgb(255, 200, 60),
                             Rgb(80, 176, 255)};
     for (int i = 0; i < 5; ++i)
         Assets::Register(ThemeNames::kEnemy[i], Make(ThemeNames::kEnemy[i], enemy[i], 0.4f));

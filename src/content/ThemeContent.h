@@ -13,7 +13,7 @@ struct ThemeNames {
     static constexpr const char* kSkyBox = "SkyBox";
     // Track surface, walls and trim, and accents: what palette colours 1 to 3 paint.
     static constexpr const char* kPallete[3] = {"Pallete_1", "Pallete_2", "Pallete_3"};
-    static constexpr const char* kEnemy[5] = {"Enemy_Coral", "Enemy_Lime", "Enemy_Violet", "Enemy_Sun",
+    static constexpr const char* kEnemy[5] = {"Enemy_Coral", "Enemy_Rose", "Enemy_Violet", "Enemy_Sun",
                                               "Enemy_Sky"};
 };
 

@@ -1,12 +1,48 @@
 #include "game/GameComponents.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/Collectables.h"
+#include "game/actors/EnemyMovement.h"
+#include "game/actors/EnemyPartVisibility.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/EnemySwitch.h"
+#include "game/actors/FinalBlock.h"
+#include "game/actors/FinishLineForNPC.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/endgame/EatingAnimationStates.h"
+#include "game/endgame/EnemyBoss.h"
+#include "game/endgame/EnemyFaceExpression.h"
+#include "game/endgame/EnemyParts.h"
+#include "game/endgame/FollowTheObject.h"
+#include "game/endgame/LastLevelController.h"
+#include "game/endgame/RouletteAccelarators.h"
+#include "game/endgame/SawNoseRotationScript.h"
+#include "game/endgame/TubeContainerScript.h"
+#include "game/endgame/VariousStates.h"
+#include "game/cutting/CutterMethod.h"
+#include "game/cutting/MeshInformation.h"
+#include "game/cutting/SawEffects.h"
+#include "game/player/CustomCarrotMovement.h"
+#include "game/player/Drone.h"
+#include "game/player/DroneTilt.h"
+#include "game/player/Health.h"
+#include "game/player/MovementScript.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/Propeller.h"
+#include "game/player/RopeControl.h"
+#include "game/player/SpecialSawControls.h"
+#include "game/level/DamagableGenerator.h"
 #include "game/level/EnemyGeneration.h"
+#include "game/level/GizmoDrawerScript.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/PoolingScript.h"
+#include "game/level/PathGeneration.h"
 #include "game/level/TileScript.h"
+#include "game/level/YummiesGenerator.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraInfo.h"
 #include "game/presentation/CameraManager.h"
@@ -21,6 +57,14 @@
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/StartTheGame.h"
 #include "game/presentation/SwipeLogger.h"
+#include "game/presentation/SimpleMovementAnimation.h"
+#include "game/presentation/Rotate.h"
+#include "game/presentation/SetAnimationSpeed.h"
+#include "game/presentation/RandomSmoothMovement.h"
+#include "game/presentation/testTrigger.h"
+#include "game/presentation/ColorInfo.h"
+#include "game/presentation/WindDustColor.h"
+#include "game/presentation/SendColorInfo.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelActivationUnit.h"
 #include "game/progress/LevelMaster.h"
@@ -46,16 +90,60 @@ void RegisterGameComponents() {
     r.Register<PauseScreen>();
     r.Register<StartTheGame>();
     r.Register<SwipeLogger>();
+    r.Register<SimpleMovementAnimation>();
+    r.Register<Rotate>();
+    r.Register<SetAnimationSpeed>();
+    r.Register<RandomSmoothMovement>();
+    r.Register<testTrigger>();
+    r.Register<ColorInfo>();
+    r.Register<WindDustColor>();
+    r.Register<SendColorInfo>();
     r.Register<PoolingScript>();
     r.Register<LevelGenerator>();
     r.Register<TileScript>();
     r.Register<PathSegmentInformation>();
     r.Register<EnemyGeneration>();
+    r.Register<PathGeneration>();
+    r.Register<GizmoDrawerScript>();
+    r.Register<YummiesGenerator>();
+    r.Register<DamagableGenerator>();
+    r.Register<EnemyScript>();
+    r.Register<EnemyMovement>();
+    r.Register<EnemyPartVisibility>();
+    r.Register<FinishLineForNPC>();
+    r.Register<EnemySwitch>();
+    r.Register<Collectables>();
+    r.Register<GoodCollectables>();
+    r.Register<BadCollectables>();
+    r.Register<ScoreMultiplier>();
+    r.Register<FinalBlock>();
     r.Register<CameraManager>();
     r.Register<CameraInfo>();
     r.Register<CameraFollow>();
     r.Register<CameraWallHack>();
     r.Register<CutoutObject>();
+    r.Register<PlayerScript>();
+    r.Register<Health>();
+    r.Register<MovementScript>();
+    r.Register<CustomCarrotMovement>();
+    r.Register<Drone>();
+    r.Register<Propeller>();
+    r.Register<DroneTilt>();
+    r.Register<RopeControl>();
+    r.Register<SpecialSawControls>();
+    r.Register<CutterMethod>();
+    r.Register<SawEffects>();
+    r.Register<MeshInformation>();
+    r.Register<FollowTheObject>();
+    r.Register<SawNoseRotationScript>();
+    r.Register<EnemyBoss>();
+    r.Register<EnemyParts>();
+    r.Register<EnemyFaceExpression>();
+    r.Register<TubeContainerScript>();
+    r.Register<VariousStates>();
+    r.Register<EatingAnimationStates>();
+    r.Register<LastLevelController>();
+    r.Register<RouletteAccelarators>();
 }
 
 } // namespace sawfly

@@ -1,5 +1,6 @@
 // The two programs, run as a player or a CI job would run them.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +23,12 @@ struct Outcome {
 Outcome Exec(const std::string& command) {
     Outcome r;
     FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
+    if (!p)
+        return r;
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
@@ -87,13 +90,15 @@ TEST(SawflyProgram, ABrokenContentFileStopsWithItsNameAndJsonPath) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 12, "\"SceneId\": \"one\"");
     std::ofstream(level) << text;
-    Outcome r = Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --content " + content.str());
+    Outcome r =
+        Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --content " + content.str());
     EXPECT_NE(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("level1.json: /objects/"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("/fields/SceneId"), std::string::npos) << r.output;
 
     fs::remove(content.path / "build.json");
-    Outcome missing = Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str() + " --content " + content.str());
+    Outcome missing =
+        Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str() + " --content " + content.str());
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.output.find("build.json"), std::string::npos) << missing.output;
 }
@@ -106,4 +111,105 @@ TEST(AuthorProgram, TheCommittedContentIsWhatTheRecipesBuild) {
     ASSERT_EQ(Exec(kAuthor + " --out " + b.str()).status, 0);
     Outcome diff = Exec("diff -r " + a.str() + " " + b.str());
     EXPECT_EQ(diff.status, 0) << diff.output;
+}
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+} // namespace
+
+TEST(SawflyProgram, AReplayedRecordingReachesTheSameEndState) {
+    TempDir a, b, c;
+    std::string rec = (a.path / "run.jsonl").string();
+    Outcome live = Exec(kSawfly + " --headless --autoplay --frames 240 --seed 9 --data-dir " + a.str() +
+                        " --record " + rec + " --dump-state " + (a.path / "dump.json").string());
+    ASSERT_EQ(live.status, 0) << live.output;
+    std::string recording = ReadAll(rec);
+    EXPECT_NE(recording.find("\"event\":\"touch_down\""), std::string::npos) << "the title swipe is recorded";
+    for (const TempDir* d : {&b, &c}) {
+        Outcome r = Exec(kSawfly + " --headless --replay " + rec + " --data-dir " + d->str() +
+                         " --dump-state " + (d->path / "dump.json").string());
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    std::string dump = ReadAll(a.path / "dump.json");
+    EXPECT_NE(dump.find("\"state\":\"PLAYING\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"frames\":240"), std::string::npos) << dump;
+    EXPECT_EQ(ReadAll(b.path / "dump.json"), dump);
+    EXPECT_EQ(ReadAll(c.path / "dump.json"), dump);
+
+    // In the window (offscreen here) the recorded time steps replace the real ones.
+    TempDir w;
+    Outcome window = Exec("SDL_VIDEODRIVER=offscreen " + kSawfly + " --replay " + rec + " --data-dir " +
+                          w.str() + " --dump-state " + (w.path / "dump.json").string());
+    if (window.status != 0 && window.output.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << window.output;
+    ASSERT_EQ(window.status, 0) << window.output;
+    EXPECT_EQ(ReadAll(w.path / "dump.json"), dump);
+}
+
+TEST(SawflyProgram, ARecordingThatCannotBePlayedExitsWithTwoNamingItsLine) {
+    TempDir data;
+    std::string bad = (data.path / "bad.jsonl").string();
+    std::ofstream(bad) << "{\"recording\":\"sawfly\",\"version\":1,\"seed\":1,\"screen\":[1080,1920]}\n"
+                       << "{\"frame\":0,\"dt\":0.016}\n{\"frame\":1,\"d";
+    std::string missing = (data.path / "missing.jsonl").string();
+    std::string foreign = (data.path / "prefs.txt").string();
+    std::ofstream(foreign) << "hello\n";
+    for (auto [file, line] : {std::pair{bad, 3}, {missing, 1}, {foreign, 1}}) {
+        Outcome r = Exec(kSawfly + " --headless --replay " + file + " --data-dir " + data.str());
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(file + ":" + std::to_string(line) + ":"), std::string::npos) << r.output;
+    }
+    Outcome both = Exec(kSawfly + " --headless --autoplay --replay " + bad);
+    EXPECT_EQ(both.status, 2) << both.output;
+}
+
+TEST(SawflyProgram, AutoplayWithTheSameSeedGivesTheSameDump) {
+    TempDir a, b;
+    for (const TempDir* d : {&a, &b}) {
+        Outcome r = Exec(kSawfly + " --headless --autoplay --frames 1800 --seed 21 --data-dir " + d->str() +
+                         " --dump-state " + (d->path / "dump.json").string());
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    std::string dump = ReadAll(a.path / "dump.json");
+    EXPECT_NE(dump.find("\"frames\":1800"), std::string::npos) << dump;
+    EXPECT_EQ(ReadAll(b.path / "dump.json"), dump);
+}
+
+TEST(SawflyProgram, AutoplayPlaysLevelsInOrderThroughThePanelsAndTheNextRunGoesOn) {
+    TempDir data;
+    std::string dumpFile = (data.path / "dump.json").string();
+    Outcome r = Exec(kSawfly + " --headless --autoplay --levels 3 --seed 1 --data-dir " + data.str() +
+                     " --dump-state " + dumpFile);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("results [1 "), std::string::npos) << r.output;
+    nlohmann::json dump = nlohmann::json::parse(ReadAll(dumpFile));
+    ASSERT_EQ(dump["results"].size(), 3u) << dump.dump();
+    int lastWon = 0, level = 1;
+    for (const auto& res : dump["results"]) {
+        // A lost level is retried, so the next result is the same level again.
+        EXPECT_EQ(res["level"], level) << dump.dump();
+        EXPECT_TRUE(res["outcome"] == "won" || res["outcome"] == "lost") << res.dump();
+        EXPECT_GE(res["stars"].get<int>(), 0);
+        EXPECT_LE(res["stars"].get<int>(), 3);
+        if (res["outcome"] == "won") {
+            lastWon = res["level"];
+            ++level;
+        }
+    }
+    ASSERT_GT(lastWon, 0) << "the autoplayer wins a level" << dump.dump();
+    EXPECT_GT(dump["total"].get<int>(), 0) << "the rewards were taken and saved";
+
+    // The saved progress: the next run shows the level after the last one won, same total.
+    Outcome next =
+        Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str() + " --dump-state " + dumpFile);
+    ASSERT_EQ(next.status, 0) << next.output;
+    nlohmann::json again = nlohmann::json::parse(ReadAll(dumpFile));
+    EXPECT_EQ(again["level"], lastWon + 1) << next.output;
+    EXPECT_EQ(again["total"], dump["total"]);
+    EXPECT_EQ(again.count("results"), 0u) << "results come with --levels only";
 }

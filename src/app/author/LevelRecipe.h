@@ -14,6 +14,16 @@ struct LevelRecipe {
     std::vector<std::string> segments{"Segment-Center"};
     int enemyTileFrequency = 3;
     int enemyMaxNumber = 3;
+    // Pickups: a health pickup on every healthEvery-th tile, a hazard on every hazardEvery-th
+    // (0: none); multiplier gates and bridges on the listed tiles; one figure in crystalShare
+    // carries a crystal (in percent).
+    int healthEvery = 0;
+    int hazardEvery = 0;
+    std::vector<int> gateTiles;
+    std::vector<int> wallTiles;
+    int crystalShare = 30;
+    // The roulette deck of doors (with its accelerator gates) before the finish line.
+    bool rouletteDeck = false;
     // The level's description, stored in the main scene's tuning.
     EndingType ending = EndingType::NOT_INTERACTIVE;
     float duration = 30;

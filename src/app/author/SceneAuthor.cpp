@@ -1,21 +1,39 @@
 #include "app/author/SceneAuthor.h"
 
+#include "app/author/ActorAuthor.h"
+#include "content/EndgameContent.h"
+#include "content/FigureContent.h"
+#include "content/PhysicsLayers.h"
+
 #include "content/HudLayout.h"
 #include "content/SoundContent.h"
 #include "content/ThemeContent.h"
 #include "content/TrackContent.h"
-#include "game/presentation/AudioManager.h"
-#include "game/presentation/ColorManager.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/FinalBlock.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/endgame/EnemyBoss.h"
+#include "game/endgame/FollowTheObject.h"
+#include "game/endgame/LastLevelController.h"
+#include "game/endgame/SawNoseRotationScript.h"
+#include "game/endgame/TubeContainerScript.h"
+#include "game/endgame/VariousStates.h"
+#include "game/level/DamagableGenerator.h"
 #include "game/level/EnemyGeneration.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/PoolingScript.h"
 #include "game/level/TileScript.h"
+#include "game/level/YummiesGenerator.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/SpecialSawControls.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraInfo.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/ColorManager.h"
+#include "game/presentation/CutoutObject.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelActivationUnit.h"
@@ -23,12 +41,14 @@
 #include "game/progress/SceneLoadingController.h"
 #include "platform/io/SceneWriter.h"
 #include "platform/io/Templates.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Assets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
+#include "platform/services/Random.h"
 
 #include <algorithm>
 #include <fstream>
@@ -58,20 +78,54 @@ void AddSegment(World& w, GameObject* tile, TileScript* script, const char* name
     auto* info = seg->AddComponent<PathSegmentInformation>();
     for (size_t i = 0; i < xs.size(); ++i) {
         float z = -length / 2 + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(xs.size());
-        GameObject* p = Child(w, ("P" + std::to_string(i)).c_str(), seg, {xs[i], 0.5f, z});
+        GameObject* p = Child(w, ("P" + std::to_string(i)).c_str(), seg, {xs[i], RigSizes::kFlyHeight, z});
         info->WayPoints.emplace_back(&p->transform());
     }
     script->AllSegmentsInMe.emplace_back(info);
     seg->SetActive(on);
 }
 
+// Solid ground under a tile: the halves of cut figures land on it.
+void AddGround(GameObject* g, float length) {
+    g->layer = PhysicsLayers::kTrack;
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = {S::kTileWidth + 0.6f, S::kTileThickness, length};
+}
+
+// Places across a tile, left to right, at `z` along it and on its surface.
+std::vector<EnemeyPerSegment> Places(World& w, GameObject* tile, const char* group, float z) {
+    GameObject* holder = Child(w, group, tile);
+    std::vector<EnemeyPerSegment> places;
+    const char* names[] = {"Left", "Centre", "Right"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* p =
+            Child(w, names[i], holder, {2.2f * static_cast<float>(i - 1), S::kTileThickness / 2, z});
+        EnemeyPerSegment place;
+        place.SegmentSide = &p->transform();
+        place.EnemyCount = 1;
+        places.push_back(place);
+    }
+    return places;
+}
+
 GameObject* BuildTile(World& w) {
     GameObject* tile = Child(w, "Tile", nullptr);
     AddVisual(tile, "TileGround", "Ground");
-    AddVisual(Child(w, "RailLeft", tile, {-(S::kTileWidth / 2 + 0.15f), S::kWallHeight / 2, 0}), "TileRail", "Rail");
-    AddVisual(Child(w, "RailRight", tile, {S::kTileWidth / 2 + 0.15f, S::kWallHeight / 2, 0}), "TileRail", "Rail");
+    AddGround(tile, S::kTileLength);
+    AddVisual(Child(w, "RailLeft", tile, {-(S::kTileWidth / 2 + 0.15f), S::kWallHeight / 2, 0}), "TileRail",
+              "Rail");
+    AddVisual(Child(w, "RailRight", tile, {S::kTileWidth / 2 + 0.15f, S::kWallHeight / 2, 0}), "TileRail",
+              "Rail");
     auto* script = tile->AddComponent<TileScript>();
-    tile->AddComponent<EnemyGeneration>();
+    auto* enemies = tile->AddComponent<EnemyGeneration>();
+    enemies->TS = script;
+    enemies->EnemySpawnCountPerSegment = Places(w, tile, "Figures", 0);
+    auto* goodies = tile->AddComponent<YummiesGenerator>();
+    goodies->WhereToSpawn = Places(w, tile, "Goodies", 3.5f);
+    goodies->RandomPositionSpawn = true;
+    auto* baddies = tile->AddComponent<DamagableGenerator>();
+    baddies->WhereToSpawn = Places(w, tile, "Baddies", -3.5f);
+    baddies->RandomPositionSpawn = true;
     const float L = S::kTileLength;
     AddSegment(w, tile, script, "Segment-Center", {0, 0, 0, 0}, L, true);
     AddSegment(w, tile, script, "Segment-Left", {-2, -2, -2, -2}, L, false);
@@ -80,11 +134,20 @@ GameObject* BuildTile(World& w) {
     return tile;
 }
 
-GameObject* BuildWayPoint(World& w) { return Child(w, "WayPoint", nullptr); }
+GameObject* BuildWayPoint(World& w) {
+    return Child(w, "WayPoint", nullptr);
+}
 
-Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 pos, Vec3 euler, Transform* follow,
-                       bool main) {
-    GameObject* g = Child(w, name, parent, pos);
+// A level camera. Cameras follow the rig's travel along the track; their container stands near
+// the close-up stop, so the close-up move (local to it) ends just behind the resting drone.
+// `offset` is the camera's place relative to the rig at its start.
+Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 offset, Vec3 euler,
+                       Transform* follow, Transform* drone, bool main) {
+    const Vec3 rigStart = follow->position();
+    const Vec3 container = parent->transform().position();
+    // The first frame moves a camera by the rig's whole local z.
+    const Vec3 local(offset.x, rigStart.y + offset.y - container.y, offset.z - container.z);
+    GameObject* g = Child(w, name, parent, local);
     g->transform().SetLocalEulerAngles(euler);
     auto* cam = g->AddComponent<Camera>();
     cam->fieldOfView = 60;
@@ -93,6 +156,11 @@ Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 pos,
     g->tag = main ? "MainCamera" : "Untagged";
     g->AddComponent<CameraInfo>()->info = cam;
     g->AddComponent<CameraFollow>()->TargetToFollow = follow;
+    auto* cutout = g->AddComponent<CutoutObject>();
+    cutout->targetObject = drone;
+    cutout->wallMask = PhysicsLayers::Mask(PhysicsLayers::kWalls);
+    // Collected crystals fly here: the upper right of the view.
+    Child(w, "CrystalTarget", g, {1.6f, 2.6f, 5});
     return cam;
 }
 
@@ -117,8 +185,8 @@ bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
 
 bool SceneAuthor::BuildAll(const std::vector<LevelRecipe>& levels) {
     written_.clear();
-    return WriteTemplates() && WriteMainScene(levels) && std::all_of(levels.begin(), levels.end(),
-                                                                     [&](const LevelRecipe& r) { return WriteLevel(r); }) &&
+    return WriteTemplates() && WriteMainScene(levels) &&
+           std::all_of(levels.begin(), levels.end(), [&](const LevelRecipe& r) { return WriteLevel(r); }) &&
            WriteBuildList(levels);
 }
 
@@ -127,7 +195,8 @@ bool SceneAuthor::WriteTemplates() {
         World w;
         w.BeginDeferredHooks();
         GameObject* tile = BuildTile(w);
-        if (!Save("templates/Tile.json", SceneWriter::Write({tile}))) return false;
+        if (!Save("templates/Tile.json", SceneWriter::Write({tile})))
+            return false;
     }
     World w;
     w.BeginDeferredHooks();
@@ -159,7 +228,8 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     // The saved progress loads before the level loader reads it.
     Child(w, "DataManager", managers)->AddComponent<DataManager>();
     Child(w, "SceneLoadingController", managers)->AddComponent<SceneLoadingController>();
-    Child(w, "GameController", managers)->AddComponent<GameController>()->DefaultEnergyColor = {86, 214, 120, 255};
+    Child(w, "GameController", managers)->AddComponent<GameController>()->DefaultEnergyColor = {86, 214, 120,
+                                                                                                255};
     Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
     auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
     cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};
@@ -182,6 +252,15 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
 bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     World w;
     w.BeginDeferredHooks(); // no hook runs while authoring
+    // The same recipe draws the same figures, paths and pickups.
+    Random::InitState(7919u * static_cast<std::uint32_t>(recipe.sceneId) + 17u);
+    // The track's borders, for the paths' scatter; not saved with the level.
+    GameObject* tuning = Child(w, "AuthoringTuning", nullptr);
+    auto* gv = tuning->AddComponent<GlobalVariables>();
+    gv->LeftBorder = &Child(w, "LeftBorder", tuning, {-S::kTileWidth / 2 + 0.4f, 0, 0})->transform();
+    gv->RightBorder = &Child(w, "RightBorder", tuning, {S::kTileWidth / 2 - 0.4f, 0, 0})->transform();
+    gv->WorldWidthInUnits = S::kTileWidth - 0.8f;
+
     Templates templates((folder_ / "templates").string());
     GameObject* unitObject = Child(w, "LevelActivationUnit", nullptr);
     GameObject* root = Child(w, "Level", nullptr);
@@ -189,7 +268,6 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
 
     GameObject* holder = Child(w, "Templates", root);
     holder->SetActive(false);
-    std::string err;
     GameObject* tileTemplate = templates.Instantiate("Tile", &holder->transform());
     GameObject* wayPointTemplate = templates.Instantiate("WayPoint", &holder->transform());
     if (!tileTemplate || !wayPointTemplate) {
@@ -198,6 +276,12 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     }
     tileTemplate->name = "Tile";
     wayPointTemplate->name = "WayPoint";
+    EnemyScript* jelly = BuildJellyTemplate(w, &holder->transform());
+    Collectables* health = BuildHealthTemplate(w, &holder->transform());
+    Collectables* hazard = BuildHazardTemplate(w, &holder->transform());
+    tileTemplate->GetComponent<EnemyGeneration>()->EnemyPrefab = jelly;
+    tileTemplate->GetComponent<YummiesGenerator>()->GoodiesPrefab = health;
+    tileTemplate->GetComponent<DamagableGenerator>()->BaddyPrefab = hazard;
 
     GameObject* genObject = Child(w, "LevelGenerator", root);
     auto* gen = genObject->AddComponent<LevelGenerator>();
@@ -217,40 +301,122 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     // The finish piece is the container's last child; new tiles go in before it.
     GameObject* finish = Child(w, "FinishTile", blocks);
     AddVisual(finish, "FinishGround", "FinishLine");
+    AddGround(finish, S::kTileLength * 2);
     auto* finishScript = finish->AddComponent<TileScript>();
     finishScript->LevelMaster = gen;
     AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
 
-    for (int b = 0; b < recipe.tileBatches; ++b) gen->InstantiateATIle();
+    for (int b = 0; b < recipe.tileBatches; ++b)
+        gen->InstantiateATIle();
     const int tiles = recipe.tileBatches * LevelGenerator::kTilesPerInstantiate;
-    finish->transform().SetPosition({0, 0, S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2});
+    const float finishZ = S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
+    finish->transform().SetPosition({0, 0, finishZ});
 
     // Each tile takes its route from the recipe.
+    std::vector<GameObject*> track;
     for (int i = 0; i < tiles; ++i) {
         GameObject* tile = &blocks->transform().GetChild(i)->gameObject();
         tile->name = "Tile_" + std::to_string(i);
+        track.push_back(tile);
         const std::string& wanted = recipe.segments[static_cast<size_t>(i) % recipe.segments.size()];
         for (Transform* c : tile->transform().children())
             if (c->gameObject().GetComponent<PathSegmentInformation>())
                 c->gameObject().SetActive(c->gameObject().name == wanted);
     }
+    // Waypoints, then the figures of every few tiles with their paths.
     gen->TileRebuildThemselvesFromScratch();
+
+    // Figures from the start: the first tiles hold one at each place at least.
+    for (int i = 1; i <= 2 && i + 1 < tiles; ++i) {
+        auto* spawner = track[static_cast<size_t>(i)]->GetComponent<EnemyGeneration>();
+        if (spawner->EnemiesFromThisSegment.size() < 2) {
+            spawner->RemoveAllEnemies();
+            spawner->GenerateEnemies(false);
+        }
+    }
+    // Each figure's colour, and a crystal on some.
+    for (GameObject* tile : track)
+        for (const Ref<EnemyScript>& e : tile->GetComponent<EnemyGeneration>()->EnemiesFromThisSegment)
+            if (EnemyScript* figure = e.Get())
+                DressJelly(*figure, Random::Range(0, 1000), Random::Range(0, 100) < recipe.crystalShare);
+
+    // Pickups: never on the first tile, nor on the last before the finish.
+    for (int i = 1; i + 1 < tiles; ++i) {
+        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0)
+            track[static_cast<size_t>(i)]->GetComponent<YummiesGenerator>()->GenerateCollectable();
+        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0)
+            track[static_cast<size_t>(i)]->GetComponent<DamagableGenerator>()->GenerateCollectable();
+    }
+    for (int i : recipe.gateTiles)
+        if (i > 0 && i < tiles) {
+            const float side = Random::Range(0, 2) == 0 ? -2.f : 2.f;
+            BuildGate(w, &track[static_cast<size_t>(i)]->transform(), {side, S::kTileThickness / 2, -1});
+        }
+    for (int i : recipe.wallTiles)
+        if (i > 0 && i < tiles)
+            BuildWall(w, &track[static_cast<size_t>(i)]->transform(), {0, 0, -S::kTileLength / 2});
 
     // The land the track runs over, reaching past the horizon.
     AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
               "FieldMaterial");
 
-    GameObject* spawn = Child(w, "PlayerSpawnPoint", root, {0, 1, -S::kTileLength / 2});
+    const Vec3 start(0, RigSizes::kFlyHeight, -S::kTileLength / 2);
+    GameObject* spawn = Child(w, "PlayerSpawnPoint", root, start);
     auto* master = Child(w, "LevelMaster", root)->AddComponent<LevelMaster>();
     master->PlayerDefaultSpawnPoint = spawn;
-    GameObject* lead = Child(w, "LeadTarget", root, {0, 1, -S::kTileLength / 2});
 
-    GameObject* cameras = Child(w, "Cameras", root);
-    Transform* follow = &lead->transform();
-    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5.5f, -15}, {18, 0, 0}, follow, true);
-    AddLevelCamera(w, cameras, "Camera-Top", {0, 14, -10}, {55, 0, 0}, follow, false);
-    AddLevelCamera(w, cameras, "Camera-Side", {7, 5, -14}, {16, -24, 0}, follow, false);
-    AddLevelCamera(w, cameras, "Camera-Close", {0, 3.2f, -11}, {12, 0, 0}, follow, false);
+    // The end of the run: the line the rig crosses, where it comes to rest, the finale before
+    // it, and the enemies' line beyond.
+    const Vec3 closeUp(0, RigSizes::kRestHeight, finishZ - 2);
+    GameObject* closeUpStop = Child(w, "FinalCloseUpStopPosition", root, closeUp);
+    GameObject* finalStop = Child(w, "FinalStopPosition", root, closeUp + Vec3(0, 0, 2));
+    RigLinks links;
+    links.level = gen;
+    links.wayPoints = wayPoints;
+    links.finalTile = &finish->transform();
+    links.finalStop = &finalStop->transform();
+    links.closeUpStop = &closeUpStop->transform();
+    PlayerRig rig = BuildPlayerRig(w, &root->transform(), start, links);
+
+    EndgameStage stage =
+        BuildEndgameStage(w, &root->transform(), {0, S::kTileThickness / 2, closeUp.z + 3}, gen, rig.player);
+    VariousStates* cake = BuildEnergyCake(w, &root->transform(), closeUp + Vec3(1.4f, -1.2f, 2.2f), 0.6f);
+    rig.player->EnemyBossScript = stage.boss;
+    rig.player->CakeMeshTransformation = cake;
+    SawNoseRotationScript* nose = BuildSawNose(w, &rig.drone->transform(), gen, stage.boss, rig.cutter);
+    rig.follower->SawNose = nose;
+    // The saw hangs under the nose: once off its rope it stands at the nose and slashes with it.
+    Transform& saw = rig.saw->transform();
+    saw.SetParent(&nose->transform(), true);
+    rig.sawLook->SetParent(&nose->transform(), false);
+    BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
+    BuildEnemyLine(w, &root->transform(), {0, 0, finishZ + S::kTileLength - 1});
+
+    if (recipe.rouletteDeck) {
+        // Doors across the last tile before the finish; the saw takes one. Accelerator gates
+        // before it shuffle the deck.
+        const float deckZ = S::kTileLength * static_cast<float>(tiles - 1);
+        RouletteDeck deck = BuildRouletteDeck(w, &root->transform(), {0, S::kTileThickness / 2, deckZ});
+        const int rewards[] = {1, 3, 0, 6, 2};
+        for (size_t i = 0; i < deck.doors.size(); ++i) {
+            auto* door = deck.doors[i]->AddComponent<FinalBlock>();
+            door->ParentScript = deck.controller;
+            door->HowManyPropellersToFix = rewards[i % std::size(rewards)];
+            door->energyAmount = 0.2f;
+        }
+        for (int k = 1; k <= 2; ++k)
+            BuildAcceleratorGate(w, &root->transform(),
+                                 {0, S::kTileThickness / 2, deckZ - S::kTileLength * k}, deck.controller);
+    }
+
+    // The close-up move ends 1.8 above and 0.8 behind this point: above and behind the drone.
+    GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 0.7f, -2.4f));
+    Transform* follow = &rig.root->transform();
+    Transform* drone = &rig.drone->transform();
+    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5, -14}, {17, 0, 0}, follow, drone, true);
+    AddLevelCamera(w, cameras, "Camera-Top", {0, 13, -6}, {60, 0, 0}, follow, drone, false);
+    AddLevelCamera(w, cameras, "Camera-Side", {7, 4.5f, -11}, {24, -28, 0}, follow, drone, false);
+    AddLevelCamera(w, cameras, "Camera-Close", {0, 3.5f, -8.5f}, {26, 0, 0}, follow, drone, false);
 
     unitObject->AddComponent<LevelActivationUnit>()->Level = root;
     std::vector<GameObject*> roots{unitObject, root};
@@ -262,7 +428,8 @@ bool SceneAuthor::WriteBuildList(const std::vector<LevelRecipe>& levels) {
     nlohmann::ordered_json j;
     j["scenes"] = nlohmann::ordered_json::array();
     j["scenes"].push_back("scenes/main.json");
-    for (const LevelRecipe& r : levels) j["scenes"].push_back("scenes/level" + std::to_string(r.sceneId) + ".json");
+    for (const LevelRecipe& r : levels)
+        j["scenes"].push_back("scenes/level" + std::to_string(r.sceneId) + ".json");
     return Save("build.json", j.dump(2) + "\n");
 }
 

@@ -10,7 +10,7 @@ namespace sawfly {
 // Builds the content folder: templates, the main scene, one scene per level recipe and
 // build.json. The same recipes give byte-identical files.
 class SceneAuthor {
-public:
+  public:
     explicit SceneAuthor(std::filesystem::path contentFolder);
     // False, with the reason in error(), when a file could not be written or read back.
     bool BuildAll(const std::vector<LevelRecipe>& levels);
@@ -18,7 +18,7 @@ public:
     // Relative paths of every file BuildAll writes.
     const std::vector<std::string>& written() const { return written_; }
 
-private:
+  private:
     bool WriteTemplates();
     bool WriteMainScene(const std::vector<LevelRecipe>& levels);
     bool WriteLevel(const LevelRecipe& recipe);

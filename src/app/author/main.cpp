@@ -53,14 +53,16 @@ int main(int argc, char** argv) {
     RegisterContent();
 
     fs::path target = check ? fs::temp_directory_path() / ("sawfly-author-" + std::to_string(getpid())) : out;
-    if (check) fs::remove_all(target);
+    if (check)
+        fs::remove_all(target);
     SceneAuthor author(target);
     if (!author.BuildAll(GameLevelRecipes())) {
         std::cerr << "sawfly-author: " << author.error() << "\n";
         return 1;
     }
     if (!check) {
-        std::cout << "sawfly-author: wrote " << author.written().size() << " files to " << out.string() << "\n";
+        std::cout << "sawfly-author: wrote " << author.written().size() << " files to " << out.string()
+                  << "\n";
         return 0;
     }
     int differ = 0;

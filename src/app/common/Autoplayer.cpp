@@ -1,46 +1,302 @@
 #include "app/common/Autoplayer.h"
 
+#include "game/actors/BadCollectables.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
+#include "game/player/MovementScript.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/SpecialSawControls.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sawfly {
 
 namespace {
-constexpr std::int64_t kFinger = 7001;
+
+constexpr std::int64_t kSwipeFinger = 7001;
+constexpr std::int64_t kSteerFinger = 7002;
+constexpr std::int64_t kTapFinger = 7003;
 constexpr int kSwipeFrames = 6;
-constexpr int kSettleFrames = 20; // lets the title screen show before swiping it
+constexpr int kSettleFrames = 20; // lets a screen show before touching it
+constexpr int kPanelFrames = 45;  // a panel is read before its controls are pressed
+constexpr int kEndGameSwipeEvery = 20;
+constexpr int kScoutEvery = 30;       // frames between two looks over the whole scene
+constexpr float kHorizon = 30;        // world units ahead that the planner looks at
+constexpr float kSteerHeight = 0.25f; // share of the screen's height where the finger rests
+
+bool Shown(const Ref<GameObject>& g) {
+    return g && g->activeInHierarchy();
+}
+
+Vec2 CentreOf(Button& b) {
+    if (auto* rt = b.GetComponent<RectTransform>()) {
+        Rect r = rt->GetScreenRect();
+        return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    }
+    return Screen::size() * 0.5f;
+}
+
+// The first button named `name` under `root`.
+Button* ButtonNamed(GameObject& root, std::string_view name) {
+    if (root.name == name)
+        if (auto* b = root.GetComponent<Button>())
+            return b;
+    for (Transform* c : root.transform().children())
+        if (Button* b = ButtonNamed(c->gameObject(), name))
+            return b;
+    return nullptr;
+}
+
 } // namespace
 
-void Autoplayer::BeforeFrame(World&) {
-    Vec2 screen = Screen::size();
-    if (swipeFrame_ >= 0) {
-        ++swipeFrame_;
-        Vec2 at = start_ + Vec2(0, screen.y * 0.05f * static_cast<float>(swipeFrame_));
-        if (swipeFrame_ < kSwipeFrames) {
-            Input::FeedTouchMove(kFinger, at);
-        } else {
-            Input::FeedTouchUp(kFinger, at);
-            swipeFrame_ = -1;
-            waitFrames_ = 0;
+float Autoplayer::FingerShareFor(float localX, float range) {
+    if (range <= 0)
+        return 0.5f;
+    return std::clamp((localX / range + 1.f) * 0.5f, 0.02f, 0.98f);
+}
+
+float Autoplayer::PlanLane(const std::vector<LaneObject>& ahead, float range, float current) {
+    if (range <= 0)
+        return 0;
+    constexpr int kLanes = 41;
+    float best = std::clamp(current, -range, range), bestScore = -1e30f;
+    for (int i = 0; i < kLanes; ++i) {
+        float x = -range + 2.f * range * static_cast<float>(i) / (kLanes - 1);
+        float score = -0.02f * std::abs(x - current);
+        for (const LaneObject& o : ahead) {
+            float d = x - o.x;
+            // Hazards reach wider: the saw swings on its rope.
+            float width = o.weight < 0 ? 1.1f : 0.7f;
+            score += o.weight * std::exp(-d * d / (width * width)) / (1.f + std::max(o.z, 0.f) / 8.f);
         }
+        if (score > bestScore + 1e-6f) {
+            bestScore = score;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void Autoplayer::Play(std::int64_t finger, std::vector<Vec2> path) {
+    gesture_ = Gesture{finger, std::move(path), 0};
+    StepGesture();
+}
+
+bool Autoplayer::StepGesture() {
+    if (!gesture_)
+        return false;
+    Gesture& g = *gesture_;
+    Vec2 p = g.path[g.at];
+    if (g.at == 0)
+        Input::FeedTouchDown(g.finger, p);
+    else if (g.at + 1 < g.path.size())
+        Input::FeedTouchMove(g.finger, p);
+    if (g.at + 1 == g.path.size() && g.at > 0)
+        Input::FeedTouchUp(g.finger, p);
+    if (++g.at >= g.path.size() || g.path.size() == 1) {
+        gesture_.reset();
+        if (leaving_) {
+            leaving_ = nullptr;
+            ++levelsLeft_;
+        }
+    }
+    return true;
+}
+
+void Autoplayer::Tap(Button& button) {
+    Vec2 at = CentreOf(button);
+    Play(kTapFinger, {at, at});
+}
+
+void Autoplayer::LiftSteering() {
+    if (!steering_)
+        return;
+    Input::FeedTouchUp(kSteerFinger, steerAt_);
+    steering_ = false;
+}
+
+void Autoplayer::BeforeFrame(World& world) {
+    if (gesture_) {
+        StepGesture();
         return;
     }
     auto* gc = GameController::Peek();
     auto* hud = hudManager::Peek();
-    bool onTitle = gc && hud && gc->currentGameState == GameState::PAUSE && hud->StartTheGameButton &&
-                   hud->StartTheGameButton->activeInHierarchy() &&
-                   !(hud->LoadingScreen && hud->LoadingScreen->activeInHierarchy());
-    if (!onTitle) {
+    if (!gc || !hud)
+        return;
+    Mode mode = Shown(hud->LoadingScreen)                     ? Mode::Loading
+                : gc->currentGameState == GameState::PAUSE    ? Mode::Title
+                : gc->currentGameState == GameState::GAMEOVER ? Mode::Panels
+                : gc->_GamePhase == GamePhase::END_GAME       ? Mode::EndGame
+                                                              : Mode::Run;
+    // Each screen is given its own time before it is touched.
+    if (mode != mode_)
+        waitFrames_ = 0;
+    mode_ = mode;
+    switch (mode) {
+    case Mode::Loading:
+        break;
+    case Mode::Title:
+        LiftSteering();
+        Title(world, *hud);
+        break;
+    case Mode::Run:
+        Run(world);
+        break;
+    case Mode::EndGame:
+        EndGame(world);
+        break;
+    case Mode::Panels:
+        LiftSteering();
+        Panels(world, *hud);
+        break;
+    }
+}
+
+void Autoplayer::Title(World&, hudManager& hud) {
+    if (!Shown(hud.StartTheGameButton)) {
         waitFrames_ = 0;
         return;
     }
-    if (++waitFrames_ < kSettleFrames) return;
-    start_ = Vec2(screen.x * 0.5f, screen.y * 0.3f);
-    Input::FeedTouchDown(kFinger, start_);
-    swipeFrame_ = 0;
+    if (++waitFrames_ < kSettleFrames)
+        return;
+    waitFrames_ = 0;
+    Vec2 screen = Screen::size();
+    Vec2 start(screen.x * 0.5f, screen.y * 0.3f);
+    std::vector<Vec2> path;
+    for (int i = 0; i <= kSwipeFrames; ++i)
+        path.push_back(start + Vec2(0, screen.y * 0.05f * static_cast<float>(i)));
+    Play(kSwipeFinger, std::move(path));
+    rewardTaken_ = false;
     ++levelsStarted_;
+}
+
+void Autoplayer::Scout(World& world) {
+    Scene* level = world.GetActiveScene();
+    if (scoutIn_ > 0 && scoutedLevel_ == level && player_) {
+        --scoutIn_;
+        return;
+    }
+    // A fresh look now and then: the level's things stay put in the scene's lists between.
+    scoutIn_ = kScoutEvery;
+    scoutedLevel_ = level;
+    player_ = world.FindObjectOfType<PlayerScript>();
+    sightings_.clear();
+    for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
+        sightings_.push_back({f, Sighting::Figure});
+    for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
+        sightings_.push_back({g, Sighting::Gate});
+    for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
+        sightings_.push_back({h, Sighting::Health});
+    for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
+        sightings_.push_back({b, Sighting::Hazard});
+}
+
+void Autoplayer::Run(World& world) {
+    Vec2 screen = Screen::size();
+    float share = 0.5f;
+    Scout(world);
+    PlayerScript* player = player_.Get();
+    auto* move = player ? player->GetComponent<MovementScript>() : nullptr;
+    Transform* rig = player ? player->transform().parent() : nullptr;
+    if (move && rig) {
+        std::vector<LaneObject> ahead;
+        // Figures: score, energy and the crystal they carry; gates raise the multiplier;
+        // health is worth most while a propeller is missing. Hazards that have not yet
+        // acted are kept away from the drone and the saw.
+        float health = player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f;
+        for (const Sighting& s : sightings_) {
+            Component* c = s.what.Get();
+            if (!c || !c->gameObject().activeInHierarchy())
+                continue;
+            float weight = 1.f;
+            switch (s.kind) {
+            case Sighting::Figure:
+                weight = 1.f;
+                break;
+            case Sighting::Gate:
+                weight = 1.6f;
+                break;
+            case Sighting::Health:
+                weight = health;
+                break;
+            case Sighting::Hazard: {
+                auto* b = static_cast<BadCollectables*>(c);
+                if (b->VisualRepresentation && !b->VisualRepresentation->activeInHierarchy())
+                    continue; // spent
+                weight = -3.f;
+                break;
+            }
+            }
+            Vec3 p = rig->InverseTransformPoint(c->transform().position());
+            if (p.z > 0.5f && p.z < kHorizon)
+                ahead.push_back({p.x, p.z, weight});
+        }
+        float lane = PlanLane(ahead, move->HorizontalDragRange, player->transform().localPosition().x);
+        share = FingerShareFor(lane, move->HorizontalDragRange);
+    }
+    Vec2 at(screen.x * share, screen.y * kSteerHeight);
+    if (!steering_) {
+        Input::FeedTouchDown(kSteerFinger, at);
+        steering_ = true;
+    } else if (at != steerAt_) {
+        Input::FeedTouchMove(kSteerFinger, at);
+    }
+    steerAt_ = at;
+}
+
+void Autoplayer::EndGame(World& world) {
+    LiftSteering();
+    if (++waitFrames_ < kEndGameSwipeEvery)
+        return;
+    waitFrames_ = 0;
+    Vec2 screen = Screen::size();
+    Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
+    // Across the saw where the camera shows it.
+    Camera* cam = Camera::main(world);
+    if (auto* saw = world.FindObjectOfType<SpecialSawControls>(); saw && cam) {
+        Vec3 p = cam->WorldToScreenPoint(saw->transform().position(), screen);
+        if (p.z > 0 && p.x > 0 && p.y > 0 && p.x < screen.x && p.y < screen.y)
+            centre = Vec2(std::clamp(p.x, screen.x * 0.3f, screen.x * 0.7f), p.y);
+    }
+    float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
+    swipeSide_ = -swipeSide_;
+    std::vector<Vec2> path;
+    for (int i = 0; i <= kSwipeFrames; ++i)
+        path.push_back(centre + Vec2(-reach + 2.f * reach * static_cast<float>(i) / kSwipeFrames, 0));
+    Play(kSwipeFinger, std::move(path));
+}
+
+void Autoplayer::Panels(World&, hudManager& hud) {
+    if (done())
+        return;
+    if (++waitFrames_ < kPanelFrames)
+        return;
+    waitFrames_ = 0;
+    if (Shown(hud.HUD_LevelStats)) {
+        if (!rewardTaken_ && hud.TakeRewardButton && hud.TakeRewardButton->IsInteractable()) {
+            rewardTaken_ = true;
+            Tap(*hud.TakeRewardButton);
+        } else if (hud.ContinueButton && hud.ContinueButton->IsInteractable()) {
+            leaving_ = hud.ContinueButton.Get();
+            Tap(*hud.ContinueButton);
+        }
+    } else if (Shown(hud.GameOverContainer)) {
+        if (Button* retry = ButtonNamed(*hud.GameOverContainer, "RetryButton")) {
+            leaving_ = retry;
+            Tap(*retry);
+        }
+    }
 }
 
 } // namespace sawfly

@@ -1,23 +1,88 @@
 #pragma once
 #include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace sawfly {
 
 class World;
+class hudManager;
+class Button;
+class Component;
+class PlayerScript;
+class Scene;
 
-// A built-in player that uses the game as a person would, through touches: it swipes the
-// title screen to start each level. Steering and cutting join it with the drone.
+// A built-in player that uses the game as a person would, through touches fed to Input:
+// it swipes the title screen, holds a finger down to steer the drone toward figures,
+// crystals, gates and health and away from hazards, swipes across the saw in the end
+// game, and leaves each level through its panel (reward and next level, or retry). It
+// reads the scene to decide where to touch and never calls the game's code.
 class Autoplayer {
-public:
+  public:
+    // `levels` > 0: done once that many levels have ended and been left through their panel.
+    explicit Autoplayer(int levels = 0) : levels_(levels) {}
+
     // Called once per frame, before the frame runs.
     void BeforeFrame(World& world);
-    int levelsStarted() const { return levelsStarted_; }
 
-private:
-    int swipeFrame_ = -1; // frame of the swipe in progress, -1 when none
-    Vec2 start_{0};
+    int levelsStarted() const { return levelsStarted_; }
+    int levelsLeft() const { return levelsLeft_; }
+    bool done() const { return levels_ > 0 && levelsLeft_ >= levels_; }
+
+    // Something on the track ahead, in the rig's frame: x sideways, z ahead. A positive
+    // weight draws the drone, a negative one keeps it away.
+    struct LaneObject {
+        float x = 0, z = 0, weight = 0;
+    };
+    // The sideways destination within ±`range` that best meets what lies ahead: near things
+    // count more than far ones, hazards more than prizes, and a small pull keeps the drone
+    // where it is (`current`) when nothing calls.
+    static float PlanLane(const std::vector<LaneObject>& ahead, float range, float current);
+
+    // Where the steering finger should be for a sideways destination `localX` in a range of
+    // ±`range`, as a share of the screen's width (the game maps the finger linearly).
+    static float FingerShareFor(float localX, float range);
+
+  private:
+    // One finger's path, a point a frame: down at the first, up at the last.
+    struct Gesture {
+        std::int64_t finger = 0;
+        std::vector<Vec2> path;
+        size_t at = 0;
+    };
+    struct Sighting {
+        Ref<Component> what;
+        enum Kind { Figure, Gate, Health, Hazard } kind;
+    };
+    void Scout(World& world);
+    void Title(World& world, hudManager& hud);
+    void Run(World& world);
+    void EndGame(World& world);
+    void Panels(World& world, hudManager& hud);
+    void Play(std::int64_t finger, std::vector<Vec2> path);
+    void Tap(Button& button);
+    void LiftSteering();
+    bool StepGesture(); // true while a gesture is under way
+
+    enum class Mode { Loading, Title, Run, EndGame, Panels };
+    Mode mode_ = Mode::Loading;
+    std::optional<Gesture> gesture_;
+    Ref<PlayerScript> player_;
+    std::vector<Sighting> sightings_;
+    Scene* scoutedLevel_ = nullptr;
+    int scoutIn_ = 0;
+    bool steering_ = false;
+    Vec2 steerAt_{0};
     int waitFrames_ = 0;
+    int swipeSide_ = 1;
+    bool rewardTaken_ = false;
     int levelsStarted_ = 0;
+    int levels_ = 0;
+    int levelsLeft_ = 0;        // levels ended and left through their panel
+    Button* leaving_ = nullptr; // the panel control being tapped, to count when it lifts
 };
 
 } // namespace sawfly

@@ -4,11 +4,13 @@
 #include "game/GameComponents.h"
 #include "game/core/GameController.h"
 #include "game/progress/SceneLoadingController.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/SceneManager.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/services/JsonLinesAnalytics.h"
 #include "platform/services/Random.h"
@@ -17,13 +19,16 @@
 #include "platform/tween/TweenManager.h"
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
 
 namespace sawfly {
 
-GameSession::GameSession(const ProgramOptions& options) : options_(options) {}
+GameSession::GameSession(const ProgramOptions& options) : options_(options), autoplayer_(options.levels) {}
 
 GameSession::~GameSession() {
+    recorder_.Close();
+    Input::SetFeedFilter(nullptr);
     world_.reset();
     Services::Reset();
     Preferences::SetCurrent(nullptr);
@@ -32,8 +37,17 @@ GameSession::~GameSession() {
 bool GameSession::Start() {
     RegisterPlatformComponents();
     RegisterGameComponents();
-    Random::InitState(options_.seed ? *options_.seed
-                                    : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    seed_ = replay_ ? replay_->seed
+            : options_.seed
+                ? *options_.seed
+                : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::InitState(seed_);
+    if (replay_ && options_.headless)
+        Screen::SetSize(static_cast<int>(replay_->screen.x), static_cast<int>(replay_->screen.y));
+    if (!options_.record.empty() && !recorder_.Open(options_.record, seed_, Screen::size(), error_))
+        return false;
+    if (replay_ || recorder_.isOpen())
+        Input::SetFeedFilter([this](const InputEvent& e) { return FeedFilter(e); });
     dataDir_ = options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir);
     try {
         Preferences::SetCurrent(PreferenceStore::Open(dataDir_ / kPrefsFileName));
@@ -52,10 +66,12 @@ bool GameSession::Start() {
     // Headless runs are repeatable: each load lands in the frame after it was asked for.
     scenes.lockstep = options_.headless;
     scenes.onError = [this](const std::string& e) {
-        if (error_.empty()) error_ = e;
+        if (error_.empty())
+            error_ = e;
     };
     if (!scenes.ReadBuildSettings() || !error_.empty()) {
-        if (error_.empty()) error_ = scenes.lastError();
+        if (error_.empty())
+            error_ = scenes.lastError();
         return false;
     }
     if (scenes.sceneCountInBuildSettings() < 2) {
@@ -76,9 +92,71 @@ bool GameSession::Failed() const {
     return !error_.empty() || (scenes && scenes->errorCount() > 0);
 }
 
+void GameSession::SetReplay(Recording recording) {
+    replay_ = std::move(recording);
+}
+
+bool GameSession::FeedFilter(const InputEvent& e) {
+    // While a recording plays, live input (the window's mouse, say) is dropped.
+    if (replay_ && !feedingReplay_)
+        return false;
+    if (recorder_.isOpen())
+        recorder_.Keep(e);
+    return true;
+}
+
+void GameSession::FeedReplayFrame(const RecordedFrame& f) {
+    Vec2 scale(1);
+    if (options_.headless) {
+        if (f.screen != Screen::size())
+            Screen::SetSize(static_cast<int>(f.screen.x), static_cast<int>(f.screen.y));
+    } else {
+        // A window of another size: the same share of the screen.
+        scale = Screen::size() / f.screen;
+    }
+    feedingReplay_ = true;
+    for (InputEvent e : f.events) {
+        e.position *= scale;
+        Input::Feed(e);
+    }
+    feedingReplay_ = false;
+}
+
 void GameSession::Frame(float dt) {
-    if (options_.autoplay) autoplayer_.BeforeFrame(*world_);
+    if (replay_) {
+        if (replayFrame_ >= replay_->frames.size())
+            return;
+        const RecordedFrame& f = replay_->frames[replayFrame_++];
+        FeedReplayFrame(f);
+        dt = f.dt;
+    } else if (options_.autoplay) {
+        autoplayer_.BeforeFrame(*world_);
+    }
+    recorder_.WriteFrame(dt, Screen::size());
     world_->Step(dt);
+}
+
+bool GameSession::Finished() const {
+    if (replay_)
+        return replayFrame_ >= replay_->frames.size();
+    return options_.autoplay && autoplayer_.done();
+}
+
+std::string GameSession::StateJson() const {
+    return sawfly::StateJson(*world_, stats_, options_.levels > 0);
+}
+
+bool GameSession::WriteDump() {
+    if (options_.dumpState.empty())
+        return true;
+    std::ofstream out(options_.dumpState, std::ios::binary | std::ios::trunc);
+    out << StateJson() << "\n";
+    out.close();
+    if (!out) {
+        error_ = "cannot write " + options_.dumpState;
+        return false;
+    }
+    return true;
 }
 
 std::string GameSession::Summary() const {
@@ -92,8 +170,19 @@ std::string GameSession::Summary() const {
           << gc->TOTAL_SCORE;
     if (auto* loader = w.FindObjectOfType<SceneLoadingController>()) {
         s << ", level " << loader->CurrentActiveLevel;
-        if (Scene* level = w.SceneByBuildIndex(loader->CurrentActiveLevel)) s << " (" << level->name() << ")";
+        if (Scene* level = w.SceneByBuildIndex(loader->CurrentActiveLevel))
+            s << " (" << level->name() << ")";
         s << ", " << loader->Levels.size() << " queued";
+    }
+    if (options_.levels > 0) {
+        s << ", results [";
+        const char* sep = "";
+        for (const LevelResult& r : stats_.results()) {
+            s << sep << r.level << " " << EndingTypeName(r.ending) << " " << (r.won ? "won" : "lost") << " "
+              << r.stars << " stars " << r.score;
+            sep = "; ";
+        }
+        s << "]";
     }
     return s.str();
 }

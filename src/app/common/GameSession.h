@@ -1,39 +1,71 @@
 #pragma once
 #include "app/common/Autoplayer.h"
+#include "app/common/InputRecording.h"
 #include "app/common/ProgramOptions.h"
+#include "app/common/RunStats.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sawfly {
 
 class World;
 
-// One run of the game: the world, its engine systems, the services and the main scene.
+// One run of the game: the world, its engine systems, the services and the main scene,
+// and what feeds its input (the player, the autoplayer or a recording) and records it.
 class GameSession {
-public:
+  public:
     explicit GameSession(const ProgramOptions& options);
     ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Plays `recording` back in place of live input; call before Start. Its seed wins.
+    void SetReplay(Recording recording);
 
     // Sets up services and loads the main scene. False, with `error()` set, when the
-    // installation is broken (a content file that cannot be loaded).
+    // installation is broken (a content file that cannot be loaded) or the recording
+    // cannot be written.
     bool Start();
     const std::string& error() const { return error_; }
     // A content file failed to load during play (a level scene, say).
     bool Failed() const;
 
     World& world() { return *world_; }
+    const World& world() const { return *world_; }
+    // One frame. While replaying, the recorded time step replaces `deltaTime`.
     void Frame(float deltaTime);
+    // Nothing more to play: the recording is used up, or the autoplayer's levels are done.
+    bool Finished() const;
     // One line about the run: frames, game time, state, level.
     std::string Summary() const;
+    // The game's state as one JSON object; written to --dump-state by WriteDump.
+    std::string StateJson() const;
+    bool WriteDump();
+    // Ends the recording (the destructor does it too).
+    void CloseRecording() { recorder_.Close(); }
 
+    std::uint32_t seed() const { return seed_; }
+    const RunStats& stats() const { return stats_; }
+    const Autoplayer& autoplayer() const { return autoplayer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-private:
+  private:
+    bool FeedFilter(const InputEvent& event);
+    void FeedReplayFrame(const RecordedFrame& frame);
+
     ProgramOptions options_;
     std::unique_ptr<World> world_;
     Autoplayer autoplayer_;
+    RunStats stats_;
+    InputRecorder recorder_;
+    std::optional<Recording> replay_;
+    size_t replayFrame_ = 0;
+    bool feedingReplay_ = false;
+    std::uint32_t seed_ = 0;
     std::filesystem::path dataDir_;
     std::string error_;
 };

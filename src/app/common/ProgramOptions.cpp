@@ -8,11 +8,14 @@ namespace sawfly {
 namespace {
 
 template <class T> bool ParseNumber(const std::string& s, T& out, T min, T max) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     long long v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    if (v < static_cast<long long>(min) || v > static_cast<long long>(max)) return false;
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return false;
+    if (v < static_cast<long long>(min) || v > static_cast<long long>(max))
+        return false;
     out = static_cast<T>(v);
     return true;
 }
@@ -21,9 +24,14 @@ template <class T> bool ParseNumber(const std::string& s, T& out, T min, T max) 
 
 std::string ProgramUsage() {
     return "usage: sawfly [options]\n"
-           "  --headless          run without a window (needs --frames)\n"
-           "  --frames N          run N frames of 1/60 s, then stop\n"
-           "  --autoplay          a built-in player swipes the title screen to start each level\n"
+           "  --headless          run without a window, every frame 1/60 s (needs --frames,\n"
+           "                      --replay or --autoplay with --levels)\n"
+           "  --frames N          run N frames, then stop\n"
+           "  --autoplay          a built-in player swipes, steers and cuts through each level\n"
+           "  --levels N          with --autoplay: play N levels through the panels, then stop\n"
+           "  --record FILE       write the input events and time steps as JSON lines\n"
+           "  --replay FILE       play a recording back in place of live input\n"
+           "  --dump-state FILE   write the game's state at exit as one JSON object\n"
            "  --seed N            seed of the game's random source\n"
            "  --data-dir DIR      folder of the saved progress and the analytics log\n"
            "  --content DIR       folder of build.json, scenes and templates\n"
@@ -52,13 +60,15 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             if (!ParseNumber(v, o.frames, 0, std::numeric_limits<int>::max())) {
                 r.error = "bad value for --frames: " + v;
                 return r;
             }
         } else if (a == "--seed") {
-            if (!value(v)) return r;
+            if (!value(v))
+                return r;
             std::uint32_t s = 0;
             if (!ParseNumber<std::uint32_t>(v, s, 0, std::numeric_limits<std::uint32_t>::max())) {
                 r.error = "bad value for --seed: " + v;
@@ -66,17 +76,45 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             }
             o.seed = s;
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return r;
+            if (!value(o.dataDir))
+                return r;
         } else if (a == "--content") {
-            if (!value(o.contentDir)) return r;
+            if (!value(o.contentDir))
+                return r;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return r;
+            if (!value(o.screenshot))
+                return r;
+        } else if (a == "--record") {
+            if (!value(o.record))
+                return r;
+        } else if (a == "--replay") {
+            if (!value(o.replay))
+                return r;
+        } else if (a == "--dump-state") {
+            if (!value(o.dumpState))
+                return r;
+        } else if (a == "--levels") {
+            if (!value(v))
+                return r;
+            if (!ParseNumber(v, o.levels, 1, 10000)) {
+                r.error = "bad value for --levels: " + v;
+                return r;
+            }
         } else {
             r.error = "unknown option: " + a;
             return r;
         }
     }
-    if (o.headless && o.frames < 0 && !o.help) r.error = "--headless needs --frames N";
+    if (o.help)
+        return r;
+    if (!o.replay.empty() && o.autoplay)
+        r.error = "--replay plays a recording: it cannot be combined with --autoplay";
+    else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)
+        r.error = "--record would overwrite the recording that --replay reads";
+    else if (o.levels > 0 && !o.autoplay)
+        r.error = "--levels needs --autoplay";
+    else if (o.headless && o.frames < 0 && o.replay.empty() && o.levels == 0)
+        r.error = "--headless needs --frames N (or --replay FILE, or --autoplay --levels N)";
     return r;
 }
 

@@ -16,6 +16,10 @@ struct ProgramOptions {
     std::string dataDir;    // empty: the user's data folder
     std::string contentDir; // empty: the installed content folder
     std::string screenshot; // PNG of the frame after --frames
+    std::string record;     // JSON lines of the input events and time steps
+    std::string replay;     // a recording to play back instead of live input
+    std::string dumpState;  // JSON object of the game's state at exit
+    int levels = 0;         // with --autoplay: stop after this many levels (0: no limit)
 };
 
 struct OptionsParse {

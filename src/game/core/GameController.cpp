@@ -6,7 +6,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sawfly {
 
@@ -33,18 +35,41 @@ StaticEvent<GameState>& GameController::GAME_STATE_CHANGE() {
     return *ev;
 }
 
-void GameController::Start() {
-    GAME_SCORE = 0;
-    TOTAL_SCORE = static_cast<int>(std::trunc(DataManager::Instance()->data.TotalScore));
-    Services::Analytics().Initialize();
-    if (RUMBLE_ENABLED) Services::Haptics().SetEnabled(true);
+TotalScoreValue::operator int() const {
+    DataManager* dm = DataManager::Instance();
+    if (!dm || std::isnan(dm->data.TotalScore))
+        return 0;
+    double whole = std::trunc(static_cast<double>(dm->data.TotalScore));
+    return static_cast<int>(
+        std::clamp<double>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int GameController::CurrentLevelNumber() const { return DataManager::Instance()->data.CurrentLevel; }
+TotalScoreValue& TotalScoreValue::operator=(int value) {
+    if (DataManager* dm = DataManager::Instance())
+        dm->data.TotalScore = static_cast<float>(value);
+    return *this;
+}
+
+TotalScoreValue& TotalScoreValue::operator+=(int value) {
+    return *this = static_cast<int>(*this) + value;
+}
+
+void GameController::Start() {
+    GAME_SCORE = 0;
+    Services::Analytics().Initialize();
+    if (RUMBLE_ENABLED)
+        Services::Haptics().SetEnabled(true);
+}
+
+int GameController::CurrentLevelNumber() const {
+    return DataManager::Instance()->data.CurrentLevel;
+}
 
 void GameController::StartTheGame(hudManager* _hud) {
-    if (!HUD) HUD = _hud;
-    if (HUD) HUD->TurnOnTheUI();
+    if (!HUD)
+        HUD = _hud;
+    if (HUD)
+        HUD->TurnOnTheUI();
     SCORE_MULTIPLIER = 0;
     GAME_SCORE = 0;
     UpdateScore(-1);
@@ -64,7 +89,8 @@ void GameController::UpdateScore(int score) {
         GAME_SCORE = 0;
     else
         GAME_SCORE += score;
-    if (HUD) HUD->UpdateScore(static_cast<float>(GAME_SCORE));
+    if (HUD)
+        HUD->UpdateScore(static_cast<float>(GAME_SCORE));
 }
 
 void GameController::UpdateScoreMultiplier(float score) {
@@ -72,7 +98,8 @@ void GameController::UpdateScoreMultiplier(float score) {
     float p = s * 100.f;
     double whole = std::nearbyint(static_cast<double>(p)); // ties to even
     SCORE_MULTIPLIER = static_cast<float>(whole) / 100.f;
-    if (HUD) HUD->UpdateScoreMultiplier(SCORE_MULTIPLIER);
+    if (HUD)
+        HUD->UpdateScoreMultiplier(SCORE_MULTIPLIER);
 }
 
 int GameController::ApplyGameMultiplier() {
@@ -89,7 +116,8 @@ void GameController::LevelComplete() {
     auto& analytics = Services::Analytics();
     analytics.ProgressionEvent(ProgressionStatus::Complete, "Level " + std::to_string(n), GAME_SCORE);
     analytics.DesignEvent("Level" + std::to_string(n) + ":Win:Stars", static_cast<float>(STAR_COUNT));
-    if (HUD) HUD->ShowStars(STAR_COUNT, n);
+    if (HUD)
+        HUD->ShowStars(STAR_COUNT, n);
     GAME_STATE_CHANGE().Invoke(GameState::GAMEOVER);
 }
 
@@ -101,7 +129,8 @@ void GameController::GameOver() {
     analytics.ProgressionEvent(ProgressionStatus::Fail, "Level " + std::to_string(n), GAME_SCORE);
     analytics.DesignEvent("Level" + std::to_string(n) + ":Lose:Stars", static_cast<float>(STAR_COUNT));
     GAME_STATE_CHANGE().Invoke(GameState::GAMEOVER);
-    if (HUD) HUD->GameOver();
+    if (HUD)
+        HUD->GameOver();
 }
 
 void GameController::PauseTheGame(bool _pause) {
@@ -110,32 +139,45 @@ void GameController::PauseTheGame(bool _pause) {
 }
 
 void GameController::UpdateLives(int lives) {
-    if (_GamePhase != GamePhase::MAIN_GAME) return;
+    if (_GamePhase != GamePhase::MAIN_GAME)
+        return;
     STAR_COUNT = static_cast<int>(std::ceil(lives * 0.5));
 }
 
-void GameController::ResetThisLevel() { SceneLoadingController::Instance()->ReloadCurrentLevel(); }
-void GameController::LoadNextLevel() { SceneLoadingController::Instance()->LoadNextLevel(0); }
+void GameController::ResetThisLevel() {
+    SceneLoadingController::Instance()->ReloadCurrentLevel();
+}
+void GameController::LoadNextLevel() {
+    SceneLoadingController::Instance()->LoadNextLevel(0);
+}
 
 void GameController::UpdateHuDProgress(float progress) {
-    if (HUD) HUD->UpdateProgressBar(progress);
+    if (HUD)
+        HUD->UpdateProgressBar(progress);
 }
 void GameController::UpdateHuDScore(float score) {
-    if (HUD) HUD->UpdateScore(score);
+    if (HUD)
+        HUD->UpdateScore(score);
 }
 void GameController::UpdateHuDScoreMultiplier(float score) {
-    if (HUD) HUD->UpdateScoreMultiplier(score);
+    if (HUD)
+        HUD->UpdateScoreMultiplier(score);
 }
 void GameController::UpdateEnergyConsumption(float _progress) {
-    if (HUD) HUD->UpdateEnergyConsumption(_progress);
+    if (HUD)
+        HUD->UpdateEnergyConsumption(_progress);
 }
 void GameController::UpdateEnergyConsumptionColor(Color32 c) {
-    if (HUD) HUD->UpdateEnergyConsumptionColor(c);
+    if (HUD)
+        HUD->UpdateEnergyConsumptionColor(c);
 }
 void GameController::TurnOffTheUI(bool boss) {
-    if (HUD) HUD->TurnOffTheUI(boss);
+    if (HUD)
+        HUD->TurnOffTheUI(boss);
 }
-float GameController::DecreaseBossHealthUI(float _health) { return HUD ? HUD->SetBossHealthValue(_health) : 1.f; }
+float GameController::DecreaseBossHealthUI(float _health) {
+    return HUD ? HUD->SetBossHealthValue(_health) : 1.f;
+}
 
 void GameController::VisitFields(FieldVisitor& v) {
     Field(v, "RUMBLE_ENABLED", RUMBLE_ENABLED);

@@ -7,10 +7,20 @@ namespace sawfly {
 
 class hudManager;
 
+// The total score over all levels. It lives in the saved progress record only, so the
+// reward, the upgrade cards and the HUD share one value: this reads it truncated toward
+// zero and writes it back there.
+class TotalScoreValue {
+  public:
+    operator int() const;
+    TotalScoreValue& operator=(int value);
+    TotalScoreValue& operator+=(int value);
+};
+
 // Owns the state of a running level: state and phase, score, multiplier, stars.
 class GameController : public Singleton<GameController> {
     SAWFLY_COMPONENT(GameController)
-public:
+  public:
     bool RUMBLE_ENABLED = false;
     static StaticEvent<>& START_THE_GAME();
     static StaticEvent<GameState>& GAME_STATE_CHANGE();
@@ -22,7 +32,7 @@ public:
     float LevelLengthInSeconds = 0;
     float SCORE_MULTIPLIER = 0;
     int GAME_SCORE = 0;
-    int TOTAL_SCORE = 0;
+    TotalScoreValue TOTAL_SCORE;
     int STAR_COUNT = 3;
 
     void Start() override;
@@ -48,7 +58,7 @@ public:
     void TurnOffTheUI(bool boss);
     float DecreaseBossHealthUI(float _health);
 
-private:
+  private:
     int CurrentLevelNumber() const;
 };
 

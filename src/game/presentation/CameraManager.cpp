@@ -17,6 +17,9 @@ Camera* CameraManager::CameraAt(int index) const {
 void CameraManager::AddCameraToChange(Camera* camera) {
     if (!camera)
         return;
+    // A new level's list: the number left from the last level indexes nothing here.
+    if (InGameCameraList.empty())
+        CameraID = 0;
     if (camera->gameObject().CompareTag(kMainCameraTag) && !InGameCameraList.empty()) {
         Ref<Camera> first = InGameCameraList.front();
         InGameCameraList.front() = camera;
@@ -32,6 +35,14 @@ void CameraManager::AddCameraToChange(Camera* camera) {
         Camera* c = CameraAt(i);
         if (c && c->gameObject().name == saved) {
             ChangeCameraMode(i);
+            // Whatever the scene switched on, only the chosen camera stays on.
+            for (int j = 0; j < static_cast<int>(InGameCameraList.size()); ++j) {
+                Camera* other = CameraAt(j);
+                if (other && j != CameraID) {
+                    other->SetEnabled(false);
+                    other->gameObject().tag = kInactiveCameraTag;
+                }
+            }
             return;
         }
     }

@@ -12,26 +12,29 @@ namespace sawfly {
 
 namespace {
 
-using Operation = std::function<void(hudManager&, const std::string&)>;
+// The HUD, the control's argument and its duration.
+using Operation = std::function<void(hudManager&, const std::string&, float)>;
 
 const std::map<std::string, Operation>& Operations() {
     static const std::map<std::string, Operation> ops{
-        {"Play", [](hudManager& h, const std::string&) { h.Play(); }},
-        {"Pause", [](hudManager& h, const std::string& a) { h.Pause(a != "false"); }},
-        {"TogglePause", [](hudManager& h, const std::string&) { h.TogglePause(); }},
-        {"ResetThisLevel", [](hudManager& h, const std::string&) { h.ResetThisLevel(); }},
-        {"LoadNextLevel", [](hudManager& h, const std::string&) { h.LoadNextLevel(); }},
-        {"ExitTheGame", [](hudManager& h, const std::string&) { h.ExitTheGame(); }},
-        {"ApplyGameMultiplier", [](hudManager& h, const std::string&) { h.ApplyGameMultiplier(); }},
-        {"ResetAndRestart", [](hudManager& h, const std::string&) { h.ResetAndRestart(); }},
-        {"ChangeSound", [](hudManager& h, const std::string&) { h.ChangeSound(); }},
-        {"SetVibration", [](hudManager& h, const std::string&) { h.SetVibration(); }},
-        {"ChangeCanvasMode", [](hudManager& h, const std::string&) { h.ChangeCanvasMode(); }},
-        {"ChangeCameraMode", [](hudManager& h, const std::string&) { h.ChangeCameraMode(); }},
-        {"ChangeGameSkin", [](hudManager& h, const std::string&) { h.ChangeGameSkin(); }},
-        {"ChangeDroneSkin", [](hudManager& h, const std::string&) { h.ChangeDroneSkin(); }},
-        {"OpenURL", [](hudManager& h, const std::string& a) { h.OpenURL(a); }},
-        {"ShowFakeLoad", [](hudManager& h, const std::string&) { h.ShowFakeLoad(); }},
+        {"Play", [](hudManager& h, const std::string&, float) { h.Play(); }},
+        {"Pause", [](hudManager& h, const std::string& a, float) { h.Pause(a != "false"); }},
+        {"TogglePause", [](hudManager& h, const std::string&, float) { h.TogglePause(); }},
+        {"ResetThisLevel", [](hudManager& h, const std::string&, float) { h.ResetThisLevel(); }},
+        {"LoadNextLevel", [](hudManager& h, const std::string&, float) { h.LoadNextLevel(); }},
+        {"ExitTheGame", [](hudManager& h, const std::string&, float) { h.ExitTheGame(); }},
+        {"ApplyGameMultiplier", [](hudManager& h, const std::string&, float) { h.ApplyGameMultiplier(); }},
+        {"ResetAndRestart", [](hudManager& h, const std::string&, float) { h.ResetAndRestart(); }},
+        {"ChangeSound", [](hudManager& h, const std::string&, float) { h.ChangeSound(); }},
+        {"SetVibration", [](hudManager& h, const std::string&, float) { h.SetVibration(); }},
+        {"ChangeCanvasMode", [](hudManager& h, const std::string&, float) { h.ChangeCanvasMode(); }},
+        {"ChangeCameraMode", [](hudManager& h, const std::string&, float) { h.ChangeCameraMode(); }},
+        {"ChangeGameSkin", [](hudManager& h, const std::string&, float) { h.ChangeGameSkin(); }},
+        {"ChangeDroneSkin", [](hudManager& h, const std::string&, float) { h.ChangeDroneSkin(); }},
+        {"OpenURL", [](hudManager& h, const std::string& a, float) { h.OpenURL(a); }},
+        {"ShowFakeLoad", [](hudManager& h, const std::string&, float) { h.ShowFakeLoad(); }},
+        {"ShowPopUPMessage",
+         [](hudManager& h, const std::string& a, float seconds) { h.ShowPopUPMessage(a, seconds); }},
     };
     return ops;
 }
@@ -45,6 +48,9 @@ bool HudControlBinding::IsOperation(const std::string& name) {
 void HudControlBinding::Awake() {
     if (!IsOperation(operation))
         Log::Write("No HUD operation named \"" + operation + "\" on " + gameObject().name);
+    for (const std::string& next : then)
+        if (!IsOperation(next))
+            Log::Write("No HUD operation named \"" + next + "\" on " + gameObject().name);
     Bind();
 }
 
@@ -72,7 +78,14 @@ void HudControlBinding::Run() {
         return;
     // Kept across the call: an operation may reload scenes.
     std::vector<Ref<GameObject>> hide = hideOnClick;
-    it->second(*hudManager::Instance(), argument);
+    const std::vector<std::string> next = then;
+    const float seconds = duration;
+    it->second(*hudManager::Instance(), argument, seconds);
+    for (const std::string& name : next) {
+        auto op = Operations().find(name);
+        if (op != Operations().end())
+            op->second(*hudManager::Instance(), {}, seconds);
+    }
     for (auto& g : hide)
         if (g)
             g->SetActive(false);
@@ -82,6 +95,8 @@ void HudControlBinding::VisitFields(FieldVisitor& v) {
     Field(v, "operation", operation);
     Field(v, "argument", argument);
     Field(v, "hideOnClick", hideOnClick);
+    Field(v, "duration", duration);
+    Field(v, "then", then);
 }
 
 } // namespace sawfly

@@ -10,18 +10,23 @@ class Button;
 
 // Wires the Button on its object to one HUD operation, named in the scene, so the wiring
 // survives saving and loading. `argument` carries the operation's parameter where it has
-// one (the link of "OpenURL"; "true" or "false" for "Pause"). After the operation the
-// objects in `hideOnClick` are hidden (a panel closing itself).
+// one (the link of "OpenURL"; "true" or "false" for "Pause"; the message of
+// "ShowPopUPMessage", shown for `duration` seconds). The operations named in `then` run
+// next, without argument. After them the objects in `hideOnClick` are hidden (a panel
+// closing itself).
 //
 // Operations: Play, Pause, TogglePause, ResetThisLevel, LoadNextLevel, ExitTheGame,
 // ApplyGameMultiplier, ResetAndRestart, ChangeSound, SetVibration, ChangeCanvasMode,
-// ChangeCameraMode, ChangeGameSkin, ChangeDroneSkin, OpenURL, ShowFakeLoad.
+// ChangeCameraMode, ChangeGameSkin, ChangeDroneSkin, OpenURL, ShowFakeLoad,
+// ShowPopUPMessage.
 class HudControlBinding : public Component {
     SAWFLY_COMPONENT(HudControlBinding)
   public:
     std::string operation;
     std::string argument;
     std::vector<Ref<GameObject>> hideOnClick;
+    float duration = 3;
+    std::vector<std::string> then;
 
     void Awake() override;
     void Start() override;

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/services/ProgramExit.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -137,6 +138,7 @@ void hudManager::LastLevelPlayed() {
 }
 
 void hudManager::SetLoadingScreenStatus(bool status) {
+    loadingHeld_ = status;
     Show(LoadingScreen, status);
 }
 
@@ -223,6 +225,8 @@ void hudManager::LoadNextLevel() {
 void hudManager::ExitTheGame() {
     ResetLevelStats();
     Click();
+    // On the desktop the quit control ends the program after this frame.
+    ProgramExit::Request();
 }
 
 void hudManager::ResetAndRestart() {
@@ -301,7 +305,9 @@ void hudManager::ShowFakeLoad() {
 }
 
 void hudManager::HideFakeLoad() {
-    Show(LoadingScreen, false);
+    // A level still loading keeps its cover until it arrives.
+    if (!loadingHeld_)
+        Show(LoadingScreen, false);
 }
 
 void hudManager::VisitFields(FieldVisitor& v) {

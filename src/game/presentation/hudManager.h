@@ -92,6 +92,7 @@ class hudManager : public Singleton<hudManager> {
     void Pause(bool _pause);
     void ResetThisLevel();
     void LoadNextLevel();
+    // Closes the stats panel and asks the program to end (ProgramExit).
     void ExitTheGame();
     void ApplyGameMultiplier();
     void ResetAndRestart();
@@ -104,6 +105,8 @@ class hudManager : public Singleton<hudManager> {
     void OpenURL(const std::string& URL);
     void ShowPopUPMessage(const std::string& Message, float duration);
     void ClosePopUPMessage();
+    // The loading cover for fakeLoadInterval seconds, with the title music. Hiding it leaves
+    // a cover that a level load put up.
     void ShowFakeLoad();
     void HideFakeLoad();
 
@@ -119,6 +122,7 @@ class hudManager : public Singleton<hudManager> {
     static void Click();
     bool playerPaused_ = false; // paused by TogglePause or a focus loss, so resumable
     bool focusListening_ = false;
+    bool loadingHeld_ = false; // a real load shows the cover; a fake load does not hide it
 };
 
 } // namespace sawfly

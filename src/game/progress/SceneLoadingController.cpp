@@ -12,8 +12,12 @@
 namespace sawfly {
 
 namespace {
-SceneManager& Scenes() { return *SceneManager::Current(); }
-int SceneCount() { return SceneManager::Current() ? Scenes().sceneCountInBuildSettings() : 0; }
+SceneManager& Scenes() {
+    return *SceneManager::Current();
+}
+int SceneCount() {
+    return SceneManager::Current() ? Scenes().sceneCountInBuildSettings() : 0;
+}
 } // namespace
 
 void SceneLoadingController::CreationStep() {
@@ -22,13 +26,16 @@ void SceneLoadingController::CreationStep() {
     CurrentActiveLevel = dm->data.CurrentLevel;
     int count = SceneCount();
     if (count > 1 && (CurrentActiveLevel < 1 || CurrentActiveLevel >= count)) {
-        Log::Write("Saved level " + std::to_string(CurrentActiveLevel) + " is not in the build; starting at level 1");
+        Log::Write("Saved level " + std::to_string(CurrentActiveLevel) +
+                   " is not in the build; starting at level 1");
         CurrentActiveLevel = 1;
         dm->data.CurrentLevel = 1;
     }
 }
 
-void SceneLoadingController::Start() { LoadLevels(CurrentActiveLevel); }
+void SceneLoadingController::Start() {
+    LoadLevels(CurrentActiveLevel);
+}
 
 void SceneLoadingController::LoadLevels(int sceneID) {
     int count = SceneCount();
@@ -47,46 +54,104 @@ void SceneLoadingController::LoadLevels(int sceneID) {
 }
 
 void SceneLoadingController::LoadLevel(int sceneID) {
-    if (sceneID >= SceneCount()) sceneID = MenuIndex;
+    if (sceneID >= SceneCount())
+        sceneID = MenuIndex;
     StartCoroutine(LoadNewLevel(sceneID));
 }
 
 Routine SceneLoadingController::LoadNewLevel(int sceneID) {
-    int generation = generation_;
     SceneOperationPtr op = Scenes().LoadSceneAsync(sceneID, LoadSceneMode::Additive);
+    pending_.push_back(PendingLoad{op, sceneID, generation_});
     co_await AsyncOperationPtr(op);
-    // A restart while this load ran: its level is not wanted any more.
-    if (generation != generation_ && op->scene) {
-        std::erase_if(Levels, [&](const Ref<GameObject>& r) { return !r || r->scene() == op->scene; });
-        world().UnloadScene(op->scene);
-    }
+    // The scene reports through its activation unit before this resumes; what is left here
+    // is a load that failed or a scene without a unit.
+    std::erase_if(pending_, [&](const PendingLoad& p) { return p.op == op; });
+}
+
+int SceneLoadingController::IndexOf(const Ref<GameObject>& root) {
+    return root && root->scene() ? root->scene()->buildIndex() : -1;
+}
+
+int SceneLoadingController::LowestInFlightAbove(int above) const {
+    int lowest = -1;
+    for (const PendingLoad& p : pending_)
+        if (p.generation == generation_ && p.sceneID > above && (lowest < 0 || p.sceneID < lowest))
+            lowest = p.sceneID;
+    return lowest;
+}
+
+int SceneLoadingController::HighestInFlight() const {
+    int highest = 0;
+    for (const PendingLoad& p : pending_)
+        if (p.generation == generation_)
+            highest = std::max(highest, p.sceneID);
+    return highest;
+}
+
+void SceneLoadingController::DropScene(Scene* scene) {
+    // Not at once: the reporting unit is still running inside that scene.
+    int id = scene->id();
+    world().Invoke(this, "DropScene", 0, [this, id] {
+        if (Scene* s = world().SceneById(id))
+            world().UnloadScene(s);
+    });
 }
 
 void SceneLoadingController::AddSceneLoaded(Scene* loaded_scene, GameObject* root) {
-    if (!loaded_scene) return;
+    if (!loaded_scene)
+        return;
+    auto mine = std::find_if(pending_.begin(), pending_.end(), [&](const PendingLoad& p) {
+        return p.op->isDone && p.op->scene == loaded_scene;
+    });
+    if (mine != pending_.end()) {
+        bool stale = mine->generation != generation_;
+        pending_.erase(mine);
+        if (stale) {
+            DropScene(loaded_scene);
+            return;
+        }
+    }
     int index = loaded_scene->buildIndex();
     if (index == CurrentActiveLevel) {
         world().SetActiveScene(loaded_scene);
         hudManager::Instance()->SetLoadingScreenStatus(false);
-        if (root) root->SetActive(true);
+        if (root)
+            root->SetActive(true);
     } else {
-        Levels.emplace_back(root);
+        // Sorted by build index: files arrive in whatever order they finish parsing.
+        auto at = std::upper_bound(Levels.begin(), Levels.end(), index,
+                                   [](int i, const Ref<GameObject>& r) { return i < IndexOf(r); });
+        Levels.emplace(at, root);
     }
-    if (LastLoadedLevelId < index) LastLoadedLevelId = index;
+    if (LastLoadedLevelId < index)
+        LastLoadedLevelId = index;
 }
 
 void SceneLoadingController::LoadNextLevel(int id) {
     std::erase_if(Levels, [](const Ref<GameObject>& r) { return !r; });
-    if (Levels.empty()) {
+    // The level right after the current one may still be on its way while a later one waits.
+    int awaited = id == 0 ? LowestInFlightAbove(CurrentActiveLevel) : -1;
+    bool queued = static_cast<size_t>(id) < Levels.size();
+    if (queued && awaited >= 0 && IndexOf(Levels[static_cast<size_t>(id)]) < awaited)
+        awaited = -1;
+    if (!queued && awaited < 0) {
         hudManager::Instance()->LastLevelPlayed();
         return;
     }
-    Scenes().UnloadSceneAsync(CurrentActiveLevel);
+    if (world().SceneByBuildIndex(CurrentActiveLevel))
+        Scenes().UnloadSceneAsync(CurrentActiveLevel);
     CameraManager::Instance()->InGameCameraList.clear();
-    GameObject* root = Levels.at(static_cast<size_t>(id)).Get();
-    root->SetActive(true);
-    world().SetActiveScene(root->scene());
-    CurrentActiveLevel = root->scene()->buildIndex();
+    if (awaited >= 0) {
+        // Activated by AddSceneLoaded when it arrives.
+        CurrentActiveLevel = awaited;
+        hudManager::Instance()->SetLoadingScreenStatus(true);
+    } else {
+        GameObject* root = Levels[static_cast<size_t>(id)].Get();
+        root->SetActive(true);
+        world().SetActiveScene(root->scene());
+        CurrentActiveLevel = root->scene()->buildIndex();
+        Levels.erase(Levels.begin() + id);
+    }
     auto* dm = DataManager::Instance();
     dm->data.CurrentLevel = CurrentActiveLevel;
     dm->SaveData();
@@ -94,8 +159,10 @@ void SceneLoadingController::LoadNextLevel(int id) {
     gc->UpdateScore(-1);
     gc->UpdateScoreMultiplier(-1);
     ResetGameState();
-    Levels.erase(Levels.begin() + id);
-    if (LastLoadedLevelId + 1 < SceneCount()) LoadLevel(LastLoadedLevelId + 1);
+    // One past everything loaded or asked for, so no level is asked for twice.
+    int next = std::max(LastLoadedLevelId, HighestInFlight()) + 1;
+    if (next < SceneCount())
+        LoadLevel(next);
 }
 
 void SceneLoadingController::ReloadCurrentLevel() {
@@ -103,7 +170,8 @@ void SceneLoadingController::ReloadCurrentLevel() {
     hud->TurnOnTheUI();
     CameraManager::Instance()->InGameCameraList.clear();
     hud->SetLoadingScreenStatus(true);
-    Scenes().UnloadSceneAsync(CurrentActiveLevel);
+    if (world().SceneByBuildIndex(CurrentActiveLevel))
+        Scenes().UnloadSceneAsync(CurrentActiveLevel);
     LoadLevel(CurrentActiveLevel);
     ResetGameState();
 }
@@ -111,10 +179,13 @@ void SceneLoadingController::ReloadCurrentLevel() {
 void SceneLoadingController::Reset() {
     hudManager::Instance()->SetLoadingScreenStatus(true);
     CameraManager::Instance()->InGameCameraList.clear();
-    Scenes().UnloadSceneAsync(CurrentActiveLevel);
-    // The preloaded levels go too, so the restart queues levels 2 and 3 afresh.
+    if (world().SceneByBuildIndex(CurrentActiveLevel))
+        Scenes().UnloadSceneAsync(CurrentActiveLevel);
+    // The preloaded levels go too, so the restart queues levels 2 and 3 afresh; loads still
+    // in flight are dropped when they arrive.
     for (auto& r : Levels)
-        if (r) world().UnloadScene(r->scene());
+        if (r && r->scene())
+            world().UnloadScene(r->scene());
     Levels.clear();
     ++generation_;
     CurrentActiveLevel = 1;

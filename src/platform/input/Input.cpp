@@ -8,13 +8,7 @@ namespace sawfly {
 
 namespace {
 
-struct Event {
-    enum class Type { TouchDown, TouchMove, TouchUp, MousePosition, MouseButton, Key, Focus } type;
-    std::int64_t source = 0;
-    Vec2 position{0};
-    int code = 0;
-    bool down = false;
-};
+using Event = InputEvent;
 
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
@@ -28,6 +22,7 @@ struct State {
     std::array<bool, kKeys> keys{}, keysDown{}, keysUp{};
     bool focus = true;
     StaticEvent<bool> focusChanged;
+    std::function<bool(const InputEvent&)> filter;
 };
 
 State& S() {
@@ -174,7 +169,10 @@ bool Apply(const Event& e) {
 }
 
 void Push(Event e) {
-    S().pending.push_back(e);
+    State& s = S();
+    if (s.filter && !s.filter(e))
+        return;
+    s.pending.push_back(e);
 }
 
 } // namespace
@@ -242,6 +240,13 @@ void Input::FeedKey(KeyCode key, bool down) {
 }
 void Input::FeedFocus(bool focused) {
     Push({Event::Type::Focus, 0, {}, 0, focused});
+}
+
+void Input::Feed(const InputEvent& e) {
+    Push(e);
+}
+void Input::SetFeedFilter(std::function<bool(const InputEvent&)> filter) {
+    S().filter = std::move(filter);
 }
 
 void Input::Update() {

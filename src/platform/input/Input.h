@@ -5,9 +5,19 @@
 #include "platform/scene/StaticEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sawfly {
+
+// One event as fed to Input, for whoever records or replays them.
+struct InputEvent {
+    enum class Type { TouchDown, TouchMove, TouchUp, MousePosition, MouseButton, Key, Focus } type;
+    std::int64_t source = 0;
+    Vec2 position{0};
+    int code = 0; // mouse button or key
+    bool down = false;
+};
 
 // The process-wide input state that the game reads during a frame: touches, the mouse,
 // keys and window focus.
@@ -54,6 +64,11 @@ class Input {
     static void FeedKey(KeyCode key, bool down);
     // Losing focus cancels every touch and releases every key and button.
     static void FeedFocus(bool focused);
+    // Any of the above, as a value.
+    static void Feed(const InputEvent& event);
+    // Sees every fed event before it is queued; one that returns false drops it. Empty:
+    // everything is queued. Reset leaves it in place.
+    static void SetFeedFilter(std::function<bool(const InputEvent&)> filter);
 
     // Applies the fed events: last frame's ended touches go, the others turn stationary,
     // then the new events move them. Called once per frame by the input system.

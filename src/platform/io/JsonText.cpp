@@ -42,13 +42,23 @@ JsonParseResult ParseJson(std::string_view text) {
         if (!stack.empty() && stack.back().array)
             ++stack.back().index;
     };
+    // Thrown from the callback: the parse stops before the tree gets any deeper, so nothing
+    // that walks it later (copies, checks, destruction) can run out of stack.
+    struct TooDeep {
+        std::string where;
+    };
+    auto open = [&](bool array) {
+        if (stack.size() >= kMaxJsonDepth)
+            throw TooDeep{path().empty() ? std::string("/") : path()};
+        stack.push_back(Frame{array, 0, {}, {}});
+    };
     Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-            stack.push_back(Frame{});
+            open(false);
             break;
         case Json::parse_event_t::array_start:
-            stack.push_back(Frame{true, 0, {}, {}});
+            open(true);
             break;
         case Json::parse_event_t::key:
             if (!stack.empty()) {
@@ -74,6 +84,11 @@ JsonParseResult ParseJson(std::string_view text) {
     JsonParseResult r;
     try {
         r.value = Json::parse(text.begin(), text.end(), callback);
+    } catch (const TooDeep& deep) {
+        r.where = deep.where;
+        r.error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        r.value = nullptr;
+        return r;
     } catch (const Json::exception& e) {
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."

@@ -21,7 +21,11 @@ struct JsonParseResult {
     bool ok() const { return error.empty(); }
 };
 
-// Parses JSON text; rejects a key repeated within one object. Never throws.
+// Objects and lists nested deeper than this are refused.
+inline constexpr size_t kMaxJsonDepth = 256;
+
+// Parses JSON text; rejects a key repeated within one object and nesting deeper than
+// kMaxJsonDepth (where: the JSON path of the container that would go too deep). Never throws.
 JsonParseResult ParseJson(std::string_view text);
 
 // Indented, one key per line; small objects and lists on one line. Ends with a newline.

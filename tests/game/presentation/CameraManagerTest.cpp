@@ -77,6 +77,31 @@ TEST_F(CameraManagerTest, TheFourthCameraRestoresTheSavedOneWithoutSavingAgain) 
     EXPECT_EQ(SavedName(), "stored");
 }
 
+// The next level brings four fresh cameras while the number of the chosen one is kept.
+TEST_F(CameraManagerTest, ANewLevelsCamerasLeaveOnlyTheSavedOneOn) {
+    auto makeLevel = [&] {
+        return std::vector<Camera*>{MakeCamera("Camera-Behind", true), MakeCamera("Camera-Top"),
+                                    MakeCamera("Camera-Close"), MakeCamera("Camera-Far")};
+    };
+    std::vector<Camera*> first = makeLevel();
+    Frame();
+    manager->ChangeCameraMode(-1);
+    manager->ChangeCameraMode(-1);
+    ExpectActive(2);
+    ASSERT_EQ(SavedName(), "Camera-Close");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        manager->InGameCameraList.clear(); // as the level loader does
+        for (Camera* c : first)
+            world.Destroy(&c->gameObject());
+        Frame();
+        first = makeLevel();
+        Frame();
+        ExpectActive(2);
+    }
+}
+
 TEST_F(CameraManagerTest, ChangingModeMovesOnOrJumpsAndSavesOnlyWhenMovingOn) {
     struct Case {
         int from, argument, to;

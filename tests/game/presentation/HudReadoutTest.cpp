@@ -2,6 +2,8 @@
 #include "game/progress/DataManager.h"
 #include "game/support/HudFixture.h"
 
+#include <cmath>
+
 using namespace sawfly;
 using Hud = sawfly::testing::HudFixture;
 
@@ -27,7 +29,8 @@ TEST_F(Hud, StarsShowUpToTheCount) {
         hud->ResetLevelStats();
         hud->ShowStars(count, 1);
         EXPECT_TRUE(Shown(hud->HUD_LevelStats));
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(hud->Stars[i]), i < count) << count << " stars, star " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Shown(hud->Stars[i]), i < count) << count << " stars, star " << i;
     }
 }
 
@@ -85,4 +88,21 @@ TEST_F(Hud, GameOverSwapsThePanels) {
     EXPECT_FALSE(Shown(hud->InGameHUD));
     EXPECT_TRUE(Shown(hud->GameOverContainer));
     EXPECT_TRUE(Shown(hud->GameOver_Camera));
+}
+
+// The upgrade cards spend the same total that the reward adds to.
+TEST_F(Hud, ARewardAfterAnUpgradeAddsToTheSpentTotal) {
+    auto* gc = GameController::Instance();
+    auto* dm = DataManager::Instance();
+    dm->data.TotalScore = 340;
+    dm->SaveData();
+    gc->Start();                                                 // reads the total at start-up
+    dm->data.TotalScore = std::trunc(dm->data.TotalScore) - 100; // as a card buys
+    dm->SaveData();
+    gc->GAME_SCORE = 100;
+    gc->SCORE_MULTIPLIER = 0.5f;
+    hud->ApplyGameMultiplier();
+    EXPECT_EQ(Label(hud->HUD_level_FinalScore), "New Score: 290");
+    EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), 290.f);
+    EXPECT_EQ(gc->TOTAL_SCORE, 290);
 }

@@ -1,5 +1,6 @@
 #include "IoTestComponents.h"
 
+#include "platform/io/JsonText.h"
 #include "platform/io/SceneLoader.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,47 @@ TEST(SceneLoaderErrorsTest, EachFaultNamesFileAndJsonPathAndLeavesNothing) {
         EXPECT_TRUE(r.roots.empty()) << c.name;
         EXPECT_EQ(CountObjects(w), before) << c.name;
     }
+}
+
+std::string Nested(size_t depth, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+    std::string text;
+    text.reserve(depth * (open.size() + close.size()) + inner.size());
+    for (size_t i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (size_t i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+std::string Repeat(const std::string& step, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += step;
+    return out;
+}
+
+// Nesting is refused at a fixed depth while the text is read, before anything walks the tree.
+TEST(SceneLoaderErrorsTest, DeepNestingIsRefusedWithItsPath) {
+    EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth, "[", "1", "]")).ok());
+    const struct {
+        const char* name;
+        std::string text, where;
+    } cases[] = {
+        {"one level too deep", Nested(kMaxJsonDepth + 1, "[", "", "]"), Repeat("/0", kMaxJsonDepth)},
+        {"a million arrays, then a key", "{\"a\": " + Nested(1000000, "[", "", "]") + ", \"b\": 1}",
+         "/a" + Repeat("/0", kMaxJsonDepth - 1)},
+        {"objects", Nested(100000, "{\"k\": ", "1", "}"), Repeat("/k", kMaxJsonDepth)},
+    };
+    for (const auto& c : cases) {
+        JsonParseResult r = ParseJson(c.text);
+        EXPECT_EQ(r.error, "nested deeper than 256 levels") << c.name;
+        EXPECT_EQ(r.where, c.where) << c.name;
+    }
+    World w;
+    LoadResult r = SceneLoader::LoadText(w, cases[1].text, "content/scenes/deep.json");
+    EXPECT_EQ(r.error, "content/scenes/deep.json: " + cases[1].where + ": nested deeper than 256 levels");
 }
 
 TEST(SceneLoaderErrorsTest, MissingFileIsNamed) {

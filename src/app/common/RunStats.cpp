@@ -1,0 +1,153 @@
+#include "app/common/RunStats.h"
+
+#include "game/actors/BadCollectables.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/FinalBlock.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
+#include "game/core/GameController.h"
+#include "game/core/GlobalVariables.h"
+#include "game/cutting/CutterMethod.h"
+#include "game/level/LevelGenerator.h"
+#include "game/player/PlayerScript.h"
+#include "game/presentation/hudManager.h"
+#include "game/progress/SceneLoadingController.h"
+#include "platform/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace sawfly {
+
+namespace {
+
+const char* PhaseName(GamePhase p) {
+    switch (p) {
+    case GamePhase::MAIN_GAME:
+        return "MAIN_GAME";
+    case GamePhase::END_GAME:
+        return "END_GAME";
+    case GamePhase::META_GAME:
+        return "META_GAME";
+    case GamePhase::ADVERTISEMENT:
+        return "ADVERTISEMENT";
+    }
+    return "?";
+}
+
+// To `places` decimals, as the nearest double to that decimal, so it prints short.
+double Rounded(double v, int places) {
+    double scale = std::pow(10.0, places);
+    return std::round(v * scale) / scale;
+}
+
+bool IsFigure(GameObject& g) {
+    return g.GetComponent<EnemyScript>() != nullptr;
+}
+
+} // namespace
+
+RunStats::RunStats() {
+    GameController::START_THE_GAME().Add(this, [this] {
+        cuts_ = 0;
+        pickups_ = {};
+        levelOpen_ = true;
+    });
+    CutterMethod::OBJECT_CUT().Add(this, [this](GameObject& cut) {
+        if (IsFigure(cut))
+            ++cuts_;
+    });
+    Collectables::COLLECTED().Add(this, [this](Collectables& c) {
+        if (dynamic_cast<GoodCollectables*>(&c))
+            ++pickups_.health;
+        else if (dynamic_cast<BadCollectables*>(&c))
+            ++pickups_.hazard;
+        else if (dynamic_cast<ScoreMultiplier*>(&c))
+            ++pickups_.gate;
+        else if (dynamic_cast<FinalBlock*>(&c))
+            ++pickups_.door;
+    });
+    GameController::GAME_STATE_CHANGE().Add(this, [this](GameState s) {
+        if (s == GameState::GAMEOVER)
+            OnLevelEnd();
+    });
+}
+
+RunStats::~RunStats() {
+    GameController::START_THE_GAME().Remove(this);
+    GameController::GAME_STATE_CHANGE().Remove(this);
+    CutterMethod::OBJECT_CUT().Remove(this);
+    Collectables::COLLECTED().Remove(this);
+}
+
+void RunStats::OnLevelEnd() {
+    auto* gc = GameController::Peek();
+    // The end of a level can be announced twice; it is one result.
+    if (!gc || !World::CurrentOrNull() || !levelOpen_)
+        return;
+    levelOpen_ = false;
+    const World& w = World::Current();
+    LevelResult r;
+    r.level = CurrentLevel(w);
+    r.ending = CurrentEnding(w);
+    // A won level shows its stars before the event; a lost one switches to its panel after.
+    auto* hud = hudManager::Peek();
+    r.won = hud && hud->HUD_LevelStats && hud->HUD_LevelStats->activeInHierarchy();
+    r.stars = gc->STAR_COUNT;
+    r.score = gc->GAME_SCORE;
+    results_.push_back(r);
+}
+
+int CurrentLevel(const World& w) {
+    auto* loader = w.FindObjectOfType<SceneLoadingController>();
+    return loader ? loader->CurrentActiveLevel : 0;
+}
+
+EndingType CurrentEnding(const World& w) {
+    if (auto* gen = w.FindObjectOfType<LevelGenerator>())
+        return gen->ThisLevelInfo.TypeOfEnding;
+    auto* globals = w.FindObjectOfType<GlobalVariables>();
+    const LevelInfo* info = globals ? globals->DescriptionOf(CurrentLevel(w)) : nullptr;
+    return info ? info->TypeOfEnding : EndingType::NOT_INTERACTIVE;
+}
+
+std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
+    nlohmann::ordered_json j;
+    auto* gc = w.FindObjectOfType<GameController>();
+    j["state"] = gc ? GameStateName(gc->currentGameState) : "NONE";
+    j["phase"] = gc ? PhaseName(gc->_GamePhase) : "NONE";
+    j["level"] = CurrentLevel(w);
+    j["ending"] = EndingTypeName(CurrentEnding(w));
+    j["score"] = gc ? gc->GAME_SCORE : 0;
+    j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 2) : 0.0;
+    j["total"] = gc ? static_cast<int>(gc->TOTAL_SCORE) : 0;
+    j["stars"] = gc ? gc->STAR_COUNT : 0;
+    auto* player = w.FindObjectOfType<PlayerScript>();
+    // No drone (a level still loading): no lives and no energy to tell.
+    j["lives"] = nullptr;
+    j["energy"] = nullptr;
+    if (player) {
+        j["lives"] = player->Lives;
+        j["energy"] = player->ENERGY_MAXIMUM > 0 ? Rounded(player->Energy / player->ENERGY_MAXIMUM, 4) : 0.0;
+    }
+    j["cuts"] = stats.cuts();
+    j["pickups"] = {{"health", stats.pickups().health},
+                    {"hazard", stats.pickups().hazard},
+                    {"gate", stats.pickups().gate},
+                    {"door", stats.pickups().door}};
+    j["frames"] = w.time().frameCount;
+    j["seconds"] = Rounded(w.time().time, 3);
+    if (withResults) {
+        auto& list = j["results"] = nlohmann::ordered_json::array();
+        for (const LevelResult& r : stats.results())
+            list.push_back({{"level", r.level},
+                            {"ending", EndingTypeName(r.ending)},
+                            {"outcome", r.won ? "won" : "lost"},
+                            {"stars", r.stars},
+                            {"score", r.score}});
+    }
+    return j.dump();
+}
+
+} // namespace sawfly

@@ -1,0 +1,23 @@
+#include "content/PhysicsLayers.h"
+
+#include "platform/physics/LayerCollisionMatrix.h"
+
+namespace sawfly {
+
+void ApplyPhysicsLayers() {
+    using L = PhysicsLayers;
+    for (int other = 0; other < LayerCollisionMatrix::kLayers; ++other) {
+        // Walls only stop the camera's rays.
+        LayerCollisionMatrix::Ignore(L::kWalls, other);
+        // The saw cuts figures (and anything left on the default layer).
+        LayerCollisionMatrix::Ignore(L::kSaw, other,
+                                     other != L::kFigures && other != L::kPickups && other != L::kDefault);
+        // The rig's volume only crosses the lines.
+        LayerCollisionMatrix::Ignore(L::kRig, other, other != L::kLines && other != L::kDefault);
+    }
+    LayerCollisionMatrix::Ignore(L::kLines, L::kTrack);
+    LayerCollisionMatrix::Ignore(L::kPickups, L::kFigures);
+    LayerCollisionMatrix::Ignore(L::kPickups, L::kLines);
+}
+
+} // namespace sawfly

@@ -1,0 +1,11 @@
+#include "game/presentation/testTrigger.h"
+
+#include "platform/services/Log.h"
+
+namespace sawfly {
+
+void testTrigger::OnTriggerEnter(Collider&) {
+    Log::Write("Kaboom");
+}
+
+} // namespace sawfly

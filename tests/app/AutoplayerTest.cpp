@@ -1,0 +1,118 @@
+// The autoplayer inside a session: it starts levels by the title swipe and leaves them
+// through their panels as a player would.
+#include "app/common/GameSession.h"
+#include "game/core/GameController.h"
+#include "game/presentation/hudManager.h"
+#include "game/progress/SceneLoadingController.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace sawfly;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AutoplaySession : ::testing::Test {
+    fs::path data = fs::temp_directory_path() / ("sawfly-autoplay-" + std::to_string(getpid()));
+    std::unique_ptr<GameSession> session;
+
+    void Open(int levels) {
+        fs::remove_all(data);
+        Input::Reset();
+        ProgramOptions o;
+        o.headless = true;
+        o.autoplay = true;
+        o.levels = levels;
+        o.seed = 4;
+        o.dataDir = data.string();
+        o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
+        session = std::make_unique<GameSession>(o);
+        ASSERT_TRUE(session->Start()) << session->error();
+    }
+    void TearDown() override {
+        session.reset();
+        Input::Reset();
+        fs::remove_all(data);
+    }
+    GameController& gc() { return *GameController::Instance(); }
+    // Frames until `until` holds; false after `limit` frames.
+    template <class F> bool RunUntil(F until, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (until())
+                return true;
+            session->Frame(1.f / 60);
+        }
+        return until();
+    }
+    int Level() { return SceneLoadingController::Instance()->CurrentActiveLevel; }
+};
+
+} // namespace
+
+TEST(Autoplayer, TheFingerMapsLinearlyOntoTheSidewaysRange) {
+    EXPECT_FLOAT_EQ(Autoplayer::FingerShareFor(0, 3), 0.5f);
+    EXPECT_FLOAT_EQ(Autoplayer::FingerShareFor(-1.5f, 3), 0.25f);
+    EXPECT_FLOAT_EQ(Autoplayer::FingerShareFor(1.5f, 3), 0.75f);
+    // Never the very edge, where a window border or a notch would take the touch.
+    EXPECT_FLOAT_EQ(Autoplayer::FingerShareFor(9, 3), 0.98f);
+    EXPECT_FLOAT_EQ(Autoplayer::FingerShareFor(-9, 3), 0.02f);
+}
+
+TEST(Autoplayer, PlansTheLaneTowardPrizesAndAwayFromHazards) {
+    using O = Autoplayer::LaneObject;
+    struct Case {
+        const char* what;
+        std::vector<O> ahead;
+        float current;
+        float lo, hi; // the lane chosen lies within
+    } cases[] = {
+        {"nothing ahead: stay", {}, 1.2f, 1.1f, 1.3f},
+        {"a figure to the right", {{2, 5, 1}}, 0, 1.8f, 2.2f},
+        {"the nearer of two figures", {{-2, 3, 1}, {2, 20, 1}}, 0, -2.2f, -1.8f},
+        {"two figures side by side beat one", {{1.5f, 6, 1}, {2.f, 6, 1}, {-2, 6, 1}}, 0, 1.4f, 2.1f},
+        {"a hazard on the only figure", {{1, 5, 1}, {1, 5, -3}}, 1, -3.f, -0.2f},
+        {"a hazard straight ahead: step aside", {{0, 4, -3}}, 0, -3.f, -1.f},
+        {"just out of reach: the edge", {{3.4f, 5, 1}}, 0, 2.8f, 3.f},
+        {"far out of reach: stay", {{9, 5, 1}}, 0.5f, 0.4f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        float lane = Autoplayer::PlanLane(c.ahead, 3, c.current);
+        EXPECT_GE(lane, c.lo) << c.what;
+        EXPECT_LE(lane, c.hi) << c.what;
+    }
+}
+
+TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
+    Open(2);
+    ASSERT_TRUE(RunUntil([&] { return gc().currentGameState == GameState::PLAYING; }));
+    EXPECT_EQ(Level(), 1);
+    gc().GAME_SCORE = 100;
+    gc().SCORE_MULTIPLIER = 0.5f;
+    gc().LevelComplete();
+    ASSERT_TRUE(RunUntil([&] { return gc().currentGameState == GameState::PLAYING && Level() == 2; }));
+    EXPECT_EQ(gc().TOTAL_SCORE, 50) << "the reward is taken once";
+    EXPECT_EQ(session->autoplayer().levelsLeft(), 1);
+    ASSERT_EQ(session->stats().results().size(), 1u);
+    EXPECT_TRUE(session->stats().results()[0].won);
+    EXPECT_EQ(session->stats().results()[0].score, 100) << "the level's score before the multiplier";
+    EXPECT_FALSE(session->Finished());
+
+    // A lost level is retried, and the second level's end finishes a two-level run.
+    gc().GameOver();
+    ASSERT_TRUE(RunUntil([&] { return session->Finished(); }));
+    ASSERT_EQ(session->stats().results().size(), 2u);
+    EXPECT_FALSE(session->stats().results()[1].won);
+    EXPECT_EQ(session->stats().results()[1].level, 2);
+    RunUntil([&] { return gc().currentGameState == GameState::PAUSE; }, 120);
+    EXPECT_EQ(gc().currentGameState, GameState::PAUSE) << "the retry went through";
+    EXPECT_EQ(Level(), 2);
+    std::string dump = session->StateJson();
+    EXPECT_NE(dump.find("\"results\":[{\"level\":1,\"ending\":"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"outcome\":\"lost\""), std::string::npos) << dump;
+}

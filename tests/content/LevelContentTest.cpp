@@ -1,0 +1,320 @@
+// The authored level scenes: each loads, holds a complete player rig, figures on paths inside
+// the track, pickups, hazards, gates and both finish lines, and figures thicken level by level.
+#include "content/Content.h"
+#include "content/FigureContent.h"
+#include "content/PhysicsLayers.h"
+#include "game/GameComponents.h"
+#include "game/actors/BadCollectables.h"
+#include "game/actors/EnemyMovement.h"
+#include "game/actors/EnemyScript.h"
+#include "game/actors/FinishLineForNPC.h"
+#include "game/actors/GoodCollectables.h"
+#include "game/actors/ScoreMultiplier.h"
+#include "game/cutting/CutterMethod.h"
+#include "game/cutting/MeshInformation.h"
+#include "game/cutting/SawEffects.h"
+#include "game/endgame/EnemyBoss.h"
+#include "game/endgame/FollowTheObject.h"
+#include "game/endgame/SawNoseRotationScript.h"
+#include "game/endgame/TubeContainerScript.h"
+#include "game/endgame/VariousStates.h"
+#include "game/level/LevelGenerator.h"
+#include "game/level/PathGeneration.h"
+#include "game/level/TileScript.h"
+#include "game/player/CustomCarrotMovement.h"
+#include "game/player/Drone.h"
+#include "game/player/DroneTilt.h"
+#include "game/player/Health.h"
+#include "game/player/MovementScript.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/Propeller.h"
+#include "game/player/RopeControl.h"
+#include "game/player/SpecialSawControls.h"
+#include "game/presentation/CameraFollow.h"
+#include "game/presentation/CutoutObject.h"
+#include "game/presentation/DroneColorManager.h"
+#include "game/presentation/SwipeLogger.h"
+#include "platform/io/ComponentRegistry.h"
+#include "platform/io/FieldSchema.h"
+#include "platform/io/SceneInstantiator.h"
+#include "platform/io/SceneParser.h"
+#include "platform/mesh/ObjectSlicer.h"
+#include "platform/mesh/Sliceable.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/World.h"
+#include "platform/services/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace sawfly;
+
+namespace {
+
+constexpr int kLevels = 5;
+constexpr float kHalfTrack = 4.f;
+
+void RegisterAll() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Log::SetQuiet(true);
+    RegisterPlatformComponents();
+    RegisterGameComponents();
+    RegisterContent();
+}
+
+bool InTemplates(const Component& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (t->gameObject().name == "Templates" || t->gameObject().name == "EndgameTemplates")
+            return true;
+    return false;
+}
+
+template <class T> std::vector<T*> Placed(World& w) {
+    std::vector<T*> out;
+    for (T* c : w.FindObjectsOfType<T>(true))
+        if (!InTemplates(*c))
+            out.push_back(c);
+    return out;
+}
+
+// One authored level, loaded into its own world. The level is stored inactive, so no hook runs.
+struct LoadedLevel {
+    World world;
+    std::string error;
+    explicit LoadedLevel(int n) {
+        RegisterAll();
+        const std::string file =
+            std::string(SAWFLY_SOURCE_DIR) + "/content/scenes/level" + std::to_string(n) + ".json";
+        ParseResult parsed = SceneParser::ParseFile(file, *FieldSchemas::Snapshot());
+        if (!parsed.ok()) {
+            error = parsed.error;
+            return;
+        }
+        InstantiateResult made = SceneInstantiator::Instantiate(world, *parsed.data);
+        error = made.error;
+    }
+    int Tiles() {
+        int n = 0;
+        for (TileScript* t : Placed<TileScript>(world))
+            n += t->gameObject().name.rfind("Tile_", 0) == 0;
+        return n;
+    }
+};
+
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, LoadsWithACompletePlayerRig) {
+    LoadedLevel level(GetParam());
+    ASSERT_EQ(level.error, "");
+    World& w = level.world;
+    std::vector<PlayerScript*> players = Placed<PlayerScript>(w);
+    ASSERT_EQ(players.size(), 1u);
+    PlayerScript& ps = *players[0];
+    GameObject& drone = ps.gameObject();
+    for (bool has :
+         {drone.GetComponent<Health>() != nullptr, drone.GetComponent<MovementScript>() != nullptr,
+          drone.GetComponent<CutterMethod>() != nullptr, drone.GetComponent<Rigidbody>() != nullptr})
+        EXPECT_TRUE(has);
+    EXPECT_TRUE(ps.LC && ps.EnemyBossScript && ps.CarrotMove && ps.CakeMeshTransformation &&
+                ps.DroneRopeControl && ps.DroneTile && ps.DroneScript);
+    EXPECT_GE(ps.EnergyConsumptionColorRange.size(), 6u);
+
+    // Six propellers, each with a rotor to hide and smoke to show.
+    Drone& body = *ps.DroneScript;
+    ASSERT_EQ(body.PropellerObjects.size(), static_cast<size_t>(FigureSizes::kPropellers));
+    for (const Ref<GameObject>& p : body.PropellerObjects) {
+        auto* prop = p->GetComponent<Propeller>();
+        ASSERT_NE(prop, nullptr);
+        EXPECT_TRUE(prop->MyRenderer && prop->MyParticleSystem);
+        EXPECT_FALSE(prop->MyParticleSystem->playOnAwake);
+    }
+    auto* dress = drone.GetComponent<DroneColorManager>();
+    ASSERT_NE(dress, nullptr);
+    EXPECT_TRUE(dress->DroneBody && dress->Saw);
+    EXPECT_EQ(dress->rotors.size(), body.PropellerObjects.size());
+
+    // The rig's root follows the lead target and hears the finish line and the swipes.
+    auto* follower = drone.transform().parent()->gameObject().GetComponent<FollowTheObject>();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_TRUE(follower->GetComponent<SwipeLogger>());
+    ASSERT_TRUE(follower->TargetToFollow && follower->PS && follower->SawNose && follower->SawItself &&
+                follower->FinalCloseUpStopPosition && follower->FinalTile);
+    EXPECT_TRUE(follower->TargetToFollow->gameObject().GetComponent<CustomCarrotMovement>());
+    auto* volume = follower->GetComponent<Collider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->isTrigger);
+
+    // The rope carries the saw, which is not inside the rope's object (switching the rope off
+    // must leave the saw); the saw's volume is a trigger on the saw's layer, reporting to the
+    // drone's body; the blade markers ride on the saw.
+    RopeControl& rope = *ps.DroneRopeControl;
+    ASSERT_TRUE(rope.whatTheRopeIsConnectedTo && rope.whatIsHangingFromTheRope && rope.whatToLookAt);
+    Transform& saw = *rope.whatIsHangingFromTheRope;
+    auto* sawControls = saw.gameObject().GetComponent<SpecialSawControls>();
+    ASSERT_EQ(sawControls, follower->SawItself.Get());
+    EXPECT_EQ(sawControls->IAmHangingFrom.Get(), &rope.gameObject());
+    EXPECT_FALSE(saw.IsChildOf(&rope.transform()));
+    EXPECT_TRUE(saw.IsChildOf(&drone.transform()));
+    auto* blade = saw.gameObject().GetComponent<Collider>();
+    ASSERT_NE(blade, nullptr);
+    EXPECT_TRUE(blade->isTrigger);
+    EXPECT_EQ(saw.gameObject().layer, PhysicsLayers::kSaw);
+    auto* cutter = drone.GetComponent<CutterMethod>();
+    ASSERT_TRUE(cutter->_tip && cutter->_base && cutter->ParticleController);
+    EXPECT_TRUE(cutter->_tip->transform().IsChildOf(&saw));
+    EXPECT_NE(cutter->_tip->transform().localPosition(), cutter->_base->transform().localPosition());
+    EXPECT_GE(cutter->ParticleController->parentParticle.size(), 1u);
+    EXPECT_EQ(cutter->ParticleController->parentParticle.size(),
+              cutter->ParticleController->childParticle.size());
+
+    // Four cameras follow the rig and cut walls away around the drone; one is the main camera,
+    // each has a first child for the crystals to fly to.
+    std::vector<CameraFollow*> cams = Placed<CameraFollow>(w);
+    ASSERT_EQ(cams.size(), 4u);
+    int mains = 0;
+    for (CameraFollow* c : cams) {
+        EXPECT_EQ(c->TargetToFollow.Get(), &follower->transform()) << c->gameObject().name;
+        auto* cutout = c->GetComponent<CutoutObject>();
+        ASSERT_NE(cutout, nullptr);
+        EXPECT_EQ(cutout->targetObject.Get(), &drone.transform());
+        EXPECT_GT(c->transform().childCount(), 0);
+        mains += c->gameObject().tag == "MainCamera" && c->GetComponent<Camera>()->enabled();
+    }
+    EXPECT_EQ(mains, 1);
+}
+
+TEST_P(EveryLevel, HoldsFiguresOnPathsPickupsHazardsGatesAndBothFinishLines) {
+    LoadedLevel level(GetParam());
+    ASSERT_EQ(level.error, "");
+    World& w = level.world;
+    std::vector<EnemyScript*> figures = Placed<EnemyScript>(w);
+    ASSERT_GT(figures.size(), 5u);
+    for (EnemyScript* f : figures) {
+        GameObject& g = f->gameObject();
+        SCOPED_TRACE(g.name);
+        auto* path = g.GetComponent<PathGeneration>();
+        ASSERT_NE(path, nullptr);
+        Transform* points = path->MyLocalWayPointsContainer.Get();
+        ASSERT_NE(points, nullptr);
+        EXPECT_GE(points->childCount(), 2) << "a path to walk";
+        for (Transform* p : points->children())
+            EXPECT_LE(std::fabs(p->position().x), kHalfTrack) << "the path stays on the track";
+        EXPECT_TRUE(g.GetComponent<EnemyMovement>()->LevelMaster);
+        EXPECT_TRUE(g.GetComponent<Sliceable>());
+        EXPECT_EQ(g.layer, PhysicsLayers::kFigures);
+        auto* info = g.GetComponent<MeshInformation>();
+        ASSERT_TRUE(info && info->Main && info->AnimatiedSkinned);
+        EXPECT_FALSE(info->Main->enabled()) << "the cut model waits for the cut";
+        EXPECT_EQ(info->Main.Get(), g.GetComponent<MeshRenderer>()) << "the slicer cuts the root's mesh";
+        EXPECT_TRUE(g.GetComponent<EnemyMovement>()->self);
+    }
+    EXPECT_FALSE(Placed<GoodCollectables>(w).empty());
+    EXPECT_FALSE(Placed<BadCollectables>(w).empty());
+    EXPECT_FALSE(Placed<ScoreMultiplier>(w).empty());
+    std::vector<Collectables*> pickups;
+    for (auto* c : Placed<GoodCollectables>(w))
+        pickups.push_back(c);
+    for (auto* c : Placed<BadCollectables>(w))
+        pickups.push_back(c);
+    for (auto* c : Placed<ScoreMultiplier>(w))
+        if (c->gameObject().name == "Gate")
+            pickups.push_back(c);
+    for (Collectables* c : pickups) {
+        EXPECT_EQ(c->gameObject().layer, PhysicsLayers::kPickups) << c->gameObject().name;
+        EXPECT_TRUE(c->GetComponent<Collider>() && c->GetComponent<Collider>()->isTrigger);
+    }
+    int playerLines = 0, enemyLines = 0;
+    for (FinishLineForNPC* line : Placed<FinishLineForNPC>(w)) {
+        if (line->ShouldDetectPlayer) {
+            ++playerLines;
+            EXPECT_TRUE(line->EndGameTube);
+        } else {
+            ++enemyLines;
+        }
+    }
+    EXPECT_EQ(playerLines, 1);
+    EXPECT_EQ(enemyLines, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, kLevels + 1));
+
+TEST(LevelContent, FiguresThickenFromTheFirstLevelToTheLast) {
+    std::vector<float> perTile;
+    for (int n = 1; n <= kLevels; ++n) {
+        LoadedLevel level(n);
+        ASSERT_EQ(level.error, "");
+        perTile.push_back(static_cast<float>(Placed<EnemyScript>(level.world).size()) /
+                          static_cast<float>(level.Tiles()));
+    }
+    for (size_t i = 1; i < perTile.size(); ++i)
+        EXPECT_GE(perTile[i], perTile[i - 1]) << "level " << i + 1;
+    EXPECT_GT(perTile.back(), 2 * perTile.front());
+}
+
+// A cut figure's halves land on the track and stay there: the static model slices into two
+// bodies on the figures' layer, which meets the track's.
+TEST(LevelContent, TheHalvesOfACutFigureFallOntoTheTrackAndStay) {
+    RegisterAll();
+    World w;
+    GameObject* ground = w.CreateGameObject("Ground");
+    ground->layer = PhysicsLayers::kTrack;
+    ground->AddComponent<BoxCollider>()->size = {8, 0.5f, 12};
+    GameObject* figure = w.CreateGameObject("Figure");
+    figure->layer = PhysicsLayers::kFigures;
+    figure->transform().SetPosition({0, 0.25f, 0});
+    figure->transform().SetLocalScale(Vec3(2));
+    figure->AddComponent<MeshFilter>()->SetSharedMesh(Assets::FindMesh(FigureNames::kJellyStatic));
+    figure->AddComponent<MeshRenderer>()->SetSharedMaterial(Assets::FindMaterial("Enemy_Coral"));
+    figure->AddComponent<Sliceable>();
+    w.StepFrames(1);
+
+    auto pieces = SliceObject(*figure, Plane(Vec3(1, 0, 0), 0));
+    ASSERT_TRUE(pieces.has_value());
+    figure->SetActive(false);
+    for (GameObject* p : {pieces->positive, pieces->negative})
+        p->GetComponent<Rigidbody>()->AddForce(Vec3(0, 1, 0.1f), ForceMode::Impulse);
+    w.StepFrames(240);
+    for (GameObject* p : {pieces->positive, pieces->negative}) {
+        Bounds b = p->GetComponent<MeshRenderer>()->bounds();
+        EXPECT_GT(b.min().y, 0.15f) << p->name << " rests on the ground, not in it";
+        EXPECT_LT(b.min().y, 0.45f) << p->name << " is down on the ground";
+        EXPECT_LT(glm::length(p->GetComponent<Rigidbody>()->velocity()), 0.2f) << p->name << " stays";
+        EXPECT_LT(std::fabs(p->transform().position().x), 4.f);
+    }
+}
+
+// The walking model: the running state swings the legs against each other.
+TEST(LevelContent, ARunningFigureSwingsItsLegs) {
+    LoadedLevel level(1);
+    ASSERT_EQ(level.error, "");
+    EnemyScript* f = Placed<EnemyScript>(level.world).front();
+    Animator* anim = f->GetComponent<EnemyMovement>()->self.Get();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->HasState("Running"));
+    anim->SetTrigger(FigureNames::kRunningTrigger);
+    anim->Advance(0.1f);
+    EXPECT_TRUE(anim->IsInState("Running"));
+    Transform* legL = anim->transform().Find("LegL");
+    Transform* legR = anim->transform().Find("LegR");
+    ASSERT_TRUE(legL && legR);
+    const float l = math::DeltaAngle(0, legL->localEulerAngles().x);
+    const float r = math::DeltaAngle(0, legR->localEulerAngles().x);
+    EXPECT_GT(std::fabs(l), 10.f);
+    EXPECT_NEAR(l, -r, 0.5f);
+}
+
+} // namespace
