@@ -410,7 +410,7 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     }
 
     // The close-up move ends 1.8 above and 0.8 behind this point: above and behind the drone.
-    GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 0.7f, -2.4f));
+    GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 1.2f, -4));
     Transform* follow = &rig.root->transform();
     Transform* drone = &rig.drone->transform();
     AddLevelCamera(w, cameras, "Camera-Behind", {0, 5, -14}, {17, 0, 0}, follow, drone, true);

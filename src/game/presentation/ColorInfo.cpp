@@ -22,6 +22,9 @@ void ColorInfo::Start() {
             own->SetColor(tint);
             if (Renderer* r2 = color_2.Get())
                 r2->SetMaterial(own);
+            for (const Ref<Renderer>& part : otherParts)
+                if (Renderer* p = part.Get())
+                    p->SetMaterial(own);
         }
         return;
     }
@@ -29,12 +32,16 @@ void ColorInfo::Start() {
         r->SetSharedMaterial(m);
     if (Renderer* r2 = color_2.Get())
         r2->SetSharedMaterial(m);
+    for (const Ref<Renderer>& part : otherParts)
+        if (Renderer* p = part.Get())
+            p->SetSharedMaterial(m);
 }
 
 void ColorInfo::VisitFields(FieldVisitor& v) {
     Field(v, "color", color);
     Field(v, "color_2", color_2);
     Field(v, "isBoss", isBoss);
+    Field(v, "otherParts", otherParts);
 }
 
 } // namespace sawfly

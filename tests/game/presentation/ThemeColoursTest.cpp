@@ -53,6 +53,9 @@ struct ThemeColours : sawfly::testing::HudFixture {
             hat->SetSharedMaterial(look);
             info->color_2 = hat;
         }
+        auto* arm = world.CreateGameObject("Arm", &g->transform())->AddComponent<SkinnedMeshRenderer>();
+        arm->SetSharedMaterial(look);
+        info->otherParts.push_back(arm);
         info->isBoss = boss;
         world.EndDeferredHooks();
         Frame();
@@ -66,6 +69,7 @@ TEST_F(ThemeColours, EnemyWearsADrawnEnemyMaterialOnBothParts) {
     ColorInfo* jelly = Figure<SkinnedMeshRenderer>(false, plain);
     EXPECT_EQ(jelly->color->sharedMaterial(), red);
     EXPECT_EQ(jelly->color_2->sharedMaterial(), red);
+    EXPECT_EQ(jelly->otherParts[0]->sharedMaterial(), red);
     EXPECT_EQ(plain->color(), Color(1, 1, 1, 1));
 
     ColorInfo* single = Figure<MeshRenderer>(false, plain, /*second*/ false);
@@ -99,6 +103,7 @@ TEST_F(ThemeColours, BossIsTintedOnItsOwnMaterialAndTintsItsIcon) {
     EXPECT_NE(own, purple);
     EXPECT_EQ(own->color(), red->color());
     EXPECT_EQ(boss->color_2->sharedMaterial(), own);
+    EXPECT_EQ(boss->otherParts[0]->sharedMaterial(), own);
     EXPECT_EQ(hud->BossIcon->color, red->color());
     // The shared material and what else uses it stay as they were.
     EXPECT_EQ(purple->color(), Color(0.56f, 0.22f, 0.7f, 1));
