@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/AmbientContent.h"
 #include "content/EndgameContent.h"
 #include "content/FigureContent.h"
 #include "content/HudLayout.h"
@@ -21,6 +22,7 @@ void RegisterContent() {
     RegisterSoundContent();
     RegisterFigureContent();
     RegisterEndgameContent();
+    RegisterAmbientContent();
 }
 
 } // namespace sawfly

@@ -112,8 +112,8 @@ Mesh Checker(float width, float height, int cols, int rows, Color a, Color b, fl
 }
 
 // A hip or shoulder limb: a capsule hanging below its pivot.
-Mesh Limb(float radius, float length) {
-    return Moved(MakeCapsule(radius, length, 10, 3), At({0, -length / 2 + radius * 0.5f, 0}));
+Mesh Limb(float radius, float length, int segments = 10, int rings = 3) {
+    return Moved(MakeCapsule(radius, length, segments, rings), At({0, -length / 2 + radius * 0.5f, 0}));
 }
 
 struct JellyShape {
@@ -125,8 +125,8 @@ struct JellyShape {
     static constexpr float kArmRest = 18;
 };
 
-Mesh JellyBody() {
-    return Moved(MakeCapsule(JellyShape::kBodyRadius, JellyShape::kBodyHeight, 16, 5),
+Mesh JellyBody(int segments = 16, int rings = 5) {
+    return Moved(MakeCapsule(JellyShape::kBodyRadius, JellyShape::kBodyHeight, segments, rings),
                  At({0, JellyShape::kBodyY, 0}, Vec3(0), {1.06f, 1, 0.94f}));
 }
 
@@ -268,7 +268,7 @@ void RegisterJelly() {
 }
 
 void RegisterPickups() {
-    Register(N::kHazardCore, MakeSphere(Z::kHazardRadius, 18, 10));
+    Register(N::kHazardCore, MakeSphere(Z::kHazardRadius, 12, 7));
     Register(N::kHazardSpikes, Spikes(Z::kHazardRadius));
     Material_(N::kHazardMaterial, Rgb(34, 30, 38), 0.7f);
     Material_(N::kHazardSpikeMaterial, Rgb(255, 40, 40), 0.5f, "Unlit");

@@ -17,6 +17,8 @@ void ApplyPhysicsLayers() {
     }
     LayerCollisionMatrix::Ignore(L::kLines, L::kTrack);
     LayerCollisionMatrix::Ignore(L::kPickups, L::kFigures);
+    // Figures pass through each other, and so do the halves of cut ones.
+    LayerCollisionMatrix::Ignore(L::kFigures, L::kFigures);
     LayerCollisionMatrix::Ignore(L::kPickups, L::kLines);
 }
 

@@ -24,7 +24,8 @@ struct PhysicsLayers {
 };
 
 // Sets the collision matrix for the layers above: the saw meets only figures and pickups;
-// the rig meets only the lines; figures pass through pickups; walls meet nothing. Idempotent.
+// the rig meets only the lines; figures pass through pickups and each other; walls meet
+// nothing. Idempotent.
 void ApplyPhysicsLayers();
 
 } // namespace sawfly

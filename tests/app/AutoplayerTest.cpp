@@ -116,3 +116,15 @@ TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
     EXPECT_NE(dump.find("\"results\":[{\"level\":1,\"ending\":"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"outcome\":\"lost\""), std::string::npos) << dump;
 }
+
+TEST_F(AutoplaySession, APauseInPlayIsResumedThroughItsPanel) {
+    Open(0);
+    ASSERT_TRUE(RunUntil([&] { return gc().currentGameState == GameState::PLAYING; }));
+    Input::FeedFocus(false); // the window loses focus: the game pauses
+    session->Frame(1.f / 60);
+    Input::FeedFocus(true);
+    session->Frame(1.f / 60);
+    ASSERT_EQ(gc().currentGameState, GameState::PAUSE);
+    EXPECT_TRUE(RunUntil([&] { return gc().currentGameState == GameState::PLAYING; }, 120));
+    EXPECT_EQ(session->autoplayer().levelsStarted(), 1) << "resumed, not restarted";
+}

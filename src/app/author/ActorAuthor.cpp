@@ -45,6 +45,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -285,8 +286,9 @@ EnemyScript* BuildJellyTemplate(World& w, Transform* parent) {
     auto* volume = root->AddComponent<CapsuleCollider>();
     volume->isTrigger = true;
     volume->radius = 0.2f;
-    volume->height = Z::kJellyHeight;
-    volume->center = {0, Z::kJellyHeight / 2, 0};
+    // Clear of the ground, so standing figures make no contacts with it.
+    volume->height = Z::kJellyHeight - 0.12f;
+    volume->center = {0, Z::kJellyHeight / 2 + 0.05f, 0};
     auto* jelly = root->AddComponent<EnemyScript>();
     root->AddComponent<Health>();
     auto* walk = root->AddComponent<EnemyMovement>();
@@ -342,6 +344,20 @@ void DressJelly(EnemyScript& jelly, int material, bool crystal) {
             jelly.CrystalContainer = static_cast<GameObject*>(nullptr);
             jelly.world().DestroyImmediate(c);
         }
+}
+
+void ShortenPath(EnemyScript& jelly, int points) {
+    auto* path = jelly.GetComponent<PathGeneration>();
+    Transform* container = path ? path->MyLocalWayPointsContainer.Get() : nullptr;
+    if (!container)
+        return;
+    const auto keep = static_cast<size_t>(std::max(points, 2));
+    while (static_cast<size_t>(container->childCount()) > keep)
+        jelly.world().DestroyImmediate(&container->GetChild(container->childCount() - 1)->gameObject());
+    if (path->WayPoints.size() > keep)
+        path->WayPoints.resize(keep);
+    if (path->MyWayPointsTransforms.size() > keep)
+        path->MyWayPointsTransforms.resize(keep);
 }
 
 namespace {

@@ -70,5 +70,7 @@ GameObject* BuildWall(World& w, Transform* parent, const Vec3& at);
 
 // Dresses an authored jelly in one of the figure materials, and keeps or drops its crystal.
 void DressJelly(EnemyScript& jelly, int material, bool crystal);
+// Keeps the first `points` points of an authored figure's path: it walks a few tiles and stops.
+void ShortenPath(EnemyScript& jelly, int points);
 
 } // namespace sawfly

@@ -22,6 +22,8 @@ struct LevelRecipe {
     std::vector<int> gateTiles;
     std::vector<int> wallTiles;
     int crystalShare = 30;
+    // Points of each figure's path: how far along the track it walks before it stops.
+    int pathPoints = 8;
     // The roulette deck of doors (with its accelerator gates) before the finish line.
     bool rouletteDeck = false;
     // The level's description, stored in the main scene's tuning.

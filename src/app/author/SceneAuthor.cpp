@@ -1,6 +1,7 @@
 #include "app/author/SceneAuthor.h"
 
 #include "app/author/ActorAuthor.h"
+#include "content/AmbientContent.h"
 #include "content/EndgameContent.h"
 #include "content/FigureContent.h"
 #include "content/PhysicsLayers.h"
@@ -34,6 +35,7 @@
 #include "game/presentation/CameraManager.h"
 #include "game/presentation/ColorManager.h"
 #include "game/presentation/CutoutObject.h"
+#include "game/presentation/DroneColorManager.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelActivationUnit.h"
@@ -127,9 +129,10 @@ GameObject* BuildTile(World& w) {
     baddies->WhereToSpawn = Places(w, tile, "Baddies", -3.5f);
     baddies->RandomPositionSpawn = true;
     const float L = S::kTileLength;
-    AddSegment(w, tile, script, "Segment-Center", {0, 0, 0, 0}, L, true);
-    AddSegment(w, tile, script, "Segment-Left", {-2, -2, -2, -2}, L, false);
-    AddSegment(w, tile, script, "Segment-Right", {2, 2, 2, 2}, L, false);
+    // Straight routes need few points: every figure's path keeps one object per point.
+    AddSegment(w, tile, script, "Segment-Center", {0, 0}, L, true);
+    AddSegment(w, tile, script, "Segment-Left", {-2, -2}, L, false);
+    AddSegment(w, tile, script, "Segment-Right", {2, 2}, L, false);
     AddSegment(w, tile, script, "Segment-Weave", {-2, -1, 1, 2}, L, false);
     return tile;
 }
@@ -172,11 +175,9 @@ bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
     std::filesystem::path p = folder_ / relative;
     std::error_code ec;
     std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-        error_ = p.string() + ": cannot write";
+    // Never in place: a run cut short leaves the old file whole.
+    if (std::string why = SceneWriter::SaveText(p.string(), text); !why.empty()) {
+        error_ = why;
         return false;
     }
     written_.push_back(relative);
@@ -277,6 +278,7 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     tileTemplate->name = "Tile";
     wayPointTemplate->name = "WayPoint";
     EnemyScript* jelly = BuildJellyTemplate(w, &holder->transform());
+    AddJellyColorInfo(jelly->gameObject());
     Collectables* health = BuildHealthTemplate(w, &holder->transform());
     Collectables* hazard = BuildHazardTemplate(w, &holder->transform());
     tileTemplate->GetComponent<EnemyGeneration>()->EnemyPrefab = jelly;
@@ -325,6 +327,19 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     }
     // Waypoints, then the figures of every few tiles with their paths.
     gen->TileRebuildThemselvesFromScratch();
+    // Each tile keeps only the route it takes.
+    for (GameObject* tile : track) {
+        auto* script = tile->GetComponent<TileScript>();
+        std::vector<Ref<PathSegmentInformation>> kept;
+        for (const Ref<PathSegmentInformation>& seg : script->AllSegmentsInMe)
+            if (PathSegmentInformation* info = seg.Get()) {
+                if (info->gameObject().activeSelf())
+                    kept.push_back(seg);
+                else
+                    w.DestroyImmediate(&info->gameObject());
+            }
+        script->AllSegmentsInMe = kept;
+    }
 
     // Figures from the start: the first tiles hold one at each place at least.
     for (int i = 1; i <= 2 && i + 1 < tiles; ++i) {
@@ -337,8 +352,10 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     // Each figure's colour, and a crystal on some.
     for (GameObject* tile : track)
         for (const Ref<EnemyScript>& e : tile->GetComponent<EnemyGeneration>()->EnemiesFromThisSegment)
-            if (EnemyScript* figure = e.Get())
+            if (EnemyScript* figure = e.Get()) {
                 DressJelly(*figure, Random::Range(0, 1000), Random::Range(0, 100) < recipe.crystalShare);
+                ShortenPath(*figure, recipe.pathPoints);
+            }
 
     // Pickups: never on the first tile, nor on the last before the finish.
     for (int i = 1; i + 1 < tiles; ++i) {
@@ -356,6 +373,8 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
         if (i > 0 && i < tiles)
             BuildWall(w, &track[static_cast<size_t>(i)]->transform(), {0, 0, -S::kTileLength / 2});
 
+    AddTrackDecorations(w, &root->transform(), -S::kTileLength, finishZ + S::kTileLength * 2, S::kTileWidth,
+                        -1.5f, 1000u + static_cast<std::uint32_t>(recipe.sceneId));
     // The land the track runs over, reaching past the horizon.
     AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
               "FieldMaterial");
@@ -382,6 +401,11 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
         BuildEndgameStage(w, &root->transform(), {0, S::kTileThickness / 2, closeUp.z + 3}, gen, rig.player);
     VariousStates* cake = BuildEnergyCake(w, &root->transform(), closeUp + Vec3(1.4f, -1.2f, 2.2f), 0.6f);
     rig.player->EnemyBossScript = stage.boss;
+    if (stage.boss)
+        AddBossColorInfo(*stage.boss);
+    if (auto* dress = rig.drone->GetComponent<DroneColorManager>())
+        AddGameOverPicture(*dress);
+    AddWindDust(w, &rig.root->transform());
     rig.player->CakeMeshTransformation = cake;
     SawNoseRotationScript* nose = BuildSawNose(w, &rig.drone->transform(), gen, stage.boss, rig.cutter);
     rig.follower->SawNose = nose;

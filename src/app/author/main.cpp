@@ -7,6 +7,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,7 +40,11 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--check") {
             check = true;
-        } else if (a == "--out" && i + 1 < argc) {
+        } else if (a == "--out") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::cerr << "sawfly-author: --out needs a folder\n" << kUsage;
+                return 2;
+            }
             out = argv[++i];
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
@@ -52,12 +59,21 @@ int main(int argc, char** argv) {
     RegisterGameComponents();
     RegisterContent();
 
-    fs::path target = check ? fs::temp_directory_path() / ("sawfly-author-" + std::to_string(getpid())) : out;
-    if (check)
-        fs::remove_all(target);
+    fs::path target = out;
+    if (check) {
+        // A private folder of our own, never one another user could have made first.
+        std::string tmpl = (fs::temp_directory_path() / "sawfly-author-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::cerr << "sawfly-author: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        target = tmpl;
+    }
     SceneAuthor author(target);
     if (!author.BuildAll(GameLevelRecipes())) {
         std::cerr << "sawfly-author: " << author.error() << "\n";
+        if (check)
+            fs::remove_all(target);
         return 1;
     }
     if (!check) {

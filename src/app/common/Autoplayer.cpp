@@ -2,12 +2,14 @@
 
 #include "game/actors/BadCollectables.h"
 #include "game/actors/EnemyScript.h"
+#include "game/actors/FinalBlock.h"
 #include "game/actors/GoodCollectables.h"
 #include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
 #include "game/player/MovementScript.h"
 #include "game/player/PlayerScript.h"
 #include "game/player/SpecialSawControls.h"
+#include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -163,9 +165,16 @@ void Autoplayer::BeforeFrame(World& world) {
     }
 }
 
-void Autoplayer::Title(World&, hudManager& hud) {
+void Autoplayer::Title(World& world, hudManager& hud) {
     if (!Shown(hud.StartTheGameButton)) {
+        // Paused in play (the window lost focus, say): resume as a player would.
+        if (++waitFrames_ < kPanelFrames)
+            return;
         waitFrames_ = 0;
+        if (auto* pause = world.FindObjectOfType<PauseScreen>(); pause && Shown(pause->Panel))
+            if (Button* resume = ButtonNamed(*pause->Panel, "ResumeButton");
+                resume && resume->IsInteractable())
+                Tap(*resume);
         return;
     }
     if (++waitFrames_ < kSettleFrames)
@@ -200,6 +209,8 @@ void Autoplayer::Scout(World& world) {
         sightings_.push_back({h, Sighting::Health});
     for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
         sightings_.push_back({b, Sighting::Hazard});
+    for (FinalBlock* d : world.FindObjectsOfType<FinalBlock>())
+        sightings_.push_back({d, Sighting::Door});
 }
 
 void Autoplayer::Run(World& world) {
@@ -229,6 +240,9 @@ void Autoplayer::Run(World& world) {
                 break;
             case Sighting::Health:
                 weight = health;
+                break;
+            case Sighting::Door:
+                weight = 1.5f; // the deck's doors give propellers back
                 break;
             case Sighting::Hazard: {
                 auto* b = static_cast<BadCollectables*>(c);

@@ -55,7 +55,7 @@ class Autoplayer {
     };
     struct Sighting {
         Ref<Component> what;
-        enum Kind { Figure, Gate, Health, Hazard } kind;
+        enum Kind { Figure, Gate, Health, Hazard, Door } kind;
     };
     void Scout(World& world);
     void Title(World& world, hudManager& hud);

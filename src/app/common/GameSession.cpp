@@ -42,7 +42,7 @@ bool GameSession::Start() {
                 ? *options_.seed
                 : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
-    if (replay_ && options_.headless)
+    if (replay_ && SetsScreen())
         Screen::SetSize(static_cast<int>(replay_->screen.x), static_cast<int>(replay_->screen.y));
     if (!options_.record.empty() && !recorder_.Open(options_.record, seed_, Screen::size(), error_))
         return false;
@@ -107,11 +107,11 @@ bool GameSession::FeedFilter(const InputEvent& e) {
 
 void GameSession::FeedReplayFrame(const RecordedFrame& f) {
     Vec2 scale(1);
-    if (options_.headless) {
+    if (SetsScreen()) {
         if (f.screen != Screen::size())
             Screen::SetSize(static_cast<int>(f.screen.x), static_cast<int>(f.screen.y));
     } else {
-        // A window of another size: the same share of the screen.
+        // A window (or an offscreen picture) of another size: the same share of the screen.
         scale = Screen::size() / f.screen;
     }
     feedingReplay_ = true;

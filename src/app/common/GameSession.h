@@ -55,6 +55,8 @@ class GameSession {
 
   private:
     bool FeedFilter(const InputEvent& event);
+    // Without anything drawn the screen is the recording's; otherwise the drawable's.
+    bool SetsScreen() const { return options_.headless && options_.screenshot.empty(); }
     void FeedReplayFrame(const RecordedFrame& frame);
 
     ProgramOptions options_;

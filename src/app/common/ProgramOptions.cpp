@@ -49,6 +49,10 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "missing value for " + a;
                 return false;
             }
+            if (args[i + 1].empty()) {
+                r.error = "empty value for " + a;
+                return false;
+            }
             out = args[++i];
             return true;
         };

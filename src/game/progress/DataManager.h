@@ -7,9 +7,16 @@ namespace sawfly {
 class PreferenceStore;
 
 // Keeps the player's progress between runs in the preference store.
+//
+// When the store cannot be read at start (locked by another program, say), play goes on
+// from the first run's values and nothing is written over the stored progress. Once the
+// store can be used again, this run's changes go on top of it: the score gained or spent
+// and the upgrades bought are added to the stored ones, the level number never drops below
+// the stored one (but for a restart), and the camera is the stored one unless it was
+// changed in this run.
 class DataManager : public Singleton<DataManager> {
     SAWFLY_COMPONENT(DataManager)
-public:
+  public:
     PlayerData data;
     std::string CurrentScore = "CurrentScore";
     std::string CurrentLevel = "CurrentLevel";
@@ -19,8 +26,11 @@ public:
 
     static constexpr const char* kBattaryLevelKey = "BattaryLevel";
     static constexpr const char* kStrengthLevelKey = "StrengthLevel";
+    // Saved totals past this (or not a number) are read as this much (or as missing).
+    static constexpr float kMaxTotalScore = 2e9f;
 
     void CreationStep() override;
+    void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
 
     void DataCheck();
@@ -33,8 +43,21 @@ public:
     void SaveSkinColor(int id);
     void DeleteSave(bool deleteScore);
 
-private:
+    // True once `data` holds the stored progress (or the first run's values were saved).
+    bool ProgressRead() const { return loaded_; }
+
+  private:
     static PreferenceStore& Store();
+    void ReadRecord(PlayerData& into);
+    float ReadTotalScore();
+    void WriteRecord();
+    void MergeIntoStore();
+
+    bool loaded_ = true;
+    PlayerData base_;        // the record when the store could not be read
+    bool restarted_ = false; // DeleteSave ran while the store could not be read
+    int levelFloor_ = 0;     // the stored level, kept until passed or restarted
+    PreferenceStore* handlerOn_ = nullptr;
 };
 
 } // namespace sawfly

@@ -1,5 +1,6 @@
 #include "platform/io/BuildSettings.h"
 
+#include "platform/io/ContentPath.h"
 #include "platform/io/JsonText.h"
 #include "platform/io/SceneParser.h"
 
@@ -30,6 +31,8 @@ BuildSettings BuildSettings::Parse(std::string_view text, const std::string& sou
         const Json& s = (*it)[i];
         if (!s.is_string() || s.get_ref<const std::string&>().empty())
             return fail("/scenes/" + std::to_string(i), "expected a scene file path");
+        if (!StaysInContentFolder(s.get_ref<const std::string&>()))
+            return fail("/scenes/" + std::to_string(i), "the scene file path leaves the content folder");
         b.scenes.push_back(s.get<std::string>());
     }
     return b;

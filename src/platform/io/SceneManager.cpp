@@ -1,6 +1,7 @@
 #include "platform/io/SceneManager.h"
 
 #include "platform/io/BuildSettings.h"
+#include "platform/io/ContentPath.h"
 #include "platform/io/SceneInstantiator.h"
 #include "platform/services/Log.h"
 
@@ -16,6 +17,16 @@ std::string StemOf(const std::string& path) {
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     size_t dot = file.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+}
+
+// A scene file is read only when it lies inside the content folder, links resolved.
+ParseResult ParseInside(const std::string& folder, const std::string& path, const SchemaSet& schemas) {
+    if (!ResolvesInside(folder, path)) {
+        ParseResult r;
+        r.error = path + ": the scene file leaves the content folder";
+        return r;
+    }
+    return SceneParser::ParseFile(path, schemas);
 }
 
 } // namespace
@@ -74,9 +85,9 @@ SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
     } else {
         load.name = StemOf(path);
         std::shared_ptr<const SchemaSet> schemas = FieldSchemas::Snapshot();
-        load.parsed = std::async(std::launch::async, [path, schemas, counter] {
+        load.parsed = std::async(std::launch::async, [path, schemas, counter, folder = contentFolder_] {
             Parsed out;
-            out.result = SceneParser::ParseFile(path, *schemas);
+            out.result = ParseInside(folder, path, *schemas);
             out.finished = counter->fetch_add(1);
             return out;
         });
@@ -106,7 +117,7 @@ SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
                        std::to_string(sceneCountInBuildSettings()) + ")";
     } else {
         load.name = StemOf(path);
-        parsed = SceneParser::ParseFile(path, *FieldSchemas::Snapshot());
+        parsed = ParseInside(contentFolder_, path, *FieldSchemas::Snapshot());
     }
     Finish(load, parsed);
     return op;

@@ -3,7 +3,13 @@
 #include "platform/io/JsonFieldWriter.h"
 #include "platform/scene/GameObject.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <unordered_map>
 
@@ -152,26 +158,38 @@ std::string SceneWriter::Write(const std::vector<GameObject*>& roots, std::vecto
 SaveResult SceneWriter::Save(const std::string& path, const std::vector<GameObject*>& roots) {
     SaveResult r;
     std::string text = Write(roots, &r.warnings);
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            r.error = path + ": cannot open " + tmp + " for writing";
-            return r;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            r.error = path + ": write failed";
-            std::remove(tmp.c_str());
-            return r;
-        }
+    r.error = SaveText(path, text);
+    return r;
+}
+
+std::string SceneWriter::SaveText(const std::string& path, std::string_view text) {
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        return path + ": cannot make a temporary file beside it: " + std::strerror(errno);
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    std::string why = ok ? "" : std::strerror(errno);
+    // Readable like any file the user writes; mkstemp makes it private.
+    ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    if (close(fd) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return path + ": write failed" + (why.empty() ? "" : ": " + why);
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        r.error = path + ": cannot replace the file";
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
+        return path + ": cannot replace the file: " + std::strerror(errno);
     }
-    return r;
+    return {};
 }
 
 } // namespace sawfly

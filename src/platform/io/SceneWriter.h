@@ -32,6 +32,9 @@ class SceneWriter {
                              std::vector<std::string>* warnings = nullptr);
     // Writes through a temporary file beside `path`, so a failed write leaves the old file.
     static SaveResult Save(const std::string& path, const std::vector<GameObject*>& roots);
+    // Replaces the file at `path` with `text` the same way: written to a fresh temporary
+    // file beside it, flushed to disk, then renamed over it. "" when it worked, else why not.
+    static std::string SaveText(const std::string& path, std::string_view text);
 };
 
 } // namespace sawfly

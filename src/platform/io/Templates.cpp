@@ -1,5 +1,6 @@
 #include "platform/io/Templates.h"
 
+#include "platform/io/ContentPath.h"
 #include "platform/io/SceneInstantiator.h"
 #include "platform/io/SceneParser.h"
 #include "platform/scene/World.h"
@@ -53,6 +54,11 @@ std::shared_ptr<const SceneData> Templates::Get(const std::string& name, std::st
     if (auto it = cache_.find(name); it != cache_.end())
         return it->second;
     std::string path = folder_ + "/" + name + ".json";
+    if (!StaysInContentFolder(name + ".json") || !ResolvesInside(folder_, path)) {
+        if (error)
+            *error = path + ": the template name \"" + name + "\" leaves the template folder";
+        return nullptr;
+    }
     auto schemas = FieldSchemas::Snapshot();
     ParseResult parsed = SceneParser::ParseFile(path, *schemas);
     if (!parsed.ok()) {

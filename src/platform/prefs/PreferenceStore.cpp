@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -62,22 +64,38 @@ bool IsType(sqlite3_stmt* row, const char* type) {
 }
 
 // Runs a statement that yields one row with one integer (or text) and returns it.
-bool QueryOne(sqlite3* db, const char* sql, std::string& out, std::string& error) {
+// Gives SQLITE_OK, or the error code with `error` set.
+int QueryOne(sqlite3* db, const char* sql, std::string& out, std::string& error) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+    if (int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr); rc != SQLITE_OK) {
         error = sqlite3_errmsg(db);
         sqlite3_finalize(raw);
-        return false;
+        return rc;
     }
     Stmt s(raw);
     int rc = sqlite3_step(s.get());
     if (rc != SQLITE_ROW) {
         error = rc == SQLITE_DONE ? std::string("no result from ") + sql : sqlite3_errmsg(db);
-        return false;
+        return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
     }
     const unsigned char* text = sqlite3_column_text(s.get(), 0);
     out = text ? reinterpret_cast<const char*>(text) : "";
-    return true;
+    return SQLITE_OK;
+}
+
+// Faults of the file itself; everything else (busy, locked, full, read-only, I/O, cannot
+// open, out of memory) is the file's surroundings and leaves it alone.
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR: // a table or column not as ours
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string UtcStamp() {
@@ -154,47 +172,129 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
 
     std::string reason;
     auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file));
-    if (store->Connect(reason) == Opened::Ok)
+    Opened opened = store->Connect(reason, 2000);
+    if (opened == Opened::Ok)
         return store;
-    store.reset(); // closes the damaged file before it is moved
     if (inMemory)
         throw std::runtime_error("cannot open an in-memory preference store: " + reason);
-
     for (char& c : reason)
         if (c == '\n' || c == '\r')
             c = ' ';
+
+    if (opened == Opened::Newer) {
+        store->Disconnect();
+        store->newer_ = true;
+        std::string readReason;
+        if (store->Connect(readReason, 2000, true) == Opened::Ok) {
+            store->access_ = PreferenceAccess::ReadOnly;
+            Log::Write("prefs: " + file.string() + " was written by a newer version (" + reason +
+                       "); reading it as it is, and this run's changes will not be saved");
+        } else {
+            store->Disconnect();
+            store->access_ = PreferenceAccess::Unavailable;
+            Log::Write("prefs: " + file.string() + " was written by a newer version (" + reason +
+                       ") and cannot be read (" + readReason +
+                       "); it is left as it is, and this run's "
+                       "changes will not be saved");
+        }
+        return store;
+    }
+    if (opened == Opened::Unavailable) {
+        store->Disconnect();
+        // A full disk or a read-only folder may still let the values be read.
+        // Without room for its index a log-mode file opens only as a plain file, which is
+        // sound while no log waits beside it and no other program holds it.
+        std::string readReason;
+        const int why = store->lastRc_ & 0xff;
+        std::error_code ec;
+        const bool logWaits =
+            fs::exists(WithSuffix(file, "-wal"), ec) && fs::file_size(WithSuffix(file, "-wal"), ec) > 0;
+        const bool held = why == SQLITE_BUSY || why == SQLITE_LOCKED;
+        auto readable = [&](bool asPlainFile) {
+            store->Disconnect();
+            return store->Connect(readReason, 0, true, asPlainFile) == Opened::Ok;
+        };
+        if (!held && fs::exists(file) && (readable(false) || (!logWaits && readable(true)))) {
+            store->access_ = PreferenceAccess::ReadOnly;
+        } else {
+            store->Disconnect();
+            store->access_ = PreferenceAccess::Unavailable;
+        }
+        Log::Write("prefs: cannot write " + file.string() + " now (" + reason + "); it is left as it is, " +
+                   (store->ReadFromFile() ? "its values are read, " : "") +
+                   "play goes on from memory and the next save tries again");
+        return store;
+    }
+
+    store.reset(); // closes the damaged file before it is moved
     fs::path aside = MoveAside(file);
     Log::Write("prefs: " + file.string() + " is not a readable preference store (" + reason +
                "); moved it to " + aside.string() + " and started a fresh one");
 
     store = std::unique_ptr<PreferenceStore>(new PreferenceStore(file));
-    if (store->Connect(reason) == Opened::Ok)
+    opened = store->Connect(reason, 2000);
+    if (opened == Opened::Ok)
         return store;
-    throw std::runtime_error("cannot create a fresh preference store at " + file.string() + ": " + reason);
+    store->Disconnect();
+    store->access_ = PreferenceAccess::Unavailable;
+    Log::Write("prefs: cannot create a fresh store at " + file.string() + " (" + reason +
+               "); play goes on from memory and the next save tries again");
+    return store;
 }
 
-PreferenceStore::Opened PreferenceStore::Connect(std::string& reason) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+void PreferenceStore::Disconnect() {
+    stmts_.reset();
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+PreferenceStore::Opened PreferenceStore::Connect(std::string& reason, int busyMs, bool readOnly,
+                                                 bool asPlainFile) {
+    int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                         : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    std::string name = file_.string();
+    if (asPlainFile) {
+        flags |= SQLITE_OPEN_URI;
+        std::string uri = "file:";
+        for (unsigned char c : name) {
+            if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                uri += hex;
+            } else {
+                uri += static_cast<char>(c);
+            }
+        }
+        name = uri + "?immutable=1";
+    }
+    lastRc_ = SQLITE_OK;
+    if (int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+        lastRc_ = rc;
         reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        return Opened::Damaged;
+        return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, busyMs);
+    auto failed = [&](int rc) {
+        lastRc_ = rc;
+        return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
+    };
 
     // Garbage bytes fail here (SQLITE_NOTADB), a truncated or scrambled file in the check.
     std::string check;
-    if (!QueryOne(db_, "PRAGMA quick_check", check, reason))
-        return Opened::Damaged;
+    if (int rc = QueryOne(db_, "PRAGMA quick_check", check, reason); rc != SQLITE_OK)
+        return failed(rc);
     if (check != "ok") {
         reason = "integrity check: " + check;
         return Opened::Damaged;
     }
     std::string appId, version, tables;
-    if (!QueryOne(db_, "PRAGMA application_id", appId, reason) ||
-        !QueryOne(db_, "PRAGMA user_version", version, reason) ||
-        !QueryOne(db_, "SELECT count(*) FROM sqlite_schema", tables, reason)) {
-        return Opened::Damaged;
+    for (auto [sql, out] :
+         {std::pair{"PRAGMA application_id", &appId}, std::pair{"PRAGMA user_version", &version},
+          std::pair{"SELECT count(*) FROM sqlite_schema", &tables}}) {
+        if (int rc = QueryOne(db_, sql, *out, reason); rc != SQLITE_OK)
+            return failed(rc);
     }
     const bool fresh = tables == "0" && appId == "0";
     if (!fresh && appId != std::to_string(kApplicationId)) {
@@ -202,39 +302,109 @@ PreferenceStore::Opened PreferenceStore::Connect(std::string& reason) {
         return Opened::Damaged;
     }
     if (!fresh && version != std::to_string(kSchemaVersion)) {
-        reason = "unknown layout version " + version;
-        return Opened::Damaged;
+        reason = "layout version " + version;
+        if (!readOnly && std::atoll(version.c_str()) > kSchemaVersion)
+            return Opened::Newer;
+        if (!readOnly) {
+            reason = "unknown " + reason;
+            return Opened::Damaged;
+        }
     }
+    if (readOnly)
+        return Prepare(reason) ? Opened::Ok : failed(sqlite3_errcode(db_));
 
     char* err = nullptr;
-    if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, &err) != SQLITE_OK) {
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, &err); rc != SQLITE_OK) {
         reason = err ? err : sqlite3_errmsg(db_);
         sqlite3_free(err);
-        return Opened::Damaged;
+        return failed(rc);
     }
     if (fresh) {
         std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateSchema +
                           "PRAGMA application_id = " + std::to_string(kApplicationId) +
                           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        if (int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err); rc != SQLITE_OK) {
             reason = err ? err : sqlite3_errmsg(db_);
             sqlite3_free(err);
-            return Opened::Damaged;
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            // Nothing of ours was there to damage: a fresh store that cannot be made now
+            // (a full disk, a lock) is tried again later.
+            return Opened::Unavailable;
         }
     }
     // Preparing against the table is the last check of its layout.
     if (!Prepare(reason))
-        return Opened::Damaged;
+        return failed(sqlite3_errcode(db_));
 
     // Write-ahead log with synchronous=FULL: a commit appends its pages to the -wal file and
     // fsyncs it once before returning, so it survives a crash or power loss. A rollback
     // journal is as safe but syncs the journal, the database and the journal's removal on
     // every commit, about three times the cost for the single small writes the game makes.
-    // (An in-memory store answers "memory" and keeps it.)
-    std::string mode;
-    if (!QueryOne(db_, "PRAGMA journal_mode = WAL", mode, reason))
-        return Opened::Damaged;
+    // (An in-memory store answers "memory" and keeps it.) Where the log cannot be made (a
+    // full disk) the store stays in its journal mode, which is as durable.
+    std::string mode, ignored;
+    QueryOne(db_, "PRAGMA journal_mode = WAL", mode, ignored);
     return Opened::Ok;
+}
+
+bool PreferenceStore::Retry() {
+    if (access_ == PreferenceAccess::ReadWrite || newer_ || depth_ > 0)
+        return access_ == PreferenceAccess::ReadWrite;
+    // The connection that reads (if any) stays until a writable one is made.
+    sqlite3* reading = std::exchange(db_, nullptr);
+    std::unique_ptr<Statements> readingStmts = std::move(stmts_);
+    std::string reason;
+    if (Connect(reason, retryBusyMs) != Opened::Ok) {
+        Disconnect(); // a file found damaged now is still left alone until the next start
+        db_ = reading;
+        stmts_ = std::move(readingStmts);
+        return false;
+    }
+    readingStmts.reset();
+    if (reading)
+        sqlite3_close_v2(reading);
+    sqlite3_busy_timeout(db_, 2000);
+    access_ = PreferenceAccess::ReadWrite;
+    Log::Write("prefs: " + file_.string() + " can be written again; saving the changes kept meanwhile");
+    if (onReconnect_)
+        onReconnect_();
+    LandKept();
+    return true;
+}
+
+void PreferenceStore::LandKept() {
+    auto kept = std::exchange(kept_, {});
+    const bool deleteAll = std::exchange(keptDeleteAll_, false);
+    if (kept.empty() && !deleteAll)
+        return;
+    auto tx = BeginTransaction();
+    if (deleteAll)
+        DeleteAll();
+    for (const auto& [key, v] : kept) {
+        if (!v.type)
+            DeleteKey(key);
+        else if (v.type == std::string_view(kInt))
+            SetInt(key, static_cast<int>(v.i));
+        else if (v.type == std::string_view(kFloat))
+            SetFloat(key, static_cast<float>(v.f));
+        else
+            SetString(key, v.text);
+    }
+    tx.Commit();
+}
+
+const PreferenceStore::Kept* PreferenceStore::FindKept(std::string_view key) const {
+    auto it = kept_.find(key);
+    return it == kept_.end() ? nullptr : &it->second;
+}
+
+void PreferenceStore::Keep(std::string_view key, Kept value) {
+    kept_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void PreferenceStore::DiscardKept(std::string_view key) {
+    if (auto it = kept_.find(key); it != kept_.end())
+        kept_.erase(it);
 }
 
 bool PreferenceStore::Prepare(std::string& reason) {
@@ -266,6 +436,8 @@ void PreferenceStore::LogError(const char* what) const {
 }
 
 sqlite3_stmt* PreferenceStore::Find(std::string_view key) {
+    if (!stmts_ || (Keeping() && keptDeleteAll_))
+        return nullptr;
     sqlite3_stmt* s = stmts_->get.get();
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
@@ -279,20 +451,32 @@ sqlite3_stmt* PreferenceStore::Find(std::string_view key) {
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
+    if (const Kept* k = Keeping() ? FindKept(key) : nullptr)
+        return k->type != nullptr;
     sqlite3_stmt* row = Find(key);
     ResetOnExit done{row};
     return row != nullptr;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int def) {
+    if (const Kept* k = Keeping() ? FindKept(key) : nullptr)
+        return k->type == std::string_view(kInt) ? static_cast<int>(k->i) : def;
     sqlite3_stmt* row = Find(key);
     ResetOnExit done{row};
     if (!row || !IsType(row, kInt))
         return def;
-    return static_cast<int>(sqlite3_column_int64(row, 1));
+    sqlite3_int64 v = sqlite3_column_int64(row, 1);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        Log::Write("prefs: " + std::string(key) + " holds " + std::to_string(v) +
+                   ", out of range for a whole number; reading it as missing");
+        return def;
+    }
+    return static_cast<int>(v);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) {
+    if (const Kept* k = Keeping() ? FindKept(key) : nullptr)
+        return k->type == std::string_view(kFloat) ? static_cast<float>(k->f) : def;
     sqlite3_stmt* row = Find(key);
     ResetOnExit done{row};
     if (!row || !IsType(row, kFloat))
@@ -300,10 +484,15 @@ float PreferenceStore::GetFloat(std::string_view key, float def) {
     // SQLite stores a NaN as NULL.
     if (sqlite3_column_type(row, 1) == SQLITE_NULL)
         return std::numeric_limits<float>::quiet_NaN();
-    return static_cast<float>(sqlite3_column_double(row, 1));
+    double v = sqlite3_column_double(row, 1);
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string def) {
+    if (const Kept* k = Keeping() ? FindKept(key) : nullptr)
+        return k->type == std::string_view(kText) ? k->text : def;
     sqlite3_stmt* row = Find(key);
     ResetOnExit done{row};
     if (!row || !IsType(row, kText))
@@ -332,18 +521,34 @@ template <class Bind> void PreferenceStore::Write(std::string_view key, const ch
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+    if (depth_ == 0)
+        Retry();
+    if (Keeping())
+        return Keep(key, Kept{kInt, value, 0, {}});
     Write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
+    if (depth_ == 0)
+        Retry();
+    if (Keeping())
+        return Keep(key, Kept{kFloat, 0, value, {}});
     Write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    if (depth_ == 0)
+        Retry();
+    if (Keeping())
+        return Keep(key, Kept{kText, 0, 0, std::string(value)});
     Write(key, kText, [value](sqlite3_stmt* s, int i) { BindText(s, i, value); });
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+    if (depth_ == 0)
+        Retry();
+    if (Keeping())
+        return Keep(key, Kept{});
     if (depth_ > 0 && !sqlTxOpen_)
         return;
     sqlite3_stmt* s = stmts_->del.get();
@@ -353,6 +558,13 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteAll() {
+    if (depth_ == 0)
+        Retry();
+    if (Keeping()) {
+        kept_.clear();
+        keptDeleteAll_ = true;
+        return;
+    }
     if (depth_ > 0 && !sqlTxOpen_)
         return;
     if (!Run(stmts_->delAll.get(), "deleting all keys") && depth_ > 0)
@@ -360,6 +572,12 @@ void PreferenceStore::DeleteAll() {
 }
 
 PreferenceTransaction PreferenceStore::BeginTransaction() {
+    if (depth_ == 0)
+        Retry();
+    if (Keeping()) {
+        ++depth_; // a batch kept in memory: its writes wait with the others
+        return PreferenceTransaction(this);
+    }
     if (depth_++ == 0) {
         doomed_ = false;
         sqlTxOpen_ = Run(stmts_->begin.get(), "beginning a transaction");
@@ -370,6 +588,10 @@ PreferenceTransaction PreferenceStore::BeginTransaction() {
 }
 
 bool PreferenceStore::EndTransaction(bool commit) {
+    if (Keeping()) {
+        --depth_;
+        return false; // not durable: kept in memory
+    }
     if (!commit)
         doomed_ = true;
     if (--depth_ > 0)

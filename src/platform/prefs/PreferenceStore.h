@@ -2,6 +2,8 @@
 #include "platform/prefs/PreferenceTransaction.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,14 +19,31 @@ namespace sawfly {
 // a transaction's writes when its Commit returns. Errors during play (a full disk, a file
 // locked by another process) are logged and the call reads the default or is skipped.
 // Main thread only.
+//
+// Only a file that is not a readable store (not a database, corrupt, another program's) is
+// ever moved aside. A store that cannot be used now (locked, busy, full, read-only,
+// unopenable) is left exactly as it is: the store opens Unavailable, reads give the values
+// written in this run or the defaults, writes are kept in memory, and the next write (or
+// Retry) tries the file again. When that works, the reconnect handler runs first (it sees
+// the file's values and may drop kept writes), then the kept writes land. A store written by
+// a newer version opens ReadOnly: its values are read, this run's writes stay in memory.
+enum class PreferenceAccess {
+    ReadWrite,
+    ReadOnly,
+    Unavailable,
+};
+
 class PreferenceStore {
   public:
     using Transaction = PreferenceTransaction;
 
     // Opens `file`, creating its folders and a fresh store as needed. A file that is not
     // a readable store is moved aside (`<file>.damaged-<UTC time>`) with one log line and
-    // a fresh store takes its place. ":memory:" opens a store that lives in memory.
-    // Throws std::runtime_error only when no usable store can be made at `file`.
+    // a fresh store takes its place; one that cannot be used yet opens Unavailable, and one
+    // of a newer layout ReadOnly, each with one log line saying why. ":memory:" opens a
+    // store that lives in memory. Throws std::runtime_error only when the path cannot hold
+    // a store at all (its folder cannot be made, or it is not a file) or a damaged file
+    // cannot be moved aside.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
@@ -49,13 +68,36 @@ class PreferenceStore {
     // The file behind the store (":memory:" for one in memory).
     const std::filesystem::path& file() const { return file_; }
 
+    PreferenceAccess access() const { return access_; }
+    // True once the file's values are what reads see (ReadWrite or ReadOnly).
+    bool ReadFromFile() const { return access_ != PreferenceAccess::Unavailable; }
+    // An Unavailable store tries its file again; true when it is ReadWrite now.
+    bool Retry();
+    // Called once the file can be used again, before the writes kept meanwhile land.
+    void SetReconnectHandler(std::function<void()> handler) { onReconnect_ = std::move(handler); }
+    // Forgets a write kept in memory, so it does not land when the file comes back.
+    void DiscardKept(std::string_view key);
+    // Busy wait of a retry, in milliseconds (opening waits 2000).
+    int retryBusyMs = 100;
+
   private:
     friend class PreferenceTransaction;
     struct Statements;
-    enum class Opened { Ok, Damaged };
+    struct Kept {
+        const char* type = nullptr; // nullptr: deleted
+        long long i = 0;
+        double f = 0;
+        std::string text;
+    };
+    enum class Opened { Ok, Damaged, Unavailable, Newer };
 
     explicit PreferenceStore(std::filesystem::path file);
-    Opened Connect(std::string& reason);
+    Opened Connect(std::string& reason, int busyMs, bool readOnly = false, bool asPlainFile = false);
+    void Disconnect();
+    bool Keeping() const { return access_ != PreferenceAccess::ReadWrite; }
+    const Kept* FindKept(std::string_view key) const;
+    void Keep(std::string_view key, Kept value);
+    void LandKept();
     bool Prepare(std::string& reason);
     sqlite3_stmt* Find(std::string_view key);
     template <class Bind> void Write(std::string_view key, const char* type, Bind bind);
@@ -69,6 +111,12 @@ class PreferenceStore {
     int depth_ = 0;          // open transactions, joined ones included
     bool doomed_ = false;    // the open batch will roll back
     bool sqlTxOpen_ = false; // the open batch has a SQL transaction behind it
+    PreferenceAccess access_ = PreferenceAccess::ReadWrite;
+    int lastRc_ = 0;                                // result of the last failed step of Connect
+    bool newer_ = false;                            // written by a newer version: never written here
+    std::map<std::string, Kept, std::less<>> kept_; // writes waiting for the file
+    bool keptDeleteAll_ = false;
+    std::function<void()> onReconnect_;
 };
 
 } // namespace sawfly

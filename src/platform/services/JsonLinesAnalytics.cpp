@@ -14,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sawfly {
@@ -78,10 +79,23 @@ template <class Json> void JsonLinesAnalytics::Append(Json&& event) {
         std::error_code ec;
         if (file_.has_parent_path())
             std::filesystem::create_directories(file_.parent_path(), ec);
-        fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        // Only a plain file of its own: a symlink (ELOOP) or a pipe is refused, never followed.
+        fd_ =
+            ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        std::string why;
+        if (fd_ < 0)
+            why = errno == ELOOP   ? "it is a symbolic link"
+                  : errno == ENXIO ? "it is not a plain file"
+                                   : std::strerror(errno);
+        struct stat st {};
+        if (fd_ >= 0 && (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+            why = "it is not a plain file";
+            ::close(fd_);
+            fd_ = -1;
+        }
         if (fd_ < 0) {
             if (!failing_)
-                Log::Write("analytics: cannot open " + file_.string() + ": " + std::strerror(errno));
+                Log::Write("analytics: cannot open " + file_.string() + ": " + why);
             failing_ = true;
             return;
         }

@@ -1,5 +1,11 @@
 #include "game/progress/DataManager.h"
+#include "game/core/GameController.h"
 #include "game/support/GameFixture.h"
+#include "platform/prefs/StoreFaults.h"
+#include "platform/prefs/TempDir.h"
+
+#include <cmath>
+#include <limits>
 
 #include <unistd.h>
 
@@ -10,7 +16,9 @@ using namespace sawfly;
 using SavedProgress = sawfly::testing::GameFixture;
 
 namespace {
-DataManager* MakeManager(World& w) { return w.CreateGameObject("DataManager")->AddComponent<DataManager>(); }
+DataManager* MakeManager(World& w) {
+    return w.CreateGameObject("DataManager")->AddComponent<DataManager>();
+}
 } // namespace
 
 TEST_F(SavedProgress, FirstRunWritesTheFirstRunValues) {
@@ -97,4 +105,106 @@ TEST_F(SavedProgress, AScoreWithoutALevelNumberStartsAtLevelOneKeepingTheScore) 
     EXPECT_EQ(dm->data.TotalScore, 90.f);
     EXPECT_EQ(dm->data.BattaryLevel, 2);
     EXPECT_EQ(dm->data.StrengthLevel, 3);
+}
+
+namespace {
+void SaveProgress(const std::filesystem::path& file, float score, int level, int battery = 1) {
+    auto store = PreferenceStore::Open(file);
+    auto tx = store->BeginTransaction();
+    store->SetFloat("CurrentScore", score);
+    store->SetInt("CurrentLevel", level);
+    store->SetString("CameraType", "Camera-Top");
+    store->SetInt("BattaryLevel", battery);
+    store->SetInt("StrengthLevel", 1);
+    tx.Commit();
+}
+} // namespace
+
+// Locked by another program at start: the run plays from the first run's values, writes
+// nothing over the stored progress, and adds its own changes once the lock is gone.
+TEST_F(SavedProgress, ARunWhileTheStoreIsLockedAddsItsChangesOnTopOfTheStoredProgress) {
+    sawfly::testing::TempDir dir;
+    const auto file = dir / "prefs.db";
+    SaveProgress(file, 4242, 4, 3);
+    sawfly::testing::HeldLock lock(file, false);
+    Preferences::SetCurrent(PreferenceStore::Open(file));
+    auto* dm = MakeManager(world);
+    EXPECT_FALSE(dm->ProgressRead());
+    EXPECT_EQ(dm->data.CurrentLevel, 1);
+    EXPECT_TRUE(log.Contains("cannot be read now"));
+    auto* gc = GameController::Instance();
+
+    // Level 1 won with a reward of 50, an upgrade bought for 100, on to level 2.
+    gc->TOTAL_SCORE += 50;
+    dm->SaveData();
+    auto& store = Preferences::Current();
+    store.SetInt("BattaryLevel", store.GetInt("BattaryLevel") + 1);
+    dm->data.TotalScore = std::trunc(dm->data.TotalScore) - 100;
+    dm->LevelQuickLoad();
+    dm->SaveData();
+    dm->data.CurrentLevel = 2;
+    dm->SaveData();
+
+    lock.Release();
+    gc->TOTAL_SCORE += 30; // level 2's reward, saved once the lock is gone
+    dm->SaveData();
+    EXPECT_TRUE(dm->ProgressRead());
+    EXPECT_EQ(dm->data.TotalScore, 4242.f + 50 - 100 + 30);
+    EXPECT_EQ(gc->TOTAL_SCORE, 4222);
+    EXPECT_EQ(dm->data.BattaryLevel, 4);
+    EXPECT_EQ(dm->data.CameraName, "Camera-Top");
+    Preferences::SetCurrent(nullptr);
+
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetFloat("CurrentScore"), 4222.f);
+    EXPECT_EQ(reopened->GetInt("CurrentLevel"), 4) << "the stored level is not lowered";
+    EXPECT_EQ(reopened->GetInt("BattaryLevel"), 4);
+    EXPECT_EQ(reopened->GetString("CameraType"), "Camera-Top");
+}
+
+TEST_F(SavedProgress, AFullDiskKeepsTheProgressAndSavesOnceThereIsRoom) {
+    sawfly::testing::TempDir dir;
+    sawfly::testing::SmallFileSystem small(dir / "small", 256 * 1024);
+    if (!small.mounted())
+        GTEST_SKIP() << "cannot mount a small file system here: " << small.why();
+    const auto file = dir / "small/prefs.db";
+    SaveProgress(file, 5555, 3);
+    small.Fill();
+    Preferences::SetCurrent(PreferenceStore::Open(file));
+    auto* dm = MakeManager(world);
+    EXPECT_EQ(dm->data.TotalScore, 5555.f);
+    EXPECT_EQ(dm->data.CurrentLevel, 3);
+    dm->data.TotalScore += 45;
+    dm->data.CurrentLevel = 4;
+    dm->SaveData(); // no room: kept
+    small.Free();
+    dm->SaveData();
+    Preferences::SetCurrent(nullptr);
+    auto reopened = PreferenceStore::Open(file);
+    EXPECT_EQ(reopened->GetFloat("CurrentScore"), 5600.f);
+    EXPECT_EQ(reopened->GetInt("CurrentLevel"), 4);
+}
+
+TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float stored, read;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+                 {1e30f, DataManager::kMaxTotalScore},
+                 {3e9f, DataManager::kMaxTotalScore},
+                 {inf, DataManager::kMaxTotalScore},
+                 {-inf, 0},
+                 {-5, 0},
+                 {340.5f, 340.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        Preferences::Current().SetFloat("CurrentScore", c.stored);
+        log.Clear();
+        World w;
+        auto* dm = MakeManager(w);
+        EXPECT_EQ(dm->data.TotalScore, c.read);
+        EXPECT_EQ(log.lines().size(), c.read == 340.5f ? 0u : 1u);
+        EXPECT_GE(GameController::Instance()->TOTAL_SCORE, 0);
+    }
 }

@@ -138,6 +138,11 @@ TEST_F(CopyTest, TemplateFaultsAreReported) {
     EXPECT_EQ(error, dir.path() + "/Bad.json: /objects/0/components/0/fields/Speed: expected a number");
     EXPECT_FALSE(templates.Get("Missing", &error));
     EXPECT_EQ(error, dir.path() + "/Missing.json: cannot read the file");
+    for (const char* name : {"../../../../etc/passwd", "/etc/passwd", "sub/../../Two"}) {
+        EXPECT_FALSE(templates.Get(name, &error)) << name;
+        EXPECT_EQ(error, dir.path() + "/" + name + ".json: the template name \"" + name +
+                             "\" leaves the template folder");
+    }
 
     LogCapture log;
     size_t before = CountObjects(w);

@@ -68,6 +68,39 @@ TEST_F(SceneManagerTest, ReadsTheBuildList) {
     EXPECT_EQ(reported[0], other.path() + "/build.json: /scenes/1: expected a scene file path");
 }
 
+TEST_F(SceneManagerTest, ABuildPathThatLeavesTheContentFolderIsAContentError) {
+    const char* escapes[] = {"../../../../etc/passwd", "/etc/passwd", "scenes/../../outside.json"};
+    for (const char* path : escapes) {
+        SCOPED_TRACE(path);
+        TempFolder other;
+        other.Write("build.json",
+                    std::string(R"({"scenes": ["scenes/main.json", "scenes/./a/../level1.json", ")") + path +
+                        "\"]}");
+        reported.clear();
+        scenes->SetContentFolder(other.path());
+        EXPECT_EQ(scenes->sceneCountInBuildSettings(), 0);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0],
+                  other.path() + "/build.json: /scenes/2: the scene file path leaves the content folder");
+    }
+}
+
+TEST_F(SceneManagerTest, ASceneFileLinkedToAFileOutsideIsNotRead) {
+    TempFolder outside;
+    outside.Write("secret.json", R"({"objects": [{"id": 1, "name": "Secret"}]})");
+    std::filesystem::remove(dir.path() + "/scenes/level2.json");
+    std::filesystem::create_symlink(outside.path() + "/secret.json", dir.path() + "/scenes/level2.json");
+    SceneOperationPtr op = scenes->LoadSceneAsync(2, LoadSceneMode::Additive);
+    ASSERT_TRUE(StepUntilDone({op}));
+    EXPECT_EQ(op->error, dir.path() + "/scenes/level2.json: the scene file leaves the content folder");
+    EXPECT_EQ(w.Find("Secret"), nullptr);
+    EXPECT_EQ(scenes->LoadScene(2, LoadSceneMode::Additive)->error, op->error);
+    // A link inside the folder is fine.
+    std::filesystem::remove(dir.path() + "/scenes/level2.json");
+    std::filesystem::create_symlink(dir.path() + "/scenes/level1.json", dir.path() + "/scenes/level2.json");
+    EXPECT_TRUE(scenes->LoadScene(2, LoadSceneMode::Additive)->error.empty());
+}
+
 TEST_F(SceneManagerTest, AsyncLoadMakesTheSceneOnALaterFrameWithItsHooksInOrder) {
     int completed = 0;
     SceneOperationPtr op = scenes->LoadSceneAsync(1, LoadSceneMode::Additive);

@@ -8,6 +8,11 @@
 #include "platform/services/Log.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include <csignal>
 #include <cstdlib>
@@ -103,10 +108,44 @@ bool ReadReport(int fd, int& index) {
     return true;
 }
 
-TEST(PreferenceDurability, EveryReportedWriteSurvivesSigkill) {
+// Another connection reading the file the whole time, as a second copy of the game would.
+class Reader {
+  public:
+    explicit Reader(std::string file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+    ~Reader() {
+        stop_ = true;
+        thread_.join();
+    }
+    int reads() const { return reads_; }
+
+  private:
+    void Run() {
+        while (!stop_) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 50);
+                for (int i = 0; i < 20 && !stop_; ++i)
+                    if (sqlite3_exec(db, "SELECT count(*), max(value) FROM prefs", nullptr, nullptr,
+                                     nullptr) == SQLITE_OK)
+                        ++reads_;
+            }
+            sqlite3_close(db);
+        }
+    }
+    std::string file_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> reads_{0};
+    std::thread thread_;
+};
+
+struct PreferenceDurability : ::testing::TestWithParam<bool> {};
+
+TEST_P(PreferenceDurability, EveryReportedWriteSurvivesSigkill) {
     ASSERT_FALSE(kWriterStarted);
     testing::TempDir dir;
     const std::string file = (dir / "prefs.db").string();
+    PreferenceStore::Open(file).reset(); // the reader needs a store to read
+    std::unique_ptr<Reader> reader = GetParam() ? std::make_unique<Reader>(file) : nullptr;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -157,7 +196,14 @@ TEST(PreferenceDurability, EveryReportedWriteSurvivesSigkill) {
         next = inFlight;
     }
     EXPECT_GE(reported.size(), 6u);
+    if (reader) {
+        EXPECT_GT(reader->reads(), 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, PreferenceDurability, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "WhileAnotherConnectionReads" : "Alone";
+});
 
 } // namespace
 } // namespace sawfly

@@ -230,9 +230,9 @@ const Damage kDamages[] = {
          MakeForeignDatabase(f, "CREATE TABLE prefs (k TEXT, v TEXT); PRAGMA application_id = 1398228569;"
                                 "PRAGMA user_version = 1;");
      }},
-    {"newer_layout", "layout version 2", [](const fs::path& f) {
+    {"older_layout", "layout version 0", [](const fs::path& f) {
          MakeStore(f, 1);
-         MakeForeignDatabase(f, "PRAGMA user_version = 2;");
+         MakeForeignDatabase(f, "PRAGMA user_version = 0;");
      }}};
 
 class DamagedStore : public ::testing::TestWithParam<Damage> {};

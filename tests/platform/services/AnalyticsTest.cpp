@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
 
 namespace sawfly {
 namespace {
@@ -85,6 +88,30 @@ TEST(JsonLinesAnalytics, UnwritableFileLogsOnceAndPlayGoesOn) {
     JsonLinesAnalytics analytics(dir / "analytics.jsonl");
     PlayLevel(analytics);
     EXPECT_EQ(log.Count("analytics: cannot open"), 1u);
+}
+
+// The log is never written through a link or into a pipe another program set in its place.
+TEST(JsonLinesAnalytics, ASymlinkOrPipeInPlaceOfTheLogIsRefused) {
+    testing::TempDir dir;
+    const auto target = dir / "elsewhere.txt";
+    { std::ofstream(target) << "keep\n"; }
+    std::filesystem::create_symlink(target, dir / "analytics.jsonl");
+    ASSERT_EQ(mkfifo((dir / "pipe.jsonl").c_str(), 0600), 0);
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {{"analytics.jsonl", "symbolic link"}, {"pipe.jsonl", "not a plain file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogCapture log;
+        JsonLinesAnalytics analytics(dir / c.file);
+        PlayLevel(analytics);
+        EXPECT_EQ(log.Count("analytics: cannot open"), 1u);
+        EXPECT_TRUE(log.Contains(c.why));
+    }
+    std::ifstream in(target);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep\n");
 }
 
 TEST(AnalyticsRecorder, KeepsEventsInOrderForWholeEventComparison) {
