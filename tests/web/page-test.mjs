@@ -182,7 +182,8 @@ try {
   check("Esc resumes, as on the desktop", S.state === "PLAYING", S.state);
 
   step("reload with the autoplayer: the saved theme, then cuts in 20 s");
-  await openTitle(server.url + "?autoplay&levels=1");
+  // (No --levels: a lost level is retried, not the end of the autoplayer.)
+  await openTitle(server.url + "?autoplay");
   L = await layout();
   check("the theme survived the reload", L.prefs.ThemeColor === theme, `${L.prefs.ThemeColor}`);
   const levelBefore = L.prefs.CurrentLevel;
@@ -190,8 +191,10 @@ try {
   const t0 = (await state()).seconds;
   await page.waitFor(`sawfly.state().seconds >= ${t0 + 20}`, "20 s of autoplay", 120000, 250);
   S = await state();
-  check("the page's state has the keys of --dump-state", DUMP_KEYS.every((k) => k in S),
-    `missing ${DUMP_KEYS.filter((k) => !(k in S))}`);
+  check("the page's state has the keys of --dump-state, in its order",
+    JSON.stringify(Object.keys(S)) === JSON.stringify(DUMP_KEYS) &&
+      JSON.stringify(Object.keys(S.pickups)) === JSON.stringify(["health", "hazard", "gate", "door"]),
+    Object.keys(S).join(" "));
   check("cuts after 20 s of autoplay", S.cuts > 0, JSON.stringify(S));
   await shot("autoplay.png");
 
