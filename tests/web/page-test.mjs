@@ -137,22 +137,30 @@ try {
   await shot("playing.png");
 
   step("a touch drag steers the drone");
+  // Level 1 is short: the drone is read as soon as it has moved (a slow machine's frames
+  // are long), and the phase is told with each reading.
+  const drone = async () => {
+    const [l, s] = [await layout(), await state()];
+    return { x: l.droneX, phase: s.phase, text: `x ${l.droneX.toFixed(2)} in ${s.phase}` };
+  };
+  const until = async (cond, what) => {
+    await page.waitFor(`(() => { const x = sawfly.layout().droneX; return ${cond}; })()`, what, 30000, 20).catch(() => {});
+    return drone();
+  };
   await touch("touchStart", L, css, W * 0.5, H * 0.5);
-  await waitFrames(30);
-  const centre = (await layout()).droneX;
+  await waitFrames(3);
+  const centre = await drone();
   await touch("touchMove", L, css, W * 0.1, H * 0.5);
-  await waitFrames(45);
-  const left = (await layout()).droneX;
+  const left = await until(`x < ${centre.x - 1.5}`, "the drone going left");
   for (let i = 1; i <= 8; ++i) {
     await touch("touchMove", L, css, W * (0.1 + 0.1 * i), H * 0.5);
     await waitFrames(1);
   }
-  await waitFrames(45);
-  const right = (await layout()).droneX;
+  const right = await until(`x > ${centre.x + 1.5}`, "the drone going right");
   await shot("steered-right.png");
   await touch("touchEnd", L, css, W * 0.9, H * 0.5);
-  check("a finger at the left takes the drone left", left < centre - 0.25, `x ${centre.toFixed(2)} -> ${left.toFixed(2)}`);
-  check("a finger at the right takes it right", right > centre + 0.25, `x ${centre.toFixed(2)} -> ${right.toFixed(2)}`);
+  check("a finger at the left takes the drone left", left.x < centre.x - 1.5, `${centre.text} -> ${left.text}`);
+  check("a finger at the right takes it right", right.x > centre.x + 1.5, `${left.text} -> ${right.text}`);
   S = await state();
   check("the level still runs", S.state === "PLAYING", S.state);
 
