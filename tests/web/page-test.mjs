@@ -7,7 +7,7 @@ import { mkdir, writeFile } from "node:fs/promises";
 import { join, resolve } from "node:path";
 import { serve } from "../../scripts/web-serve.mjs";
 import { Browser, sleep } from "./browser.mjs";
-import { diff, pixelHelpers, skyAt, toCss } from "./pixels.mjs";
+import { decodePng, diff, pixelHelpers, skyAt, toCss } from "./pixels.mjs";
 
 const buildDir = resolve(process.argv[2] || "build-web");
 const outDir = resolve(process.argv[3] || join(buildDir, "web-test"));
@@ -61,8 +61,10 @@ async function key(code, keyName) {
 }
 async function shot(name) {
   const file = join(outDir, name);
-  await writeFile(file, await page.screenshot());
+  const png = await page.screenshot();
+  await writeFile(file, png);
   console.log(`   screenshot ${file}`);
+  return png;
 }
 async function openTitle(url) {
   await page.goto(url);
@@ -99,7 +101,21 @@ try {
   check("the title sits in the upper half", L.title && L.title[1] > H / 2, JSON.stringify(L.title));
   check("white title strokes inside the title's rect", px.lit.title.lit > 200, `${px.lit.title.lit} px`);
   check("no in-game HUD on the title screen", L.hudShown === false);
-  await shot("title.png");
+  // The same checks on the page's screenshot: the canvas is what the page shows, at its
+  // full size, with nothing over it.
+  const png = decodePng(await shot("title.png"));
+  check("the screenshot has the drawing buffer's size", png.width === W && png.height === H, `${png.width}x${png.height}`);
+  for (const y of rows) {
+    const want = skyAt(L, y), got = png.at(2, y);
+    check(`screenshot: sky at row ${y}`, diff(want, got) <= 12, `got ${got}, sky ${want}`);
+  }
+  let litShot = 0;
+  for (let y = Math.max(0, Math.floor(L.title[1])); y < Math.min(H, L.title[1] + L.title[3]); ++y)
+    for (let x = Math.max(0, Math.floor(L.title[0])); x < Math.min(W, L.title[0] + L.title[2]); ++x) {
+      const [r, g, b] = png.at(x, y);
+      litShot += r > 235 && g > 235 && b > 235;
+    }
+  check("screenshot: white title strokes inside the title's rect", litShot > 200, `${litShot} px`);
 
   const soundBefore = await audio();
   step("a tap on the theme control");

@@ -1,3 +1,5 @@
+import { inflateSync } from "node:zlib";
+
 // Page-side helpers: the game's picture read back from its canvas, and positions in it.
 // The game's screen has its origin at the bottom-left in drawing-buffer pixels; the page's
 // touches are in CSS pixels from the top-left.
@@ -49,4 +51,49 @@ export function skyAt(layout, y) {
 export function toCss(layout, css, x, y) {
   const [W, H] = layout.screen;
   return [(x * css.width) / W, ((H - y) * css.height) / H];
+}
+
+// A PNG as the browser's screenshots write it (8-bit RGB or RGBA, not interlaced), as
+// { width, height, at(x, y) } with y up from the bottom row like the game's screen.
+export function decodePng(buf) {
+  if (buf.readUInt32BE(0) !== 0x89504e47) throw new Error("not a PNG");
+  let pos = 8, width = 0, height = 0, depth = 0, type = 0, interlace = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), kind = buf.toString("latin1", pos + 4, pos + 8);
+    const body = buf.subarray(pos + 8, pos + 8 + len);
+    if (kind === "IHDR") {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4);
+      depth = body[8]; type = body[9]; interlace = body[12];
+    } else if (kind === "IDAT") idat.push(body);
+    else if (kind === "IEND") break;
+    pos += 12 + len;
+  }
+  const channels = type === 6 ? 4 : type === 2 ? 3 : 0;
+  if (depth !== 8 || !channels || interlace) throw new Error(`PNG kind not read here (depth ${depth}, type ${type})`);
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = out.subarray(y * stride, (y + 1) * stride), up = y ? out.subarray((y - 1) * stride, y * stride) : null;
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? row[i - channels] : 0, b = up ? up[i] : 0, c = up && i >= channels ? up[i - channels] : 0;
+      let p = src[i];
+      if (filter === 1) p += a;
+      else if (filter === 2) p += b;
+      else if (filter === 3) p += (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = p & 255;
+    }
+  }
+  return {
+    width, height,
+    at(x, y) {
+      const i = (height - 1 - y) * stride + x * channels;
+      return [out[i], out[i + 1], out[i + 2]];
+    },
+  };
 }
