@@ -254,6 +254,16 @@ try {
   check("first-run values", L.prefs.CurrentLevel === 1 && L.prefs.CurrentScore === 0 && L.prefs.ThemeColor === 0,
     JSON.stringify(L.prefs));
   const files = await page.eval(`FS.readdir("/sawfly-data").filter((f) => f !== "." && f !== "..")`);
+  // The mouse is a finger too: a click on the theme control.
+  const [mx, my] = toCss(L, css, L.theme[0] + L.theme[2] / 2, L.theme[1] + L.theme[3] / 2);
+  for (const type of ["mouseMoved", "mousePressed", "mouseReleased"]) {
+    await page.send("Input.dispatchMouseEvent", { type, x: mx, y: my, button: "left", buttons: type === "mousePressed" ? 1 : 0,
+      clickCount: 1 });
+    await waitFrames(2);
+  }
+  await waitFrames(3);
+  check("a mouse click works the theme control", (await layout()).prefs.ThemeColor === 1,
+    `theme ${(await layout()).prefs.ThemeColor}`);
   check("the damaged file is kept beside the fresh one", files.some((f) => f.startsWith("prefs.db.damaged-")), files.join(" "));
 } catch (e) {
   check("the run went through", false, e.stack || String(e));
