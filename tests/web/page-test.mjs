@@ -1,6 +1,9 @@
-// The browser build in headless Chromium: the page loads clean, the title screen shows the
-// sky and the title, a touch swipe starts the level, a touch drag steers the drone, the
-// autoplayer cuts, and progress and settings survive a reload.
+// The browser build in headless Chromium on a phone's screen: the page loads with no
+// console error; the title screen shows the sky and the title (in the canvas and in the
+// page's screenshot); the first touch starts the sound; a tap changes the theme, a touch
+// swipe starts the level and a touch drag steers the drone; a hidden page stops game time
+// and pauses, Esc resumes; the autoplayer cuts within 20 s and finishes level 1; progress,
+// total and theme survive a reload; a damaged save is moved aside; the mouse is a finger.
 //
 //   node tests/web/page-test.mjs BUILD_DIR [OUT_DIR]     (screenshots land in OUT_DIR)
 import { mkdir, writeFile } from "node:fs/promises";
