@@ -9,7 +9,7 @@ namespace sawfly {
 // What a level scene is built from: the authoring operations do the rest.
 struct LevelRecipe {
     int sceneId = 1;
-    int tileBatches = 1; // each InstantiateATIle call lays ten tiles
+    int tiles = 10; // laid ten at a time by InstantiateATIle; the surplus of the last ten goes
     // The path segment each tile takes, by name (cycled over the tiles).
     std::vector<std::string> segments{"Segment-Center"};
     int enemyTileFrequency = 3;

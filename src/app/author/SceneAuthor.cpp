@@ -308,9 +308,12 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     finishScript->LevelMaster = gen;
     AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
 
-    for (int b = 0; b < recipe.tileBatches; ++b)
+    const int tiles = std::max(recipe.tiles, 3);
+    while (blocks->transform().childCount() - 1 < tiles)
         gen->InstantiateATIle();
-    const int tiles = recipe.tileBatches * LevelGenerator::kTilesPerInstantiate;
+    // The surplus is the far end of the last ten, just before the finish piece.
+    while (blocks->transform().childCount() - 1 > tiles)
+        w.DestroyImmediate(&blocks->transform().GetChild(blocks->transform().childCount() - 2)->gameObject());
     const float finishZ = S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
     finish->transform().SetPosition({0, 0, finishZ});
 
