@@ -23,6 +23,7 @@ struct Row {
     std::vector<std::string> segments;
     EndingType ending;
     int enemyEvery, enemyMax;
+    float figuresPerTile; // what is left of them
     int healthEvery, hazardEvery;
     std::vector<int> gates, walls;
     float enemyTimeMin, enemyTimeMax;
@@ -33,74 +34,23 @@ struct Row {
 } // namespace
 
 std::vector<LevelRecipe> GameLevelRecipes() {
+    // clang-format off
     const std::vector<Row> rows{
-        {16, 4.4f, {C, C, W}, kCloseUp, 3, 2, 4, 6, {5, 11}, {4, 13}, 36, 54},
-        {19, 4.5f, {C, L, C, R}, kCloseUp, 3, 2, 4, 5, {4, 9, 15}, {3, 12}, 34, 52},
-        {22, 4.6f, {W, C, L}, kBoss, 3, 2, 4, 5, {5, 11, 16}, {4, 12}, 33, 50, 1.8f, 2.8f, 0.08f},
-        {28, 4.7f, {L, W, R, W}, kNoCourse, 2, 2, 4, 4, {4, 9, 14, 20}, {6, 13, 24}, 32, 48},
-        {30, 4.8f, {R, C, W}, kCloseUp, 2, 2, 3, 4, {3, 8, 12, 19, 25}, {5, 11, 18}, 30, 46},
-        {36,
-         4.9f,
-         {C, W, L, W, R},
-         kBoss,
-         2,
-         2,
-         3,
-         4,
-         {4, 10, 17, 23, 29},
-         {6, 15, 27},
-         29,
-         45,
-         1.4f,
-         2.2f,
-         0.055f},
-        {39, 5.0f, {W, R, W, L}, kCloseUp, 3, 3, 3, 3, {5, 11, 18, 25, 32}, {7, 14, 22, 30}, 28, 43},
-        {44, 5.1f, {L, C, R, C, W}, kNoCourse, 3, 3, 3, 3, {4, 10, 16, 23, 28, 36}, {8, 19, 31, 40}, 27, 42},
-        {50,
-         5.2f,
-         {W, W, C, R, L},
-         kBoss,
-         3,
-         3,
-         3,
-         3,
-         {5, 12, 19, 26, 33, 40},
-         {7, 16, 24, 37},
-         26,
-         40,
-         1.6f,
-         2.5f,
-         0.05f},
-        {54, 5.3f, {R, W, L, W, C}, kCloseUp, 3, 3, 3, 3, {4, 11, 17, 24, 31, 40}, {9, 20, 29, 42}, 25, 38},
-        {57,
-         5.4f,
-         {C, L, W, R, W, C},
-         kCloseUp,
-         3,
-         3,
-         3,
-         3,
-         {5, 12, 18, 25, 32, 44},
-         {8, 17, 27, 39, 50},
-         24,
-         37},
-        {62,
-         5.5f,
-         {W, L, W, R, C, W},
-         kBoss,
-         3,
-         3,
-         3,
-         2,
-         {4, 10, 16, 22, 28, 34, 46},
-         {7, 19, 31, 43, 52},
-         23,
-         35,
-         2.0f,
-         3.0f,
-         0.05f,
-         true},
+        // tiles speed segments          ending     figures     health hazard gates                      bridges               walk      boss hits, slash
+        {16, 4.4f, {C, C, W},          kCloseUp,  3, 2, 0.55f, 4, 6, {5, 11},                    {4, 13},               36, 54},
+        {19, 4.5f, {C, L, C, R},       kCloseUp,  3, 2, 0.61f, 4, 5, {4, 9, 15},                 {3, 12},               34, 52},
+        {22, 4.6f, {W, C, L},          kBoss,     2, 2, 0.67f, 4, 5, {5, 11, 16},                {4, 12},               33, 50, 1.8f, 2.8f, 0.08f},
+        {28, 4.7f, {L, W, R, W},       kNoCourse, 2, 2, 0.73f, 4, 4, {4, 9, 14, 20},             {6, 13, 24},           32, 48},
+        {30, 4.8f, {R, C, W},          kCloseUp,  2, 2, 0.79f, 3, 4, {3, 8, 12, 19, 25},         {5, 11, 18},           30, 46},
+        {37, 4.9f, {C, W, L, W, R},    kBoss,     2, 3, 0.85f, 3, 4, {4, 10, 17, 23, 29},        {6, 15, 27},           29, 45, 1.4f, 2.2f, 0.05f},
+        {39, 5.0f, {W, R, W, L},       kCloseUp,  3, 3, 0.91f, 3, 3, {5, 11, 18, 25, 32},        {7, 14, 22, 30},       28, 43},
+        {46, 5.1f, {L, C, R, C, W},    kNoCourse, 3, 3, 0.97f, 3, 3, {4, 10, 16, 23, 28, 36},    {8, 19, 31, 40},       27, 42},
+        {52, 5.2f, {W, W, C, R, L},    kBoss,     3, 3, 1.03f, 3, 3, {5, 12, 19, 26, 33, 40},    {7, 16, 24, 37},       26, 40, 2.2f, 3.2f, 0.045f},
+        {58, 5.3f, {R, W, L, W, C},    kCloseUp,  2, 3, 1.09f, 3, 3, {4, 11, 17, 24, 31, 40},    {9, 20, 29, 42},       25, 38},
+        {65, 5.4f, {C, L, W, R, W, C}, kCloseUp,  3, 3, 1.12f, 3, 3, {5, 12, 18, 25, 32, 44},    {8, 17, 27, 39, 50},   24, 37},
+        {72, 5.5f, {W, L, W, R, C, W}, kBoss,     2, 3, 1.21f, 3, 2, {4, 10, 16, 22, 28, 34, 46, 58}, {7, 19, 31, 43, 52, 61}, 23, 35, 2.4f, 3.4f, 0.04f, true},
     };
+    // clang-format on
     std::vector<LevelRecipe> levels;
     for (const Row& row : rows) {
         LevelRecipe r;
@@ -113,6 +63,7 @@ std::vector<LevelRecipe> GameLevelRecipes() {
             std::round(static_cast<float>(row.tiles) * TrackSizes::kTileLength / row.speed * 10.f) / 10.f;
         r.enemyTileFrequency = row.enemyEvery;
         r.enemyMaxNumber = row.enemyMax;
+        r.figuresPerTile = row.figuresPerTile;
         r.healthEvery = row.healthEvery;
         r.hazardEvery = row.hazardEvery;
         r.gateTiles = row.gates;

@@ -14,6 +14,8 @@ struct LevelRecipe {
     std::vector<std::string> segments{"Segment-Center"};
     int enemyTileFrequency = 3;
     int enemyMaxNumber = 3;
+    // > 0: figures beyond this many a tile (on average over the track) are taken away again.
+    float figuresPerTile = 0;
     // Pickups: a health pickup on every healthEvery-th tile, a hazard on every hazardEvery-th
     // (0: none); multiplier gates and bridges on the listed tiles; one figure in crystalShare
     // carries a crystal (in percent).
