@@ -76,7 +76,7 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-RunOutcome Run(int level, int run, bool won, int stars, int score, double seconds, int lives) {
+RunOutcome MadeRun(int level, int run, bool won, int stars, int score, double seconds, int lives) {
     RunOutcome r;
     r.level = level;
     r.run = run;
@@ -110,8 +110,8 @@ struct TwoLevelContent {
 
 TEST(ReportFigures, EachLevelsMeansAreOverAllItsRunsInLevelOrder) {
     // Out of order, as runs end when they end.
-    std::vector<RunOutcome> runs{Run(2, 2, false, 0, 100, 30, 6), Run(1, 1, true, 3, 200, 40, 0),
-                                 Run(2, 1, true, 2, 300, 50, 3), Run(1, 2, true, 2, 250, 45.5, 1)};
+    std::vector<RunOutcome> runs{MadeRun(2, 2, false, 0, 100, 30, 6), MadeRun(1, 1, true, 3, 200, 40, 0),
+                                 MadeRun(2, 1, true, 2, 300, 50, 3), MadeRun(1, 2, true, 2, 250, 45.5, 1)};
     std::vector<LevelFigures> levels = Summarise(runs);
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_EQ(levels[0].level, 1);
@@ -252,7 +252,10 @@ TEST(SawflyReport, ABrokenLevelNamesItsRunAndWritesNoPage) {
     Outcome r = Exec(kSawfly + " --report " + page.string() + " --runs 1 --jobs 2 --content " +
                      content.path.string());
     EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(r.output.find("report: level 2 run 1 (seed 1001)"), std::string::npos) << r.output;
+    // Level 1 preloads level 2, so either run may be the one that meets the fault first.
+    EXPECT_TRUE(r.output.find("report: level 1 run 1 (seed 1)") != std::string::npos ||
+                r.output.find("report: level 2 run 1 (seed 1001)") != std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("level2.json"), std::string::npos) << "the end of its log: " << r.output;
     EXPECT_FALSE(fs::exists(page));
 }

@@ -279,7 +279,8 @@ TEST(LevelContent, TheLevelsGrowLongerAndFasterAndTogetherUseEveryRouteAndEnding
     ASSERT_EQ(build["scenes"].size(), static_cast<size_t>(kLevels + 1));
     EXPECT_EQ(build["scenes"][0], "scenes/main.json");
     nlohmann::json descriptions;
-    for (const auto& object : nlohmann::json::parse(std::ifstream(folder + "scenes/main.json"))["objects"])
+    const nlohmann::json main = nlohmann::json::parse(std::ifstream(folder + "scenes/main.json"));
+    for (const auto& object : main["objects"])
         for (const auto& c : object["components"])
             if (c["type"] == "GlobalVariables")
                 descriptions = c["fields"]["LevelDescriptions"];
