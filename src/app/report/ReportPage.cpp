@@ -123,7 +123,7 @@ std::string ReportPage(const std::vector<LevelFigures>& levels, const std::vecto
       << "body{font-family:sans-serif;margin:2em;color:#1d2433;background:#fbfbfd}\n"
       << "table{border-collapse:collapse;margin:1em 0}\n"
       << "th,td{border:1px solid #c9cedb;padding:.3em .7em;text-align:right}\n"
-      << "th{background:#e8ebf3}td.ending{text-align:left}\n"
+      << "th{background:#e8ebf3}.ending{text-align:left}\n"
       << "tr.boss td{background:#fdeeee}\n"
       << ".charts{display:flex;flex-wrap:wrap;gap:1em}\n"
       << ".chart{background:#fff;border:1px solid #c9cedb}\n"
@@ -141,7 +141,7 @@ std::string ReportPage(const std::vector<LevelFigures>& levels, const std::vecto
       << setup.firstSeed << " + 1000 &times; (<i>n</i> &minus; 1) + <i>r</i> &minus; 1. Means are over all "
       << "runs, won or lost; boss battles are marked red.</p>\n";
 
-    s << "<table id=\"levels\">\n<thead><tr><th>Level</th><th>Ending</th><th>Runs</th>";
+    s << "<table id=\"levels\">\n<thead><tr><th>Level</th><th class=\"ending\">Ending</th><th>Runs</th>";
     for (const FigureColumn& c : FigureColumns())
         s << "<th>" << Escape(HeaderCell(c)) << "</th>";
     s << "</tr></thead>\n<tbody>\n";
