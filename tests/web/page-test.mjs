@@ -209,14 +209,17 @@ try {
   check("Esc resumes, as on the desktop", S.state === "PLAYING", S.state);
 
   step("reload with the autoplayer: the saved theme, then cuts in 20 s");
-  // (No --levels: a lost level is retried, not the end of the autoplayer.)
+  // (No --levels: a lost level is retried, not the end of the autoplayer.) From here on the
+  // screen has pixel ratio 1: a quarter of the pixels for the software rasteriser, so that
+  // a slow machine plays the level in fewer minutes.
+  await page.send("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 1, mobile: true });
   await openTitle(server.url + "?autoplay");
   L = await layout();
   check("the theme survived the reload", L.prefs.ThemeColor === theme, `${L.prefs.ThemeColor}`);
   const levelBefore = L.prefs.CurrentLevel;
   await page.waitFor(`sawfly.state().state === "PLAYING"`, "the autoplayer's swipe", 30000);
   const t0 = (await state()).seconds;
-  await page.waitFor(`sawfly.state().seconds >= ${t0 + 20}`, "20 s of autoplay", 120000, 250);
+  await page.waitFor(`sawfly.state().seconds >= ${t0 + 20}`, "20 s of autoplay", 240000, 250);
   S = await state();
   check("the page's state has the keys of --dump-state, in its order",
     JSON.stringify(Object.keys(S)) === JSON.stringify(DUMP_KEYS) &&
@@ -226,7 +229,7 @@ try {
   await shot("autoplay.png");
 
   step("the autoplayer finishes level one; the progress is saved");
-  await page.waitFor(`sawfly.layout().prefs.CurrentLevel !== ${levelBefore}`, "the next level saved", 300000, 500);
+  await page.waitFor(`sawfly.layout().prefs.CurrentLevel !== ${levelBefore}`, "the next level saved", 360000, 500);
   await waitFrames(5);
   await page.eval("sawfly.saved()");
   L = await layout();
