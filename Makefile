@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all bootstrap configure build play test bench fuzz clean
+.PHONY: all bootstrap configure build play test bench fuzz sanitize format format-check clean
 
 all: build
 
@@ -37,6 +37,31 @@ fuzz: bootstrap
 	mkdir -p $(FUZZ_BUILD)/corpus
 	$(FUZZ_BUILD)/fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 -dict=fuzz/scene.dict \
 	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-to-int
+# conversions included), in its own tree. Leaks inside the system's GL and sound libraries
+# are suppressed by scripts/sanitize/lsan.supp; every other leak fails the run. Libraries
+# are kept loaded at dlclose (nodlclose.c) so that those leaks keep their library names.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV = LD_PRELOAD=$(abspath $(SANITIZE_BUILD))/libnodlclose.so \
+	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sanitize: bootstrap
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAWFLY_BENCH=OFF \
+	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(SANITIZE_CMAKE_FLAGS)
+	cc -shared -fPIC -O2 -o $(SANITIZE_BUILD)/libnodlclose.so scripts/sanitize/nodlclose.c
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200
+
+# clang-format over every C++ file of the tree; format-check lists the files that differ.
+FORMAT_DIRS = src tests bench fuzz
+format:
+	@scripts/format-check --fix $(FORMAT_DIRS)
+format-check:
+	@scripts/format-check $(FORMAT_DIRS)
 
 clean:
 	rm -rf $(BUILD)

@@ -25,14 +25,15 @@ std::unique_ptr<SdlBackend> OpenOffscreen() {
     o.window.vsync = false;
     o.audio = false;
     o.haptics = false;
-    if (!b->Open(o)) return nullptr;
+    if (!b->Open(o))
+        return nullptr;
     return b;
 }
 
-
 void BM_ClearAndSwap(benchmark::State& state) {
     auto backend = OpenOffscreen();
-    if (!backend) return state.SkipWithError("no GL context");
+    if (!backend)
+        return state.SkipWithError("no GL context");
     World world;
     backend->Attach(world);
     for (auto _ : state) {
@@ -48,7 +49,8 @@ BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LevelOneWithHud(benchmark::State& state) {
     Log::SetQuiet(true);
     auto backend = OpenOffscreen();
-    if (!backend) return state.SkipWithError("no GL context");
+    if (!backend)
+        return state.SkipWithError("no GL context");
     auto data = std::filesystem::temp_directory_path() / ("sawfly-bench-frame-" + std::to_string(getpid()));
     ProgramOptions o;
     o.headless = true;
@@ -57,7 +59,8 @@ void BM_LevelOneWithHud(benchmark::State& state) {
     o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
     {
         GameSession session(o);
-        if (!session.Start()) return state.SkipWithError(session.error().c_str());
+        if (!session.Start())
+            return state.SkipWithError(session.error().c_str());
         backend->Attach(session.world());
         for (int i = 0; i < 10; ++i) {
             backend->PollEvents();

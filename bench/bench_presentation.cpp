@@ -47,7 +47,7 @@ void BM_HudFrameInPlay(benchmark::State& state) {
     Preferences::SetCurrent(PreferenceStore::OpenInMemory());
     {
         World world;
-        InputSystem input(world);
+        world.systems().Create<InputSystem>(world);
         GameObject* g = world.CreateGameObject("hudManager");
         world.BeginDeferredHooks();
         auto* hud = g->AddComponent<hudManager>();

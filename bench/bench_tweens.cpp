@@ -16,7 +16,7 @@ constexpr int kTweens = 10000;
 
 template <class Start> void RunTweens(benchmark::State& state, bool parented, Start start) {
     World world;
-    TweenManager tweens(world);
+    TweenManager& tweens = world.systems().Create<TweenManager>(world);
     GameObject* parent = parented ? world.CreateGameObject("parent") : nullptr;
     for (int i = 0; i < kTweens; ++i) {
         GameObject* go = world.CreateGameObject("t", parent ? &parent->transform() : nullptr);

@@ -9,6 +9,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
+#include "support/GlRequired.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 namespace sawfly::test {
 
 // An offscreen 540x960 window (EGL, no display) with a world attached. Skips the test
-// when no GL context can be made at all.
+// when no GL context can be made at all (fails it under CI=true).
 class BackendFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -31,7 +32,7 @@ class BackendFixture : public ::testing::Test {
         o.audio = false;
         o.haptics = false;
         if (!backend->Open(o))
-            GTEST_SKIP() << "no GL context: " << backend->error();
+            SAWFLY_WITHOUT_GL(backend->error());
         world = std::make_unique<World>();
         backend->Attach(*world);
     }

@@ -9,6 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "support/GlRequired.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,7 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Diff(Color32 a, Color32 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Diff(Color32 a, Color32 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 struct GamePicture : ::testing::Test {
     std::unique_ptr<SdlBackend> backend;
@@ -38,7 +42,8 @@ struct GamePicture : ::testing::Test {
         bo.window.vsync = false;
         bo.audio = false;
         bo.haptics = false;
-        if (!backend->Open(bo)) GTEST_SKIP() << "no GL context: " << backend->error();
+        if (!backend->Open(bo))
+            SAWFLY_WITHOUT_GL(backend->error());
         ProgramOptions o;
         o.headless = true;
         o.seed = 1;
@@ -49,7 +54,8 @@ struct GamePicture : ::testing::Test {
         backend->Attach(session->world());
     }
     void TearDown() override {
-        if (backend) backend->Detach();
+        if (backend)
+            backend->Detach();
         session.reset();
         backend.reset();
         Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
@@ -91,7 +97,8 @@ TEST_F(GamePicture, TitleScreenOverLevelOneThenTheInGameHudAfterASwipe) {
     ASSERT_EQ(title.size(), size_t(W) * size_t(H));
 
     std::set<std::uint32_t> colours;
-    for (const Color32& c : title) colours.insert(c.r | c.g << 8 | c.b << 16);
+    for (const Color32& c : title)
+        colours.insert(c.r | c.g << 8 | c.b << 16);
     EXPECT_GT(colours.size(), 100u) << "the picture is flat";
 
     // The sky down the left edge, where nothing covers it: _Top at the top row, then
@@ -108,7 +115,8 @@ TEST_F(GamePicture, TitleScreenOverLevelOneThenTheInGameHudAfterASwipe) {
     // The title text is drawn where the layout puts it, and the settings controls too.
     GameObject* titleText = nullptr;
     for (Transform* c : hud->StartTheGameButton->transform().children())
-        if (c->gameObject().name == "Title") titleText = &c->gameObject();
+        if (c->gameObject().name == "Title")
+            titleText = &c->gameObject();
     ASSERT_NE(titleText, nullptr);
     Rect tr = RectOf(titleText);
     EXPECT_GT(tr.y, H / 2) << "the title sits in the upper half";

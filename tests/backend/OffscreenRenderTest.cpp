@@ -174,6 +174,41 @@ TEST_F(OffscreenRenderTest, RenderersSharingMeshAndMaterialAreOneDrawCall) {
     EXPECT_EQ(s.shadowDrawCalls, 1);                               // casters share the mesh
 }
 
+TEST_F(OffscreenRenderTest, OnlySubMeshesThatAreDrawnCastShadows) {
+    // A box in two halves; draw and shadow calls count the halves each pass takes.
+    auto mesh = std::make_shared<Mesh>(MakeBox({1, 1, 1}));
+    std::vector<std::uint32_t> all = mesh->subMeshes[0];
+    size_t half = all.size() / 2 / 3 * 3;
+    mesh->subMeshes = {{all.begin(), all.begin() + static_cast<long>(half)},
+                       {all.begin() + static_cast<long>(half), all.end()}};
+    ++mesh->version;
+    auto glass = Colored("Glass", Color(1, 1, 1, 0.5f));
+    glass->renderQueue = Material::kTransparentQueue;
+    struct Case {
+        const char* name;
+        std::vector<MaterialPtr> materials;
+        int drawn, shadows;
+    } cases[] = {
+        {"one material: the second half is not drawn", {Colored("A", Color(1, 0, 0))}, 1, 1},
+        {"two materials", {Colored("A", Color(1, 0, 0)), Colored("B", Color(0, 1, 0))}, 2, 2},
+        {"second half transparent", {Colored("A", Color(1, 0, 0)), glass}, 2, 1},
+        {"no materials: both halves in the default", {}, 2, 2},
+    };
+    Camera* cam = MakeCamera({0, 3, -6}, {0, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    MakeLight({50, 30, 0}, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* box = MakeMesh("Box", mesh, nullptr, {0, 0, 0});
+        box->GetComponent<MeshRenderer>()->SetSharedMaterials(c.materials);
+        Frame();
+        const RenderStats& s = backend->stats();
+        EXPECT_EQ(s.drawCalls - s.shadowDrawCalls - s.uiDrawCalls, c.drawn);
+        EXPECT_EQ(s.shadowDrawCalls, c.shadows);
+        world->DestroyImmediate(box);
+    }
+}
+
 TEST_F(OffscreenRenderTest, MeshIsUploadedAgainOnlyWhenItsVersionChanges) {
     auto mesh = std::make_shared<Mesh>(MakeBox({2, 2, 2}));
     MakeMesh("Box", mesh, Colored("White", Color(1, 1, 1)), {0, 0, 0});

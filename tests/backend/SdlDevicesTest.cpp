@@ -4,6 +4,7 @@
 #include "backend/sdl/SdlAudioDevice.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/input/InputSystem.h"
 #include "platform/services/Log.h"
 
 #include <SDL2/SDL.h>
@@ -76,10 +77,42 @@ TEST(SdlBackendAudioTest, NoSoundDeviceMeansSilentWithOneLogLine) {
     bool opened = backend.Open(o);
     unsetenv("SDL_AUDIODRIVER");
     if (!opened)
-        GTEST_SKIP() << "no GL context: " << backend.error();
+        SAWFLY_WITHOUT_GL(backend.error());
     EXPECT_FALSE(backend.audible());
     EXPECT_FALSE(Audio::Device().audible());
     EXPECT_EQ(log.Count("audio: no sound device"), 1u);
+}
+
+// Whichever of the world and the backend ends first, the other is left sound (the
+// sanitizer build checks the memory): the world owns the render phase and input system
+// the backend gave it.
+TEST(SdlBackendOwnership, EitherTheWorldOrTheBackendMayEndFirst) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    for (bool worldFirst : {true, false}) {
+        SCOPED_TRACE(worldFirst ? "world first" : "backend first");
+        auto backend = std::make_unique<SdlBackend>();
+        SdlBackendOptions o;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        o.audio = false;
+        o.haptics = false;
+        if (!backend->Open(o))
+            SAWFLY_WITHOUT_GL(backend->error());
+        auto world = std::make_unique<World>();
+        backend->Attach(*world);
+        EXPECT_NE(InputSystem::Of(*world), nullptr);
+        world->StepFrames(2);
+        if (worldFirst) {
+            world.reset();
+            EXPECT_EQ(backend->attachedWorld(), nullptr);
+            backend->Render(); // nothing to draw, nothing read
+            backend.reset();
+        } else {
+            backend.reset();
+            world->StepFrames(2); // no render phase left
+            world.reset();
+        }
+    }
 }
 
 } // namespace

@@ -22,14 +22,6 @@ namespace sawfly {
 
 namespace {
 
-bool IsTransparent(const Material& m) {
-    return m.renderQueue >= 3000 || m.GetFloat("_CutoutSize") > 0;
-}
-
-bool Contains(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
-}
-
 // The mesh a renderer draws and its transform, for mesh-like renderers.
 MeshPtr MeshOf(const Renderer& r) {
     if (auto* m = dynamic_cast<const MeshRenderer*>(&r))
@@ -291,10 +283,8 @@ void GlSceneRenderer::RenderShadowMap(RenderSystem& rs, Light& light, const Came
             continue;
         Mat4 model = r->transform().localToWorldMatrix();
         for (size_t i = 0; i < gm->subMeshes.size(); ++i) {
-            MaterialPtr m = r->sharedMaterialAt(std::min(i, r->materialCount() ? r->materialCount() - 1 : 0));
-            if (m && m->renderQueue >= 3000)
-                continue;
-            if (gm->subMeshes[i].count == 0)
+            const Material* m = r->SubMeshMaterial(i, &defaultMaterial_);
+            if (!m || !m->castsShadows() || gm->subMeshes[i].count == 0)
                 continue;
             casters.push_back(
                 {gm, gm->subMeshes[i].offset, gm->subMeshes[i].count, nullptr, false, 0, model});
@@ -365,17 +355,11 @@ void GlSceneRenderer::CollectDrawables(RenderSystem& rs, const Camera& cam, Vec2
         r->GetWorldBounds(b);
         const float depth = (toCam * Vec4(b.center, 1)).z;
         for (size_t i = 0; i < gm->subMeshes.size(); ++i) {
-            if (gm->subMeshes[i].count == 0)
+            const Material* m = r->SubMeshMaterial(i, &defaultMaterial_);
+            if (!m || gm->subMeshes[i].count == 0)
                 continue;
-            const Material* m = nullptr;
-            if (i < r->materialCount())
-                m = r->sharedMaterialAt(i).get();
-            else if (r->materialCount() > 0)
-                break; // fewer materials than sub-meshes: the rest are not drawn
-            if (!m)
-                m = &defaultMaterial_;
             Item item{gm, gm->subMeshes[i].offset, gm->subMeshes[i].count, m, flip, depth, model};
-            (IsTransparent(*m) ? transparent_ : opaque_).push_back(item);
+            (m->transparent() ? transparent_ : opaque_).push_back(item);
         }
     }
     (void)screen;
@@ -387,7 +371,7 @@ void GlSceneRenderer::ApplyMaterial(const Material& m, const Rect& vp) {
     applied_ = &m;
     Color c = m.color();
     glUniform4f(mesh_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1f(mesh_.Uniform("uLit"), Contains(m.shader, "Unlit") ? 0.f : 1.f);
+    glUniform1f(mesh_.Uniform("uLit"), m.lit ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, res_.textures.Get(m.mainTexture()));
     float size = m.GetFloat("_CutoutSize");
@@ -630,7 +614,7 @@ void GlSceneRenderer::DrawParticles(const Camera& cam, Vec2) {
         TexturePtr tex = m ? m->mainTexture() : nullptr;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, tex ? res_.textures.Get(tex) : particleTex_);
-        if (m && Contains(m->shader, "Additive"))
+        if (m && m->additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

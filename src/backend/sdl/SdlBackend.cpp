@@ -16,20 +16,23 @@
 
 namespace sawfly {
 
+// The backend's part of a world's frame, owned by the world: whichever of the two ends
+// first, the other forgets it.
 class SdlBackend::RenderPhase : public FrameSystem {
   public:
-    RenderPhase(SdlBackend& b, World& w) : backend_(b), world_(w) {
-        world_.AddSystem(FramePhase::Render, this);
+    RenderPhase(SdlBackend& b, World& w) : backend_(&b) { w.AddSystem(FramePhase::Render, this); }
+    ~RenderPhase() override {
+        if (backend_)
+            backend_->Forget(this);
     }
-    ~RenderPhase() override { world_.RemoveSystem(this); }
     void OnPhase(World&, FramePhase phase) override {
-        if (phase == FramePhase::Render)
-            backend_.Render();
+        if (phase == FramePhase::Render && backend_)
+            backend_->Render();
     }
+    void Release() { backend_ = nullptr; }
 
   private:
-    SdlBackend& backend_;
-    World& world_;
+    SdlBackend* backend_;
 };
 
 SdlBackend::SdlBackend() = default;
@@ -114,14 +117,23 @@ void SdlBackend::Close() {
 void SdlBackend::Attach(World& world) {
     Detach();
     world_ = &world;
-    phase_ = std::make_unique<RenderPhase>(*this, world);
-    if (!InputSystem::Of(world))
-        ownInput_ = std::make_unique<InputSystem>(world);
+    phase_ = &world.systems().Create<RenderPhase>(*this, world);
+    world.systems().Create<InputSystem>(world);
 }
 
 void SdlBackend::Detach() {
-    phase_.reset();
-    ownInput_.reset();
+    if (phase_) {
+        phase_->Release();
+        world_->systems().End(phase_);
+    }
+    phase_ = nullptr;
+    world_ = nullptr;
+}
+
+void SdlBackend::Forget(RenderPhase* phase) {
+    if (phase_ != phase)
+        return;
+    phase_ = nullptr;
     world_ = nullptr;
 }
 

@@ -10,7 +10,6 @@
 namespace sawfly {
 
 class GlRenderer;
-class InputSystem;
 class SdlControllers;
 class SdlInputFeed;
 class World;
@@ -52,8 +51,10 @@ class SdlBackend {
     const std::string& error() const { return error_; }
 
     // Renders `world` in its Render phase, and gives it an input system if it has none.
+    // The world owns both; the backend stops drawing it when either of them ends.
     void Attach(World& world);
     void Detach();
+    World* attachedWorld() const { return world_; }
 
     // Hands the pending SDL events to Input; false once the window was asked to close.
     bool PollEvents();
@@ -76,13 +77,13 @@ class SdlBackend {
   private:
     class RenderPhase;
     void UpdateScreenSize();
+    void Forget(RenderPhase* phase);
 
     SdlWindow window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlInputFeed> feed_;
     std::shared_ptr<SdlControllers> controllers_;
-    std::unique_ptr<RenderPhase> phase_;
-    std::unique_ptr<InputSystem> ownInput_;
+    RenderPhase* phase_ = nullptr; // owned by the attached world
     World* world_ = nullptr;
     bool sdl_ = false;
     bool audible_ = false;

@@ -68,12 +68,15 @@ int GameController::CurrentLevelNumber() const {
 void GameController::StartTheGame(hudManager* _hud) {
     if (!HUD)
         HUD = _hud;
-    HUD->TurnOnTheUI();
+    if (HUD)
+        HUD->TurnOnTheUI();
     SCORE_MULTIPLIER = 0;
     GAME_SCORE = 0;
     UpdateScore(-1);
-    HUD->UpdateScoreMultiplier(0);
-    HUD->UpdateEnergyConsumption(1);
+    if (HUD) {
+        HUD->UpdateScoreMultiplier(0);
+        HUD->UpdateEnergyConsumption(1);
+    }
     UpdateEnergyConsumptionColor(DefaultEnergyColor);
     currentGameState = GameState::PLAYING;
     Services::Analytics().ProgressionEvent(ProgressionStatus::Start, std::to_string(CurrentLevelNumber()),

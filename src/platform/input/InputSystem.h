@@ -5,9 +5,9 @@
 namespace sawfly {
 
 // The frame's input step: at the start of each frame (the Input phase) the fed events
-// take effect (Input::Update) and the swipe detector reads the touches. One per world
-// that takes input; the program (or a test) owns it, and it leaves the world with it.
-// A second one on the same world stays idle while the first lives.
+// take effect (Input::Update) and the swipe detector reads the touches. One of the world's
+// systems: world.systems().Create<InputSystem>(world). A second one on the same world
+// stays idle while the first lives.
 class InputSystem : public FrameSystem {
   public:
     explicit InputSystem(World& world);
@@ -15,7 +15,7 @@ class InputSystem : public FrameSystem {
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    // The system installed on a world, or null.
+    // The world's (oldest) input system, or null.
     static InputSystem* Of(const World& world);
 
     SwipeDetector& swipes() { return swipes_; }

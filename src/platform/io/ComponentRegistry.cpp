@@ -14,7 +14,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> out;
-    for (auto& [k, _] : factories_) out.push_back(k);
+    for (auto& [k, _] : factories_)
+        out.push_back(k);
     return out;
 }
 

@@ -12,17 +12,19 @@ namespace sawfly {
 // Makes components by their stored type name. Each module registers its own types
 // (see RegisterPlatformComponents and the game's RegisterGameComponents).
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static ComponentRegistry& Get();
 
-    template <class T> void Register() { Register(T::kTypeName, [] { return std::make_unique<T>(); }); }
+    template <class T> void Register() {
+        Register(T::kTypeName, [] { return std::make_unique<T>(); });
+    }
     void Register(const std::string& typeName, Factory f) { factories_[typeName] = std::move(f); }
     bool Has(const std::string& typeName) const { return factories_.count(typeName) != 0; }
     std::unique_ptr<Component> Create(const std::string& typeName) const;
     std::vector<std::string> TypeNames() const;
 
-private:
+  private:
     std::map<std::string, Factory> factories_;
 };
 

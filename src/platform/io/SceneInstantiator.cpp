@@ -44,7 +44,8 @@ class LiveReferences final : public ReferenceResolver {
                 return {};
             }
         }
-        return "object " + std::to_string(wanted.object) + " has no component that fits a reference to " + want;
+        return "object " + std::to_string(wanted.object) + " has no component that fits a reference to " +
+               want;
     }
 
   private:

@@ -12,8 +12,6 @@ namespace sawfly {
 
 namespace {
 
-SceneManager* g_current = nullptr;
-
 std::string StemOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -35,23 +33,19 @@ ParseResult ParseInside(const std::string& folder, const std::string& path, cons
 
 SceneManager::SceneManager(World& world, std::string contentFolder)
     : world_(world), contentFolder_(std::move(contentFolder)) {
-    previous_ = g_current;
-    g_current = this;
     world_.AddSystem(FramePhase::Input, this);
     ReadBuildSettings();
 }
 
 SceneManager::~SceneManager() {
-    world_.RemoveSystem(this);
     for (Load& l : loads_)
         if (l.parsed.valid())
             l.parsed.wait();
-    if (g_current == this)
-        g_current = previous_;
 }
 
 SceneManager* SceneManager::Current() {
-    return g_current;
+    World* w = World::CurrentOrNull();
+    return w ? w->systems().Find<SceneManager>() : nullptr;
 }
 
 void SceneManager::SetContentFolder(std::string folder) {

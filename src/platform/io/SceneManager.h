@@ -34,7 +34,7 @@ enum class LoadSceneMode {
 // that fails leaves nothing in the world; its operation is done with the error, which also
 // goes to the log, to `onError` and to lastError().
 //
-// Destroy the manager before its world.
+// One of the world's systems: world.systems().Create<SceneManager>(world, folder).
 class SceneManager final : public FrameSystem {
   public:
     explicit SceneManager(World& world, std::string contentFolder = "content");
@@ -42,7 +42,7 @@ class SceneManager final : public FrameSystem {
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    // The most recently made live manager.
+    // The scene manager of the current world, or null.
     static SceneManager* Current();
 
     // Setting the folder reads its build.json again.
@@ -116,7 +116,6 @@ class SceneManager final : public FrameSystem {
         std::make_shared<std::atomic<std::uint64_t>>(0);
     int errorCount_ = 0;
     std::string lastError_;
-    SceneManager* previous_ = nullptr;
 };
 
 } // namespace sawfly

@@ -21,8 +21,10 @@ Quat FromEuler(const Vec3& d) {
 
 static float Wrap360(float a) {
     a = std::fmod(a, 360.f);
-    if (a < 0) a += 360.f;
-    if (a >= 360.f) a -= 360.f;
+    if (a < 0)
+        a += 360.f;
+    if (a >= 360.f)
+        a -= 360.f;
     return a;
 }
 
@@ -45,7 +47,8 @@ Vec3 ToEuler(const Quat& qIn) {
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     float len = glm::length(forward);
-    if (len < 1e-9f) return Quat(1, 0, 0, 0);
+    if (len < 1e-9f)
+        return Quat(1, 0, 0, 0);
     Vec3 z = forward / len;
     Vec3 x = glm::cross(up, z);
     if (glm::length(x) < 1e-6f) {
@@ -59,27 +62,36 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 
 float DeltaAngle(float from, float to) {
     float d = Repeat(to - from, 360.f);
-    if (d > 180.f) d -= 360.f;
+    if (d > 180.f)
+        d -= 360.f;
     return d;
 }
 
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.f, length); }
+float Repeat(float t, float length) {
+    return std::clamp(t - std::floor(t / length) * length, 0.f, length);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
+    if (std::fabs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 d = target - current;
     float dist = glm::length(d);
-    if (dist <= maxDelta || dist == 0.f) return target;
+    if (dist <= maxDelta || dist == 0.f)
+        return target;
     return current + d / dist * maxDelta;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
 
 } // namespace math
 } // namespace sawfly

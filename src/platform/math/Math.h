@@ -1,11 +1,11 @@
 #pragma once
 // Vector math for the engine: GLM types in a left-handed frame (+X right, +Y up, +Z forward).
 #define GLM_FORCE_SILENT_WARNINGS
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/quaternion.hpp>
-#include <cstdint>
 
 namespace sawfly {
 

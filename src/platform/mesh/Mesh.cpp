@@ -16,12 +16,14 @@ bool Bounds::Contains(const Vec3& p) const {
 
 size_t Mesh::TriangleCount() const {
     size_t n = 0;
-    for (auto& s : subMeshes) n += s.size() / 3;
+    for (auto& s : subMeshes)
+        n += s.size() / 3;
     return n;
 }
 
 Bounds Mesh::bounds() const {
-    if (positions.empty()) return {};
+    if (positions.empty())
+        return {};
     Vec3 mn = positions[0], mx = positions[0];
     for (auto& p : positions) {
         mn = glm::min(mn, p);

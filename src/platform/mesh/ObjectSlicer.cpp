@@ -17,7 +17,8 @@ GameObject* MakePiece(GameObject& source, Mesh mesh, std::vector<Vec3> hull, con
                       const std::vector<MaterialPtr>& materials, const MaterialPtr& cap, float mass) {
     World& w = source.world();
     Scene* previous = w.GetActiveScene();
-    if (source.scene()) w.SetActiveScene(source.scene());
+    if (source.scene())
+        w.SetActiveScene(source.scene());
     GameObject* piece = w.CreateGameObject(source.name + suffix);
     w.SetActiveScene(previous);
     piece->tag = source.tag;
@@ -31,7 +32,8 @@ GameObject* MakePiece(GameObject& source, Mesh mesh, std::vector<Vec3> hull, con
     shared->name = source.name + suffix;
     piece->AddComponent<MeshFilter>()->SetSharedMesh(shared);
     std::vector<MaterialPtr> mats(materials);
-    mats.resize(shared->subMeshes.size() > 0 ? shared->subMeshes.size() - 1 : 0, materials.empty() ? nullptr : materials.back());
+    mats.resize(shared->subMeshes.size() > 0 ? shared->subMeshes.size() - 1 : 0,
+                materials.empty() ? nullptr : materials.back());
     mats.push_back(cap);
     piece->AddComponent<MeshRenderer>()->SetSharedMaterials(mats);
     auto* collider = piece->AddComponent<MeshCollider>();
@@ -62,15 +64,16 @@ std::optional<SlicedPieces> SliceObject(GameObject& source, const Plane& localPl
         return std::nullopt;
     }
     std::vector<MaterialPtr> materials;
-    if (auto* r = source.GetComponent<MeshRenderer>()) materials = r->sharedMaterials();
+    if (auto* r = source.GetComponent<MeshRenderer>())
+        materials = r->sharedMaterials();
     auto cap = std::make_shared<Material>(source.name + " cut", "Standard");
     cap->SetColor(materials.empty() || !materials[0] ? Color(1, 1, 1, 1) : materials[0]->color());
 
     SlicedPieces pieces;
-    pieces.positive = MakePiece(source, std::move(halves->positive), std::move(halves->positiveHull), "_positive",
-                                materials, cap, marker->pieceMass);
-    pieces.negative = MakePiece(source, std::move(halves->negative), std::move(halves->negativeHull), "_negative",
-                                materials, cap, marker->pieceMass);
+    pieces.positive = MakePiece(source, std::move(halves->positive), std::move(halves->positiveHull),
+                                "_positive", materials, cap, marker->pieceMass);
+    pieces.negative = MakePiece(source, std::move(halves->negative), std::move(halves->negativeHull),
+                                "_negative", materials, cap, marker->pieceMass);
     return pieces;
 }
 

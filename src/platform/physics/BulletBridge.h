@@ -62,6 +62,11 @@ struct ColliderSim {
     int layer = 0;
     bool trigger = false;
     size_t slot = 0; // index in the simulation's list
+    // What the last sync saw, so a collider nothing happened to is passed over: the change
+    // counts of its transform and of its body's, and its centre.
+    bool synced = false;
+    std::uint32_t changes = 0, bodyChanges = 0;
+    Vec3 center{0};
 };
 
 // A rigid body while registered.
@@ -79,6 +84,8 @@ struct BodySim {
     bool useGravity = true;
     bool kinematic = false;
     bool moved = false; // MovePosition/MoveRotation asked for a swept move this step
+    bool synced = false;
+    std::uint32_t changes = 0; // of the transform, when its pose was last pushed or read
 };
 
 } // namespace sawfly

@@ -19,11 +19,6 @@ namespace sawfly {
 
 namespace {
 
-std::vector<std::unique_ptr<PhysicsWorld>>& Registry() {
-    static std::vector<std::unique_ptr<PhysicsWorld>> worlds;
-    return worlds;
-}
-
 struct GravitySetting {
     Vec3 value{0, -9.81f, 0};
     std::uint64_t version = 1;
@@ -100,17 +95,11 @@ struct PhysicsWorld::Bullet {
 // ---------------------------------------------------------------- lifetime
 
 PhysicsWorld& PhysicsWorld::For(World& world) {
-    if (PhysicsWorld* p = Find(world))
-        return *p;
-    Registry().push_back(std::make_unique<PhysicsWorld>(world));
-    return *Registry().back();
+    return world.systems().Create<PhysicsWorld>(world);
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
-    for (auto& p : Registry())
-        if (&p->world_ == &world)
-            return p.get();
-    return nullptr;
+    return world.systems().Find<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<Bullet>()) {
@@ -125,7 +114,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<B
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world_.RemoveSystem(this);
     for (Collider* c : colliders_) {
         if (c->sim_ && c->sim_->object)
             bt_->world.removeCollisionObject(c->sim_->object.get());
@@ -149,12 +137,9 @@ PhysicsWorld::Busy::~Busy() {
 void PhysicsWorld::ReleaseIfUnused() {
     if (busy_ > 0 || !colliders_.empty() || !bodies_.empty())
         return;
-    auto& all = Registry();
-    for (auto it = all.begin(); it != all.end(); ++it)
-        if (it->get() == this) {
-            all.erase(it); // deletes this
-            return;
-        }
+    // Freed by the world once no phase runs.
+    if (World* w = servedWorld())
+        w->systems().End(this);
 }
 
 Vec3 PhysicsWorld::gravity() {
@@ -193,11 +178,13 @@ void PhysicsWorld::Sync(bool allowCalls) {
         for (Rigidbody* b : bodies_)
             ApplyGravity(*b);
     }
+    // Before a step Bullet works out the bounds of awake objects itself; a query needs them now.
+    const bool stepping = allowCalls;
     for (Rigidbody* b : bodies_)
-        SyncBody(*b);
+        SyncBody(*b, stepping);
     std::vector<Handle> restructure;
     for (Collider* c : colliders_)
-        SyncCollider(*c, restructure);
+        SyncCollider(*c, restructure, stepping);
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
     // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
@@ -207,10 +194,12 @@ void PhysicsWorld::Sync(bool allowCalls) {
     }
 }
 
-void PhysicsWorld::SyncBody(Rigidbody& b) {
+void PhysicsWorld::SyncBody(Rigidbody& b, bool stepping) {
     ApplySettings(b, false);
     BodySim& s = *b.sim_;
     const Transform& t = b.transform();
+    if (s.synced && !s.moved && s.changes == t.changeCount())
+        return; // not moved since the last sync
     Vec3 p = t.position();
     Quat q = t.rotation();
     if (p != s.position || q != s.rotation) {
@@ -224,14 +213,24 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
             s.body->setInterpolationWorldTransform(x);
         if (!s.kinematic)
             s.body->activate(true);
-        bt_->world.updateSingleAabb(s.body.get());
+        if (!stepping || !s.body->isActive())
+            bt_->world.updateSingleAabb(s.body.get());
     }
     s.moved = false;
+    s.changes = t.changeCount(); // the pose was read: the matrix is clean
+    s.synced = true;
 }
 
-void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
+void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, bool stepping) {
     ColliderSim& s = *c.sim_;
     const Transform& t = c.transform();
+    const Transform* bodyTransform = c.body_ ? &c.body_->transform() : nullptr;
+    // Nothing moved and no setting changed since the last sync: nothing to push.
+    if (s.synced && s.changes == t.changeCount() && c.isTrigger == s.trigger && c.center == s.center &&
+        c.gameObject().layer == s.layer &&
+        (!bodyTransform || s.bodyChanges == bodyTransform->changeCount()) && c.ShapeKey() == s.shapeKey)
+        return;
+    s.synced = false;
     std::uintptr_t lineage = Lineage(t);
     if (lineage != s.lineage) {
         s.lineage = lineage;
@@ -261,14 +260,27 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure) {
         Attach(c, body);
         return;
     }
+    if (!s.object && s.childIndex >= 0 && bodyTransform == &t && c.center == s.center) {
+        // A part on the body's own object: its pose relative to the body is its centre
+        // through its scale, and neither changed.
+        t.localToWorldMatrix();
+        s.changes = s.bodyChanges = t.changeCount();
+        s.synced = true;
+        return;
+    }
     Vec3 p = t.TransformPoint(c.center);
     Quat q = t.rotation();
+    s.center = c.center;
+    s.changes = t.changeCount(); // the point was read through the matrix: it is clean
+    s.bodyChanges = bodyTransform ? (bodyTransform->localToWorldMatrix(), bodyTransform->changeCount()) : 0;
+    s.synced = true;
     if (s.object) {
         if (p != s.position || q != s.rotation) {
             s.position = p;
             s.rotation = q;
             s.object->setWorldTransform(ToBt(p, q));
-            bt_->world.updateSingleAabb(s.object.get());
+            if (!stepping || !s.object->isActive())
+                bt_->world.updateSingleAabb(s.object.get());
         }
     } else if (s.childIndex >= 0 && c.body_) {
         const Transform& bt = c.body_->transform();
@@ -300,6 +312,8 @@ void PhysicsWorld::WriteBack() {
         // What the transform reads back, so the next sync sees no change.
         s.position = t.position();
         s.rotation = t.rotation();
+        s.changes = t.changeCount();
+        s.synced = true;
     }
 }
 
@@ -323,6 +337,9 @@ void PhysicsWorld::CollectOverlaps(std::vector<TriggerContacts::Pair>& out) {
             if (!a || !b || a == b)
                 continue;
             if (LayerCollisionMatrix::Ignored(a->sim_->layer, b->sim_->layer))
+                continue;
+            // Points of one manifold mostly name the same two colliders: one entry does.
+            if (!out.empty() && out.back().a == a && out.back().b == b)
                 continue;
             out.push_back({a, b});
         }

@@ -15,9 +15,9 @@ namespace sawfly {
 class Collider;
 class Rigidbody;
 
-// The Bullet simulation of one world. Made on demand by the first collider or rigid body
-// that joins, gone with the last one. The world runs `Step` once per fixed step, after
-// the physics-step hooks:
+// The Bullet simulation of one world, one of the world's systems. Made on demand by the
+// first collider or rigid body that joins, ended with the last one. The world runs `Step` once per fixed
+// step, after the physics-step hooks:
 //   1. changed transforms, shapes, layers and body settings are pushed into Bullet;
 //   2. Bullet advances exactly one step of the fixed step length;
 //   3. dynamic bodies write their poses to their transforms;
@@ -77,8 +77,8 @@ class PhysicsWorld : public FrameSystem {
     static bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
 
     void Sync(bool allowCalls);
-    void SyncBody(Rigidbody& b);
-    void SyncCollider(Collider& c, std::vector<Handle>& restructure);
+    void SyncBody(Rigidbody& b, bool stepping);
+    void SyncCollider(Collider& c, std::vector<Handle>& restructure, bool stepping);
     void WriteBack();
     void CollectOverlaps(std::vector<TriggerContacts::Pair>& out);
     void Refilter();

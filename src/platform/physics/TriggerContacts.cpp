@@ -5,6 +5,7 @@
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sawfly {
 
@@ -57,13 +58,8 @@ bool TriggerContacts::Has(const Collider& col) const {
 }
 
 void TriggerContacts::Update(std::vector<Pair>& overlapping) {
-    struct Found {
-        std::uint64_t key;
-        Collider* a;
-        Collider* b;
-    };
-    std::vector<Found> found;
-    found.reserve(overlapping.size());
+    std::vector<Found>& found = found_;
+    found.clear();
     for (Pair& p : overlapping) {
         if (p.a->GetInstanceID() > p.b->GetInstanceID())
             std::swap(p.a, p.b);
@@ -75,9 +71,10 @@ void TriggerContacts::Update(std::vector<Pair>& overlapping) {
                 found.end());
 
     // Merge the two sorted lists: what stays, what ends, what begins.
-    std::vector<Contact> next, ended;
+    std::vector<Contact>& next = next_;
+    next.clear();
+    std::vector<Contact> ended;
     std::vector<std::uint64_t> begun;
-    next.reserve(found.size());
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < found.size()) {
         if (j == found.size() || (i < contacts_.size() && contacts_[i].key < found[j].key)) {
@@ -152,7 +149,9 @@ bool TriggerContacts::Deliver(const Side& to, const Side& other, bool enter, boo
     if (to.body && Alive(to.body, to.bodyHandle) && &to.body->gameObject() != targets[0])
         targets[1] = &to.body->gameObject();
     Handle targetHandles[2] = {targets[0]->GetHandle(), targets[1] ? targets[1]->GetHandle() : Handle{}};
-    std::vector<Handle> receivers;
+    // The components as they were before the calls; calls may add or destroy some.
+    Handle few[16];
+    std::vector<Handle> many;
     for (int t = 0; t < 2; ++t) {
         // The calls before may have destroyed the object.
         if (!Alive(targets[t], targetHandles[t]))
@@ -160,10 +159,16 @@ bool TriggerContacts::Deliver(const Side& to, const Side& other, bool enter, boo
         GameObject& go = *targets[t];
         if (skipDestroying && Destroying(go))
             continue;
-        receivers.clear();
-        for (auto& comp : go.components())
-            receivers.push_back(comp->GetHandle());
-        for (Handle h : receivers) {
+        const size_t n = go.components().size();
+        Handle* receivers = few;
+        if (n > std::size(few)) {
+            many.resize(n);
+            receivers = many.data();
+        }
+        for (size_t k = 0; k < n; ++k)
+            receivers[k] = go.components()[k]->GetHandle();
+        for (size_t k = 0; k < n; ++k) {
+            Handle h = receivers[k];
             auto* comp = static_cast<Component*>(HandleTable::Get().Resolve(h));
             if (!comp || !comp->isActiveAndEnabled())
                 continue;

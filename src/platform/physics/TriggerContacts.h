@@ -59,7 +59,15 @@ class TriggerContacts {
     static bool Deliver(const Side& to, const Side& other, bool enter, bool skipDestroying);
 
     std::vector<Contact> contacts_; // sorted by key
-    std::uint64_t entering_ = 0;    // the contact whose enter is being delivered
+    struct Found {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+    };
+    // Buffers of Update, kept between steps.
+    std::vector<Found> found_;
+    std::vector<Contact> next_;
+    std::uint64_t entering_ = 0; // the contact whose enter is being delivered
     bool enteringEnded_ = false;
 };
 

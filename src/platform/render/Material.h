@@ -13,13 +13,27 @@ using TexturePtr = std::shared_ptr<Texture>;
 // Shader inputs by name. The main colour is "_Color".
 class Material {
   public:
+    // Render queues from this one up draw as transparent, after the opaque, and cast no shadow.
+    static constexpr int kTransparentQueue = 3000;
+
     Material() = default;
+    // The shader's name is kept for saving and showing; the flags follow the usual names
+    // ("Unlit/...", ".../Additive") and can be changed afterwards.
     explicit Material(std::string name, std::string shader = "Standard")
-        : name(std::move(name)), shader(std::move(shader)) {}
+        : name(std::move(name)), shader(std::move(shader)) {
+        lit = this->shader.find("Unlit") == std::string::npos;
+        additive = this->shader.find("Additive") != std::string::npos;
+    }
 
     std::string name;
     std::string shader = "Standard";
-    int renderQueue = 2000; // 3000 and above draws as transparent
+    int renderQueue = 2000;
+    bool lit = true;       // false: colour and texture only, no lighting
+    bool additive = false; // particles: adds to what is behind rather than covering it
+
+    // Drawn after the opaque, blended: a transparent queue, or a cut-out hole.
+    bool transparent() const { return renderQueue >= kTransparentQueue || GetFloat("_CutoutSize") > 0; }
+    bool castsShadows() const { return renderQueue < kTransparentQueue; }
 
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& c) { SetColor("_Color", c); }

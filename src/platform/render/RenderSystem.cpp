@@ -9,28 +9,15 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <map>
 
 namespace sawfly {
 
-namespace {
-std::map<const World*, RenderSystem*>& Systems() {
-    static std::map<const World*, RenderSystem*> systems;
-    return systems;
-}
-} // namespace
-
 RenderSystem& RenderSystem::For(World& world) {
-    RenderSystem*& s = Systems()[&world];
-    if (!s)
-        s = new RenderSystem(world);
-    return *s;
+    return world.systems().Create<RenderSystem>(world);
 }
 
 RenderSystem* RenderSystem::Find(const World& world) {
-    auto& all = Systems();
-    auto it = all.find(&world);
-    return it == all.end() ? nullptr : it->second;
+    return world.systems().Find<RenderSystem>();
 }
 
 RenderSystem::RenderSystem(World& world) : world_(world) {
@@ -38,16 +25,13 @@ RenderSystem::RenderSystem(World& world) : world_(world) {
     world_.AddSystem(FramePhase::Visibility, this);
 }
 
-RenderSystem::~RenderSystem() {
-    world_.RemoveSystem(this);
-    Systems().erase(&world_);
-}
+RenderSystem::~RenderSystem() = default;
 
 RenderSystem::Busy::~Busy() {
     if (--s.busy_ > 0)
         return;
     s.Compact();
-    s.ReleaseIfUnused(); // may delete the system: nothing touches it after this
+    s.ReleaseIfUnused();
 }
 
 template <class T> void RenderSystem::Erase(std::vector<T*>& list, T* item) {
@@ -117,8 +101,10 @@ void RenderSystem::Compact() {
 }
 
 void RenderSystem::ReleaseIfUnused() {
+    // Freed by the world once no phase runs.
     if (busy_ == 0 && Registered() == 0)
-        delete this;
+        if (World* w = servedWorld())
+            w->systems().End(this);
 }
 
 std::vector<Camera*> RenderSystem::DrawingCameras(Vec2 screenSize) const {
@@ -175,34 +161,64 @@ void RenderSystem::AdvanceParticles(float dt) {
 void RenderSystem::UpdateVisibility(Vec2 screenSize) {
     Busy busy(*this);
     std::vector<Camera*> cams = DrawingCameras(screenSize);
+    std::vector<CameraView> views;
+    views.reserve(cams.size());
+    for (Camera* c : cams)
+        views.push_back({c, c->viewProjectionMatrix(screenSize), c->cullingMask});
+    // Cameras as they were: renderers whose bounds did not change keep what they saw.
+    if (views != lastViews_ || cams.size() > 64) {
+        ++epoch_;
+        lastViews_ = views;
+    }
     std::vector<Frustum> frustums;
     frustums.reserve(cams.size());
-    for (Camera* c : cams)
-        frustums.push_back(Frustum::FromMatrix(c->viewProjectionMatrix(screenSize)));
+    for (const CameraView& v : views)
+        frustums.push_back(Frustum::FromMatrix(v.viewProjection));
 
     visible_.clear();
     for (Camera* c : cams)
         visible_.push_back({c, {}});
+    // With nothing drawing the world, only renderers whose leaving the view somebody hears
+    // are worth testing.
+    const bool drawn = world_.systems().Serves(FramePhase::Render);
 
     std::vector<Ref<Renderer>> leaving;
     for (size_t i = 0; i < renderers_.size(); ++i) {
         Renderer* r = renderers_[i];
         if (!r)
             continue;
-        bool seen = false;
+        GameObject& go = r->gameObject();
+        if (!drawn && !go.listensForInvisible()) {
+            r->visible_ = false;
+            continue;
+        }
+        std::uint64_t seenBy = 0;
         if (r->isActiveAndEnabled()) {
             Bounds b;
-            if (r->GetWorldBounds(b)) {
-                int layer = r->gameObject().layer;
-                for (size_t k = 0; k < cams.size(); ++k) {
-                    if (!cams[k]->SeesLayer(layer) || !frustums[k].Intersects(b))
-                        continue;
-                    seen = true;
-                    visible_[k].second.push_back(r);
-                }
+            std::uint64_t stamp = 0;
+            const bool has = r->StampedWorldBounds(b, stamp);
+            const int layer = go.layer;
+            if (stamp == r->testedStamp_ && epoch_ == r->testedEpoch_ && layer == r->testedLayer_) {
+                seenBy = r->seenBy_;
+            } else if (has) {
+                for (size_t k = 0; k < cams.size(); ++k)
+                    if (cams[k]->SeesLayer(layer) && frustums[k].Intersects(b))
+                        seenBy |= std::uint64_t(1) << (k & 63);
+                if (cams.size() > 64 && seenBy)
+                    seenBy = ~std::uint64_t(0); // too many cameras to tell apart: test again below
             }
+            r->testedStamp_ = stamp;
+            r->testedEpoch_ = epoch_;
+            r->testedLayer_ = layer;
+            r->seenBy_ = seenBy;
+            if (seenBy)
+                for (size_t k = 0; k < cams.size(); ++k)
+                    if (cams.size() <= 64 ? (seenBy >> k) & 1
+                                          : cams[k]->SeesLayer(layer) && frustums[k].Intersects(b))
+                        visible_[k].second.push_back(r);
         }
-        if (r->visible_ && !seen && r->gameObject().activeInHierarchy())
+        const bool seen = seenBy != 0;
+        if (r->visible_ && !seen && go.activeInHierarchy())
             leaving.emplace_back(r);
         r->visible_ = seen;
     }

@@ -22,12 +22,18 @@ class Renderer;
 //    that was seen and is seen by no camera any more raises OnBecameInvisible on every
 //    component of its object, once per transition. A renderer starts as not yet seen, so
 //    one that never came into view raises nothing. Disabling a renderer on an active object
-//    counts as leaving the view; an object switched off leaves silently.
-// Made on demand by the first renderer, camera, light, animator or particle system of a
-// world, and gone with the last one.
+//    counts as leaving the view; an object switched off leaves silently. A renderer whose
+//    bounds and cameras did not change since the last pass keeps what it saw then. While
+//    nothing draws the world (no system in its render phase: headless), only renderers on
+//    objects with a became-invisible hook are tested; the others read as not visible.
+// One of the world's systems: made on demand by the first renderer, camera, light, animator
+// or particle system of a world, and ended with the last one.
 class RenderSystem : public FrameSystem {
   public:
     static RenderSystem& For(World& world);
+    // Made through For, by the world's registry.
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
     static RenderSystem* Find(const World& world);
 
     World& world() const { return world_; }
@@ -65,9 +71,6 @@ class RenderSystem : public FrameSystem {
     void Remove(ParticleSystem* p);
 
   private:
-    explicit RenderSystem(World& world);
-    ~RenderSystem() override;
-
     template <class T> void Insert(std::vector<T*>& list, T* item) {
         for (T* x : list)
             if (x == item)
@@ -93,6 +96,14 @@ class RenderSystem : public FrameSystem {
     std::vector<Animation*> animations_;
     std::vector<ParticleSystem*> particles_;
     std::vector<std::pair<const Camera*, std::vector<Renderer*>>> visible_;
+    struct CameraView {
+        const Camera* camera;
+        Mat4 viewProjection;
+        int cullingMask;
+        bool operator==(const CameraView&) const = default;
+    };
+    std::vector<CameraView> lastViews_;
+    std::uint64_t epoch_ = 1; // moves when the drawing cameras or their views change
     int busy_ = 0;
     bool holes_ = false;
 };

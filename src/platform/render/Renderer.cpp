@@ -80,6 +80,11 @@ const Bounds& Renderer::LocalBoundsCache::Of(const MeshPtr& m) {
     return bounds;
 }
 
+std::uint64_t Renderer::NewBoundsStamp() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 Bounds Renderer::TransformBounds(const Bounds& local, const Mat4& m) {
     // Centre through the matrix, extents through its absolute linear part.
     Vec3 c = Vec3(m * Vec4(local.center, 1));

@@ -26,6 +26,17 @@ class Renderer : public Component {
     MaterialPtr sharedMaterialAt(size_t i) const {
         return i < materials_.size() ? materials_[i].Get() : nullptr;
     }
+    // What sub-mesh `i` is drawn with, the same for the picture and the shadow: the material
+    // of its slot, `fallback` for an empty slot or a renderer with no materials at all, and
+    // null (not drawn, no shadow) past the last material of a renderer that has some.
+    const Material* SubMeshMaterial(size_t i, const Material* fallback) const {
+        if (materials_.empty())
+            return fallback;
+        if (i >= materials_.size())
+            return nullptr;
+        const Material* m = materials_[i].Get().get();
+        return m ? m : fallback;
+    }
 
     // This renderer's own material: the first call copies the first shared material
     // (a new default material when there is none) and uses the copy from then on;
@@ -46,6 +57,13 @@ class Renderer : public Component {
 
     // World-space box around what is drawn; false when there is nothing to draw.
     virtual bool GetWorldBounds(Bounds& out) const = 0;
+    // The same, with a stamp: while the stamp stays the same, so does the box. Renderers
+    // whose bounds change without their transform moving (particles, lines) always give a
+    // new stamp.
+    virtual bool StampedWorldBounds(Bounds& out, std::uint64_t& stamp) const {
+        stamp = NewBoundsStamp();
+        return GetWorldBounds(out);
+    }
     Bounds bounds() const {
         Bounds b;
         GetWorldBounds(b);
@@ -68,6 +86,8 @@ class Renderer : public Component {
     };
     // Box `local` through a transform matrix.
     static Bounds TransformBounds(const Bounds& local, const Mat4& m);
+    // A stamp no renderer gave before.
+    static std::uint64_t NewBoundsStamp();
 
   private:
     friend class RenderSystem;
@@ -77,6 +97,9 @@ class Renderer : public Component {
     std::vector<MaterialPtr> own_; // copies made by material(), by slot
     RenderSystem* system_ = nullptr;
     bool visible_ = false;
+    // The last visibility test: what it saw (a bit per drawing camera) and from what.
+    std::uint64_t testedStamp_ = 0, testedEpoch_ = 0, seenBy_ = 0;
+    int testedLayer_ = -1;
 };
 
 } // namespace sawfly

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace sawfly {
 
@@ -15,15 +16,32 @@ class World;
 class Collider;
 class FieldVisitor;
 
-// Declares the stored type name of a component class.
-#define SAWFLY_COMPONENT(Type)                                                                            \
-public:                                                                                                \
-    static constexpr const char* kTypeName = #Type;                                                    \
-    const char* TypeName() const override { return kTypeName; }
+// Frame hooks a component class (or a base of it below Component) declares; the world
+// visits a component in a frame pass only when its class declares that pass's hook.
+enum ComponentHook : unsigned {
+    kHookUpdate = 1u << 0,
+    kHookFixedUpdate = 1u << 1,
+    kHookLateUpdate = 1u << 2,
+    kHookBecameInvisible = 1u << 3,
+    kAllHooks = 0xFu,
+};
+
+// Declares the stored type name of a component class, and which frame hooks it has.
+#define SAWFLY_COMPONENT(Type)                                                                               \
+  public:                                                                                                    \
+    static constexpr const char* kTypeName = #Type;                                                          \
+    const char* TypeName() const override {                                                                  \
+        return kTypeName;                                                                                    \
+    }                                                                                                        \
+    unsigned DeclaredHooks() const override {                                                                \
+        return ::sawfly::Component::HookMask<decltype(&Type::Update), decltype(&Type::FixedUpdate),          \
+                                             decltype(&Type::LateUpdate),                                    \
+                                             decltype(&Type::OnBecameInvisible)>();                          \
+    }
 
 // A behaviour attached to a scene object. The world calls the hooks at fixed moments of the frame.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -58,16 +76,28 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { noUpdate_ = true; }
-    virtual void FixedUpdate() { noFixedUpdate_ = true; }
-    virtual void LateUpdate() { noLateUpdate_ = true; }
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnBecameInvisible() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+    // The frame hooks of this component's class (every hook for a class without the macro).
+    virtual unsigned DeclaredHooks() const { return kAllHooks; }
+    // A hook counts as declared when the class, or a base between it and Component, declares
+    // it: the hook's member pointer then has another class than Component.
+    template <class Update, class Fixed, class Late, class Invisible> static constexpr unsigned HookMask() {
+        using Base = void (Component::*)();
+        return (std::is_same_v<Update, Base> ? 0u : kHookUpdate) |
+               (std::is_same_v<Fixed, Base> ? 0u : kHookFixedUpdate) |
+               (std::is_same_v<Late, Base> ? 0u : kHookLateUpdate) |
+               (std::is_same_v<Invisible, Base> ? 0u : kHookBecameInvisible);
+    }
+
+  private:
     friend class World;
     friend class GameObject;
     GameObject* owner_ = nullptr;
@@ -77,7 +107,6 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool dead_ = false;
-    bool noUpdate_ = false, noFixedUpdate_ = false, noLateUpdate_ = false;
 };
 
 } // namespace sawfly

@@ -9,7 +9,8 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool on) {
-    if (activeSelf_ == on || destroyed_) return;
+    if (activeSelf_ == on || destroyed_)
+        return;
     activeSelf_ = on;
     world_.OnActiveSelfChanged(this);
 }
@@ -17,6 +18,8 @@ void GameObject::SetActive(bool on) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    if (raw->DeclaredHooks() & kHookBecameInvisible)
+        ++invisibleListeners_;
     components_.push_back(std::move(c));
     world_.OnComponentAttached(raw);
     return raw;

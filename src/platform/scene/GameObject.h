@@ -14,7 +14,7 @@ class World;
 
 // A node of the scene graph: name, tag, layer, active flag, transform and ordered components.
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -44,30 +44,39 @@ public:
     Component* Attach(std::unique_ptr<Component> c);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Some live component here has a became-invisible hook.
+    bool listensForInvisible() const { return invisibleListeners_ > 0; }
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (!c->dead_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->dead_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (Transform* c : transform_.children())
-            if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        if (!includeInactive && !activeInHierarchy_)
+            return;
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* c : transform_.children())
             c->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -78,14 +87,16 @@ public:
     }
     template <class T> T* GetComponentInParent() {
         for (Transform* t = &transform_; t; t = t->parent())
-            if (T* c = t->gameObject().GetComponent<T>()) return c;
+            if (T* c = t->gameObject().GetComponent<T>())
+                return c;
         return nullptr;
     }
 
-private:
+  private:
     friend class World;
     friend class Component;
     friend class Scene;
+    friend class Transform;
     World& world_;
     Scene* scene_ = nullptr;
     Transform transform_;
@@ -95,12 +106,17 @@ private:
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool hooksDeferred_ = false; // created in a batch whose hooks run at its end
+    int invisibleListeners_ = 0;
 };
 
-template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return owner_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
 
 } // namespace sawfly

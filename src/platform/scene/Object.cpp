@@ -21,9 +21,11 @@ Handle HandleTable::Acquire(Object* obj) {
 }
 
 void HandleTable::Release(Handle h) {
-    if (h.index == 0 || h.index >= slots_.size()) return;
+    if (h.index == 0 || h.index >= slots_.size())
+        return;
     Slot& s = slots_[h.index];
-    if (s.generation != h.generation) return;
+    if (s.generation != h.generation)
+        return;
     s.object = nullptr;
     ++s.generation;
     free_.push_back(h.index);

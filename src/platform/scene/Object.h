@@ -18,17 +18,18 @@ class Object;
 // Slots of every live scene object, transform and component. A freed slot bumps its
 // generation, so old handles read as empty.
 class HandleTable {
-public:
+  public:
     Handle Acquire(Object* obj);
     void Release(Handle h);
     Object* Resolve(Handle h) const {
-        if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+        if (h.index == 0 || h.index >= slots_.size())
+            return nullptr;
         const Slot& s = slots_[h.index];
         return s.generation == h.generation ? s.object : nullptr;
     }
     static HandleTable& Get();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
@@ -39,7 +40,7 @@ private:
 
 // Base of everything a Ref can point at.
 class Object {
-public:
+  public:
     Object() : handle_(HandleTable::Get().Acquire(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -47,7 +48,7 @@ public:
     Handle GetHandle() const { return handle_; }
     std::uint32_t GetInstanceID() const { return handle_.index; }
 
-private:
+  private:
     Handle handle_;
 };
 

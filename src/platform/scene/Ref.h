@@ -8,7 +8,7 @@ namespace sawfly {
 // Weak reference to a scene object, transform or component (or an interface one carries).
 // Reads as empty once the target is destroyed.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Set(target); }
@@ -18,7 +18,8 @@ public:
 
     T* Get() const {
         Object* o = HandleTable::Get().Resolve(handle_);
-        if (!o) return nullptr;
+        if (!o)
+            return nullptr;
         if constexpr (std::is_base_of_v<Object, T>)
             return static_cast<T*>(o);
         else
@@ -44,7 +45,7 @@ public:
     Handle GetHandle() const { return handle_; }
     void SetHandle(Handle h) { handle_ = h; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -11,7 +11,7 @@ namespace sawfly {
 // optional tag) and called in the order added. Adding or removing during a call is safe:
 // a handler added during a call waits for the next one; a removed one is not called again.
 template <class... Args> class StaticEvent {
-public:
+  public:
     struct Key {
         const void* owner = nullptr;
         const void* tag = nullptr;
@@ -19,7 +19,8 @@ public:
     };
 
     void Add(const void* owner, std::function<void(Args...)> fn, const void* tag = nullptr) {
-        handlers_.push_back({Key{owner, tag}, std::make_shared<std::function<void(Args...)>>(std::move(fn)), true});
+        handlers_.push_back(
+            {Key{owner, tag}, std::make_shared<std::function<void(Args...)>>(std::move(fn)), true});
     }
     // Removes the most recently added handler with this identity.
     void Remove(const void* owner, const void* tag = nullptr) {
@@ -34,7 +35,8 @@ public:
         ++depth_;
         size_t n = handlers_.size();
         for (size_t i = 0; i < n; ++i) {
-            if (!handlers_[i].alive) continue;
+            if (!handlers_[i].alive)
+                continue;
             auto fn = handlers_[i].fn; // keeps the callable alive if it is removed meanwhile
             (*fn)(args...);
         }
@@ -42,21 +44,24 @@ public:
         Compact();
     }
     size_t Count() const {
-        return static_cast<size_t>(std::count_if(handlers_.begin(), handlers_.end(), [](auto& h) { return h.alive; }));
+        return static_cast<size_t>(
+            std::count_if(handlers_.begin(), handlers_.end(), [](auto& h) { return h.alive; }));
     }
     void Clear() {
-        for (auto& h : handlers_) h.alive = false;
+        for (auto& h : handlers_)
+            h.alive = false;
         Compact();
     }
 
-private:
+  private:
     struct Entry {
         Key key;
         std::shared_ptr<std::function<void(Args...)>> fn;
         bool alive;
     };
     void Compact() {
-        if (depth_ > 0) return;
+        if (depth_ > 0)
+            return;
         handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](auto& h) { return !h.alive; }),
                         handlers_.end());
     }

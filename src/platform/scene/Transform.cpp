@@ -16,17 +16,48 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto move = [&](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end()) return;
-        list.erase(it);
-        size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), list.size());
-        list.insert(list.begin() + static_cast<long>(at), item);
-    };
     if (parent_)
-        move(parent_->children_, this);
-    else if (owner_->scene())
-        owner_->world().MoveRoot(owner_, index);
+        MoveInList(parent_->children_, this, index);
+    else if (owner_->scene_)
+        owner_->scene_->MoveRoot(owner_, index);
+}
+
+void Transform::AttachTo(Transform* parent, Scene* scene) {
+    if (parent) {
+        parent_ = parent;
+        parent->children_.push_back(this);
+        owner_->scene_ = parent->owner_->scene_;
+    } else {
+        parent_ = nullptr;
+        scene->AddRoot(owner_);
+        owner_->scene_ = scene;
+    }
+    MarkDirty();
+}
+
+void Transform::Detach() {
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        parent_ = nullptr;
+    } else if (owner_->scene_) {
+        owner_->scene_->RemoveRoot(owner_);
+    }
+}
+
+void Transform::MoveToScene(Scene* scene) {
+    Detach();
+    AttachTo(nullptr, scene);
+    SetSceneOfSubtree(scene);
+}
+
+void Transform::SetSceneOfSubtree(Scene* scene) {
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->owner_->scene_ = scene;
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -34,8 +65,10 @@ Transform* Transform::Find(const std::string& path) const {
     std::string head = path.substr(0, slash);
     for (Transform* c : children_) {
         if (c->owner_->name == head) {
-            if (slash == std::string::npos) return c;
-            if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+            if (slash == std::string::npos)
+                return c;
+            if (Transform* t = c->Find(path.substr(slash + 1)))
+                return t;
         }
     }
     return nullptr;
@@ -43,17 +76,26 @@ Transform* Transform::Find(const std::string& path) const {
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return; // would make a cycle
+    if (newParent == parent_)
+        return;
+    if (newParent && newParent->IsChildOf(this))
+        return; // would make a cycle
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    owner_->world().Reparent(owner_, newParent ? newParent->owner_ : nullptr);
+    Scene* scene = newParent        ? newParent->owner_->scene_
+                   : owner_->scene_ ? owner_->scene_
+                                    : owner_->world().GetActiveScene();
+    Detach();
+    AttachTo(newParent, scene);
+    SetSceneOfSubtree(scene);
+    owner_->world().OnParentChanged(owner_);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -66,32 +108,41 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::MarkDirty() {
     // A node is only cleaned after its ancestors, so a dirty node has dirty descendants.
-    if (dirty_) return;
+    if (dirty_)
+        return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    ++changes_;
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1), localScale_);
+        // Translation * rotation * scale, put together column by column.
+        const Mat3 r = glm::mat3_cast(localRotation_);
+        const Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0),
+                         Vec4(r[2] * localScale_.z, 0), Vec4(localPosition_, 1));
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }
     return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -107,7 +158,8 @@ void Transform::SetRotation(const Quat& q) {
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     Vec3 dir = target - position();
-    if (glm::length(dir) < 1e-9f) return;
+    if (glm::length(dir) < 1e-9f)
+        return;
     SetRotation(math::LookRotation(dir, worldUp));
 }
 

@@ -2,15 +2,17 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace sawfly {
 
 class GameObject;
+class Scene;
 
 // Position, rotation and scale of a scene object relative to its parent.
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -69,6 +71,9 @@ public:
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
 
     const Mat4& localToWorldMatrix() const;
+    // Moves when this transform's world pose may have changed (itself or an ancestor moved)
+    // since its matrix was last read; equal counts mean the same matrix.
+    std::uint32_t changeCount() const { return changes_; }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
@@ -77,10 +82,18 @@ public:
     Vec3 TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
     Vec3 InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0)); }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    // Hierarchy edits; the world follows with the activation hooks.
+    // Under `parent`, or a root of `scene` when there is none.
+    void AttachTo(Transform* parent, Scene* scene);
+    // Out of the parent's children or the scene's roots.
+    void Detach();
+    // A root moved, with its subtree, into another scene.
+    void MoveToScene(Scene* scene);
+    void SetSceneOfSubtree(Scene* scene);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -90,6 +103,7 @@ private:
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    std::uint32_t changes_ = 0;
 };
 
 } // namespace sawfly

@@ -6,12 +6,14 @@
 namespace sawfly {
 
 namespace {
-World* g_current = nullptr;
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+} // namespace
 
 World::World() {
-    previous_ = g_current;
-    g_current = this;
+    LiveWorlds().push_back(this);
     activeScene_ = CreateScene("Untitled", -1);
     persistent_ = CreateScene("DontDestroyOnLoad", -1);
 }
@@ -24,12 +26,15 @@ World::~World() {
         std::vector<GameObject*> roots;
         for (auto& s : scenes_)
             for (GameObject* r : s->roots_)
-                if (!r->destroyed_) roots.push_back(r);
-        if (roots.empty()) break;
+                if (!r->destroyed_)
+                    roots.push_back(r);
+        if (roots.empty())
+            break;
         {
             HookGuard guard(*this);
             for (GameObject* r : roots)
-                if (!r->destroyed_) DestroyNow(r);
+                if (!r->destroyed_)
+                    DestroyNow(r);
             ProcessDestroyQueue();
         }
     }
@@ -42,87 +47,56 @@ World::~World() {
                 GameObject* g = stack.back();
                 stack.pop_back();
                 all.push_back(g);
-                for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+                for (Transform* c : g->transform().children())
+                    stack.push_back(&c->gameObject());
             }
-            for (GameObject* g : all) delete g;
+            for (GameObject* g : all)
+                delete g;
         }
         s->roots_.clear();
     }
     deadComponents_.clear();
     deadObjects_.clear();
-    // Owned systems go last, newest first, after every object they served.
-    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
-    if (g_current == this) g_current = previous_;
+    // Systems go last, newest first, after every object they served.
+    systems_.EndAll();
+    std::erase(LiveWorlds(), this);
 }
 
-World& World::Current() { return *g_current; }
-World* World::CurrentOrNull() { return g_current; }
+World& World::Current() {
+    return *CurrentOrNull();
+}
+World* World::CurrentOrNull() {
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
+const std::vector<World*>& World::All() {
+    return LiveWorlds();
+}
 
 // ---------------------------------------------------------------- objects
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto* go = new GameObject(*this, std::move(name));
-    AttachTo(go, parent ? &parent->gameObject() : nullptr, activeScene_);
+    go->transform_.AttachTo(parent, activeScene_);
     go->activeInHierarchy_ = !parent || parent->gameObject().activeInHierarchy();
     return go;
 }
 
-void World::AttachTo(GameObject* go, GameObject* parent, Scene* scene) {
-    if (parent) {
-        go->transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&go->transform_);
-        go->scene_ = parent->scene_;
-    } else {
-        go->transform_.parent_ = nullptr;
-        scene->roots_.push_back(go);
-        go->scene_ = scene;
-    }
-    go->transform_.MarkDirty();
-}
-
-void World::DetachFromParentOrScene(GameObject* go) {
-    if (Transform* p = go->transform_.parent_) {
-        auto& c = p->children_;
-        c.erase(std::remove(c.begin(), c.end(), &go->transform_), c.end());
-        go->transform_.parent_ = nullptr;
-    } else if (go->scene_) {
-        auto& r = go->scene_->roots_;
-        r.erase(std::remove(r.begin(), r.end(), go), r.end());
-    }
-}
-
-void World::SetSceneOfSubtree(GameObject* go, Scene* scene) {
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->scene_ = scene;
-        for (Transform* c : g->transform_.children_) stack.push_back(c->owner_);
-    }
-}
-
-void World::Reparent(GameObject* go, GameObject* parent) {
-    Scene* scene = parent ? parent->scene_ : (go->scene_ ? go->scene_ : activeScene_);
-    DetachFromParentOrScene(go);
-    AttachTo(go, parent, scene);
-    SetSceneOfSubtree(go, scene);
-    bool parentActive = !parent || parent->activeInHierarchy_;
-    SetHierarchyActive(go, parentActive && go->activeSelf_);
-}
-
-void World::MoveRoot(GameObject* root, int index) {
-    auto& r = root->scene_->roots_;
-    auto it = std::find(r.begin(), r.end(), root);
-    if (it == r.end()) return;
-    r.erase(it);
-    size_t at = index < 0 ? 0 : std::min(static_cast<size_t>(index), r.size());
-    r.insert(r.begin() + static_cast<long>(at), root);
+void World::OnParentChanged(GameObject* go) {
+    OnActiveSelfChanged(go);
 }
 
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
+    const unsigned hooks = c->DeclaredHooks();
+    if (hooks & kHookUpdate)
+        updates_.push_back(c);
+    if (hooks & kHookFixedUpdate)
+        fixedUpdates_.push_back(c);
+    if (hooks & kHookLateUpdate)
+        lateUpdates_.push_back(c);
     GameObject* go = c->owner_;
-    if (!go->activeInHierarchy_) return;
+    if (!go->activeInHierarchy_)
+        return;
     if (deferDepth_ > 0) {
         deferred_.push_back(c);
         return;
@@ -130,16 +104,20 @@ void World::OnComponentAttached(Component* c) {
     Activate(c);
 }
 
-void World::BeginDeferredHooks() { ++deferDepth_; }
+void World::BeginDeferredHooks() {
+    ++deferDepth_;
+}
 
 void World::EndDeferredHooks() {
-    if (--deferDepth_ > 0) return;
+    if (--deferDepth_ > 0)
+        return;
     HookGuard guard(*this);
     std::vector<Component*> list;
     list.swap(deferred_);
     // Creation and enable hooks per component, in creation order; start-ups come later.
     for (Component* c : list)
-        if (!c->dead_ && c->owner_->activeInHierarchy_) Activate(c);
+        if (!c->dead_ && c->owner_->activeInHierarchy_)
+            Activate(c);
 }
 
 void World::Activate(Component* c) {
@@ -148,7 +126,8 @@ void World::Activate(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (c->dead_ || !go->activeInHierarchy_) return;
+        if (c->dead_ || !go->activeInHierarchy_)
+            return;
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
@@ -166,7 +145,8 @@ void World::Deactivate(Component* c) {
 }
 
 void World::QueueStart(Component* c) {
-    if (c->started_ || c->startQueued_) return;
+    if (c->started_ || c->startQueued_)
+        return;
     c->startQueued_ = true;
     pendingStart_.push_back(c);
 }
@@ -199,18 +179,21 @@ void World::OnActiveSelfChanged(GameObject* go) {
 }
 
 void World::SetHierarchyActive(GameObject* go, bool active) {
-    if (go->activeInHierarchy_ == active || go->destroyed_) return;
+    if (go->activeInHierarchy_ == active || go->destroyed_)
+        return;
     HookGuard guard(*this);
     go->activeInHierarchy_ = active;
     if (active) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->dead_) continue;
+            if (c->dead_)
+                continue;
             if (deferDepth_ > 0)
                 deferred_.push_back(c);
             else
                 Activate(c);
-            if (!go->activeInHierarchy_) return; // a hook switched it off again
+            if (!go->activeInHierarchy_)
+                return; // a hook switched it off again
         }
         for (size_t i = 0; i < go->transform_.children_.size(); ++i) {
             GameObject* child = go->transform_.children_[i]->owner_;
@@ -219,7 +202,8 @@ void World::SetHierarchyActive(GameObject* go, bool active) {
     } else {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->dead_) continue;
+            if (c->dead_)
+                continue;
             Deactivate(c);
             routines_.StopAllOf(c->GetHandle().index);
         }
@@ -229,7 +213,8 @@ void World::SetHierarchyActive(GameObject* go, bool active) {
 }
 
 void World::OnEnabledChanged(Component* c) {
-    if (!c->owner_->activeInHierarchy_ || !c->awoken_) return;
+    if (!c->owner_->activeInHierarchy_ || !c->awoken_)
+        return;
     HookGuard guard(*this);
     if (c->enabled_) {
         if (!c->enabledCalled_) {
@@ -243,23 +228,27 @@ void World::OnEnabledChanged(Component* c) {
 }
 
 void World::Destroy(GameObject* go) {
-    if (!go || go->destroyed_ || go->destroyPending_) return;
+    if (!go || go->destroyed_ || go->destroyPending_)
+        return;
     go->destroyPending_ = true;
     destroyQueue_.push_back(go);
 }
 
 void World::Destroy(Component* c) {
-    if (!c || c->dead_) return;
+    if (!c || c->dead_)
+        return;
     componentDestroyQueue_.push_back(c);
 }
 
 void World::DestroyImmediate(GameObject* go) {
-    if (!go || go->destroyed_) return;
+    if (!go || go->destroyed_)
+        return;
     DestroyNow(go);
 }
 
 void World::DestroyImmediate(Component* c) {
-    if (!c || c->dead_) return;
+    if (!c || c->dead_)
+        return;
     DestroyComponentNow(c);
 }
 
@@ -267,7 +256,8 @@ void World::DisableSubtree(GameObject* go) {
     if (go->activeInHierarchy_) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (!c->dead_) Deactivate(c);
+            if (!c->dead_)
+                Deactivate(c);
         }
     }
     for (size_t i = 0; i < go->transform_.children_.size(); ++i)
@@ -277,20 +267,24 @@ void World::DisableSubtree(GameObject* go) {
 void World::DestroySubtree(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        if (c->dead_) continue;
-        if (c->awoken_) c->OnDestroy();
+        if (c->dead_)
+            continue;
+        if (c->awoken_)
+            c->OnDestroy();
     }
     for (size_t i = 0; i < go->transform_.children_.size(); ++i)
         DestroySubtree(go->transform_.children_[i]->owner_);
 }
 
 void World::FinishObject(GameObject* go) {
-    for (Transform* c : go->transform_.children_) FinishObject(c->owner_);
+    for (Transform* c : go->transform_.children_)
+        FinishObject(c->owner_);
     for (auto& c : go->components_) {
-        if (c->dead_) continue;
+        if (c->dead_)
+            continue;
         c->dead_ = true;
         routines_.StopAllOf(c->GetHandle().index);
-        CancelInvoke(c.get());
+        delayedCalls_.Cancel(c->GetHandle());
         HandleTable::Get().Release(c->GetHandle());
     }
     go->destroyed_ = true;
@@ -304,17 +298,20 @@ void World::DestroyNow(GameObject* go) {
     go->destroyPending_ = true;
     DisableSubtree(go);
     DestroySubtree(go);
-    if (go->destroyed_) return;
+    if (go->destroyed_)
+        return;
     FinishObject(go);
-    DetachFromParentOrScene(go);
+    go->transform_.Detach();
     deadObjects_.emplace_back(go); // children go with it: freed by their own entries below
     std::vector<GameObject*> stack;
-    for (Transform* c : go->transform_.children_) stack.push_back(c->owner_);
+    for (Transform* c : go->transform_.children_)
+        stack.push_back(c->owner_);
     go->transform_.children_.clear();
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        for (Transform* c : g->transform_.children_) stack.push_back(c->owner_);
+        for (Transform* c : g->transform_.children_)
+            stack.push_back(c->owner_);
         g->transform_.children_.clear();
         g->transform_.parent_ = nullptr;
         deadObjects_.emplace_back(g);
@@ -328,12 +325,17 @@ void World::DestroyComponentNow(Component* c) {
         c->enabledCalled_ = false;
         c->OnDisable();
     }
-    if (c->dead_) return;
-    if (c->awoken_) c->OnDestroy();
-    if (c->dead_) return;
+    if (c->dead_)
+        return;
+    if (c->awoken_)
+        c->OnDestroy();
+    if (c->dead_)
+        return;
     c->dead_ = true;
+    if (c->DeclaredHooks() & kHookBecameInvisible)
+        --c->owner_->invisibleListeners_;
     routines_.StopAllOf(c->GetHandle().index);
-    CancelInvoke(c);
+    delayedCalls_.Cancel(c->GetHandle());
     HandleTable::Get().Release(c->GetHandle());
     auto& comps = c->owner_->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -351,19 +353,24 @@ void World::ProcessDestroyQueue() {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps)
-            if (!c->dead_) DestroyComponentNow(c);
+            if (!c->dead_)
+                DestroyComponentNow(c);
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
         for (GameObject* g : objs)
-            if (!g->destroyed_) DestroyNow(g);
+            if (!g->destroyed_)
+                DestroyNow(g);
     }
 }
 
 void World::Collect() {
-    if (!listsDirty_ || depth_ > 0) return;
+    if (!listsDirty_ || depth_ > 0)
+        return;
     auto dead = [](Component* c) { return c->dead_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
+    for (auto* list : {&components_, &updates_, &fixedUpdates_, &lateUpdates_})
+        std::erase_if(*list, dead);
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
     deferred_.erase(std::remove_if(deferred_.begin(), deferred_.end(), dead), deferred_.end());
     deadComponents_.clear();
     deadObjects_.clear();
@@ -371,9 +378,11 @@ void World::Collect() {
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
-    if (!go) return;
+    if (!go)
+        return;
     GameObject* root = go;
-    while (root->transform_.parent_) root = root->transform_.parent_->owner_;
+    while (root->transform_.parent_)
+        root = root->transform_.parent_->owner_;
     MoveGameObjectToScene(root, persistent_);
 }
 
@@ -383,10 +392,13 @@ GameObject* World::Find(std::string_view name) const {
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
-            if (!g->activeInHierarchy_) continue;
-            if (g->name == name) return g;
+            if (!g->activeInHierarchy_)
+                continue;
+            if (g->name == name)
+                return g;
             auto& ch = g->transform_.children_;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back((*it)->owner_);
         }
     }
     return nullptr;
@@ -399,10 +411,13 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
-            if (!g->activeInHierarchy_) continue;
-            if (g->tag == tag) out.push_back(g);
+            if (!g->activeInHierarchy_)
+                continue;
+            if (g->tag == tag)
+                out.push_back(g);
             auto& ch = g->transform_.children_;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner_);
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back((*it)->owner_);
         }
     }
     return out;
@@ -421,14 +436,17 @@ Scene* World::CreateScene(std::string name, int buildIndex) {
 }
 
 void World::SetActiveScene(Scene* s) {
-    if (s) activeScene_ = s;
+    if (s)
+        activeScene_ = s;
 }
 
 void World::UnloadScene(Scene* s) {
-    if (!s || s == persistent_) return;
+    if (!s || s == persistent_)
+        return;
     HookGuard guard(*this);
     for (GameObject* root : std::vector<GameObject*>(s->roots_))
-        if (!root->destroyed_) DestroyNow(root);
+        if (!root->destroyed_)
+            DestroyNow(root);
     s->loaded_ = false;
     for (auto it = scenes_.begin(); it != scenes_.end(); ++it)
         if (it->get() == s) {
@@ -439,7 +457,8 @@ void World::UnloadScene(Scene* s) {
                         activeScene_ = o.get();
                         break;
                     }
-                if (!activeScene_) activeScene_ = persistent_;
+                if (!activeScene_)
+                    activeScene_ = persistent_;
             }
             scenes_.erase(it);
             break;
@@ -447,37 +466,26 @@ void World::UnloadScene(Scene* s) {
 }
 
 void World::MoveGameObjectToScene(GameObject* go, Scene* s) {
-    if (!go || !s || go->transform_.parent_) return;
-    DetachFromParentOrScene(go);
-    AttachTo(go, nullptr, s);
-    SetSceneOfSubtree(go, s);
+    if (!go || !s || go->transform_.parent_)
+        return;
+    go->transform_.MoveToScene(s);
 }
 
 Scene* World::SceneByBuildIndex(int buildIndex) const {
     for (auto& s : scenes_)
-        if (s->buildIndex_ == buildIndex && buildIndex >= 0) return s.get();
+        if (s->buildIndex_ == buildIndex && buildIndex >= 0)
+            return s.get();
     return nullptr;
 }
 
 Scene* World::SceneById(int id) const {
     for (auto& s : scenes_)
-        if (s->id_ == id) return s.get();
+        if (s->id_ == id)
+            return s.get();
     return nullptr;
 }
 
 // ---------------------------------------------------------------- frame
-
-void World::AddSystem(FramePhase phase, FrameSystem* s) { systems_.emplace_back(phase, s); }
-
-void World::RemoveSystem(FrameSystem* s) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [s](auto& p) { return p.second == s; }),
-                   systems_.end());
-}
-
-void World::RunSystems(FramePhase phase) {
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].first == phase) systems_[i].second->OnPhase(*this, phase);
-}
 
 void World::Step(float dt) {
     HookGuard guard(*this);
@@ -498,91 +506,46 @@ void World::Step(float dt) {
         ++steps;
         time_.fixedTime += fixed;
         time_.inFixedStep = true;
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->noFixedUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-            c->FixedUpdate();
+        for (size_t i = 0, n = fixedUpdates_.size(); i < n; ++i) {
+            Component* c = fixedUpdates_[i];
+            if (c->started_ && c->isActiveAndEnabled())
+                c->FixedUpdate();
         }
         RunSystems(FramePhase::PhysicsStep);
         time_.inFixedStep = false;
     }
-    if (steps == kMaxPhysicsStepsPerFrame && physicsAccumulator_ > fixed) physicsAccumulator_ = 0;
+    if (steps == kMaxPhysicsStepsPerFrame && physicsAccumulator_ > fixed)
+        physicsAccumulator_ = 0;
 
     RunPendingStarts();
 
     // Frame updates.
     {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->noUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-            c->Update();
+        for (size_t i = 0, n = updates_.size(); i < n; ++i) {
+            Component* c = updates_[i];
+            if (c->started_ && c->isActiveAndEnabled())
+                c->Update();
         }
     }
     routines_.Step(time_.time, time_.frameCount + 1);
-    RunDelayedCalls();
+    {
+        HookGuard calls(*this);
+        delayedCalls_.RunDue(time_.time);
+    }
     RunSystems(FramePhase::Tweens);
     {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->noLateUpdate_ || !c->started_ || !c->isActiveAndEnabled()) continue;
-            c->LateUpdate();
+        for (size_t i = 0, n = lateUpdates_.size(); i < n; ++i) {
+            Component* c = lateUpdates_[i];
+            if (c->started_ && c->isActiveAndEnabled())
+                c->LateUpdate();
         }
     }
     RunSystems(FramePhase::Visibility);
     RunSystems(FramePhase::Render);
     ProcessDestroyQueue();
     RunSystems(FramePhase::EndOfFrame);
+    systems_.FreeEnded();
     ++time_.frameCount;
-}
-
-// ---------------------------------------------------------------- delayed calls
-
-void World::Invoke(const Component* owner, std::string name, float delay, std::function<void()> call) {
-    invocations_.push_back(
-        Invocation{owner->GetHandle(), std::move(name), time_.time + std::max(0.f, delay), invokeSeq_++,
-                   std::move(call)});
-}
-
-void World::CancelInvoke(const Component* owner, std::string_view name) {
-    Handle h = owner->GetHandle();
-    for (auto& inv : invocations_)
-        if (inv.owner == h && (name.empty() || inv.name == name)) inv.cancelled = true;
-}
-
-bool World::IsInvoking(const Component* owner, std::string_view name) const {
-    Handle h = owner->GetHandle();
-    for (auto& inv : invocations_)
-        if (!inv.cancelled && inv.owner == h && (name.empty() || inv.name == name)) return true;
-    return false;
-}
-
-void World::RunDelayedCalls() {
-    HookGuard guard(*this);
-    // Due calls in order of due time, then of request; calls made now wait for a later frame.
-    std::vector<size_t> due;
-    for (size_t i = 0; i < invocations_.size(); ++i)
-        if (!invocations_[i].cancelled && invocations_[i].due <= time_.time + 1e-9) due.push_back(i);
-    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        auto& x = invocations_[a];
-        auto& y = invocations_[b];
-        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
-    });
-    std::vector<std::uint64_t> seqs;
-    for (size_t i : due) seqs.push_back(invocations_[i].seq);
-    for (std::uint64_t seq : seqs) {
-        auto it = std::find_if(invocations_.begin(), invocations_.end(), [&](auto& v) { return v.seq == seq; });
-        if (it == invocations_.end() || it->cancelled) continue;
-        it->cancelled = true;
-        if (!HandleTable::Get().Resolve(it->owner)) continue;
-        auto call = std::move(it->call);
-        call();
-    }
-    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
-                                      [](auto& v) { return v.cancelled; }),
-                       invocations_.end());
 }
 
 } // namespace sawfly

@@ -1,9 +1,12 @@
 #pragma once
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Systems.h"
+#include "platform/time/DelayedCalls.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,22 +15,13 @@
 
 namespace sawfly {
 
-// Moments of the frame where engine systems (physics, tweens, rendering ...) plug in.
-enum class FramePhase { Input, PhysicsStep, Tweens, Visibility, Render, EndOfFrame };
-
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void OnPhase(World& world, FramePhase phase) = 0;
-};
-
 // All loaded scenes, their objects and the frame that drives them.
 //
 // The frame: input, physics steps (each: physics-step hooks, then the simulation with its
 // trigger contacts), frame updates, timed routines, delayed calls, tweens, late updates,
 // visibility, render, then objects destroyed at the end of the frame.
 class World {
-public:
+  public:
     static constexpr int kMaxPhysicsStepsPerFrame = 8;
 
     World();
@@ -35,9 +29,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that engine lookups default to; the most recently constructed live one.
+    // The world that engine lookups default to: the most recently constructed live one.
     static World& Current();
     static World* CurrentOrNull();
+    // Every live world, oldest first.
+    static const std::vector<World*>& All();
 
     // --- objects
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -55,14 +51,16 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
             if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c))
+                    out.push_back(t);
         return out;
     }
 
@@ -86,46 +84,48 @@ public:
     // --- frame
     void Step(float deltaTime);
     void StepFrames(int n, float deltaTime = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) Step(deltaTime);
+        for (int i = 0; i < n; ++i)
+            Step(deltaTime);
     }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     int targetFrameRate = -1;
-    void AddSystem(FramePhase phase, FrameSystem* s);
-    void RemoveSystem(FrameSystem* s);
-    // Systems the world owns: made once per type, destroyed after every object is gone.
+
+    // The world's systems: physics, tweens, rendering, input, scene loading ...
+    SystemRegistry& systems() { return systems_; }
+    const SystemRegistry& systems() const { return systems_; }
+    // Shorthands for the registry: a phase subscription, made once per type, the one of a type.
+    void AddSystem(FramePhase phase, FrameSystem* s) { systems_.Subscribe(phase, s); }
+    void RemoveSystem(FrameSystem* s) { systems_.Unsubscribe(s); }
     template <class T, class... Args> T& EmplaceSystem(Args&&... args) {
-        if (T* existing = GetSystem<T>()) return *existing;
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = owned.get();
-        ownedSystems_.push_back({&typeid(T), std::unique_ptr<void, void (*)(void*)>(owned.release(), [](void* p) {
-                                     delete static_cast<T*>(p);
-                                 })});
-        return *raw;
+        return systems_.Create<T>(std::forward<Args>(args)...);
     }
-    template <class T> T* GetSystem() const {
-        for (auto& o : ownedSystems_)
-            if (*o.type == typeid(T)) return static_cast<T*>(o.ptr.get());
-        return nullptr;
-    }
+    template <class T> T* GetSystem() const { return systems_.Find<T>(); }
 
     RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
 
-    // Delayed calls.
-    void Invoke(const Component* owner, std::string name, float delay, std::function<void()> call);
-    void CancelInvoke(const Component* owner, std::string_view name = {});
-    bool IsInvoking(const Component* owner, std::string_view name) const;
+    // Delayed calls of a component (see DelayedCalls).
+    void Invoke(const Component* owner, std::string name, float delay, std::function<void()> call) {
+        delayedCalls_.Add(owner->GetHandle(), std::move(name), time_.time + std::max(0.f, delay),
+                          std::move(call));
+    }
+    void CancelInvoke(const Component* owner, std::string_view name = {}) {
+        delayedCalls_.Cancel(owner->GetHandle(), name);
+    }
+    bool IsInvoking(const Component* owner, std::string_view name) const {
+        return delayedCalls_.IsPending(owner->GetHandle(), name);
+    }
 
-    // Internal: called by GameObject / Component.
-    void Reparent(GameObject* go, GameObject* parent);
-    void MoveRoot(GameObject* root, int index);
+    // Internal: called by GameObject / Component / Transform.
+    void OnParentChanged(GameObject* go);
     void OnComponentAttached(Component* c);
     void OnActiveSelfChanged(GameObject* go);
     void OnEnabledChanged(Component* c);
     // Count of live components (for diagnostics and benchmarks).
     size_t ComponentCount() const { return components_.size(); }
 
-private:
+  private:
     void SetHierarchyActive(GameObject* go, bool active);
     void Activate(Component* c);
     void Deactivate(Component* c);
@@ -138,17 +138,14 @@ private:
     void FinishObject(GameObject* go);
     void ProcessDestroyQueue();
     void Collect();
-    void RunDelayedCalls();
-    void RunSystems(FramePhase phase);
-    void DetachFromParentOrScene(GameObject* go);
-    void SetSceneOfSubtree(GameObject* go, Scene* scene);
-    void AttachTo(GameObject* go, GameObject* parent, Scene* scene);
+    void RunSystems(FramePhase phase) { systems_.Run(phase); }
 
     struct HookGuard {
         World& w;
         explicit HookGuard(World& world) : w(world) { ++w.depth_; }
         ~HookGuard() {
-            if (--w.depth_ == 0) w.Collect();
+            if (--w.depth_ == 0)
+                w.Collect();
         }
     };
 
@@ -158,6 +155,8 @@ private:
     int nextSceneId_ = 1;
 
     std::vector<Component*> components_; // in order of creation
+    // Those whose class has the frame pass's hook, in order of creation.
+    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -171,26 +170,8 @@ private:
     Time time_;
     double physicsAccumulator_ = 0;
     RoutineScheduler routines_;
-    std::vector<std::pair<FramePhase, FrameSystem*>> systems_;
-
-    struct Invocation {
-        Handle owner;
-        std::string name;
-        double due;
-        std::uint64_t seq;
-        std::function<void()> call;
-        bool cancelled = false;
-    };
-    std::vector<Invocation> invocations_;
-    std::uint64_t invokeSeq_ = 0;
-
-    struct OwnedSystem {
-        const std::type_info* type;
-        std::unique_ptr<void, void (*)(void*)> ptr;
-    };
-    std::vector<OwnedSystem> ownedSystems_;
-
-    World* previous_ = nullptr;
+    DelayedCalls delayedCalls_;
+    SystemRegistry systems_{*this};
 };
 
 } // namespace sawfly

@@ -7,7 +7,7 @@ namespace sawfly {
 
 // The platform log: one line per call, to stderr and to any open capture.
 class Log {
-public:
+  public:
     static void Write(std::string_view line);
     // Silences stderr (the lines still reach captures).
     static void SetQuiet(bool quiet);
@@ -15,7 +15,7 @@ public:
 
 // Collects log lines while alive; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -25,7 +25,7 @@ public:
     size_t Count(std::string_view text) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<std::string> lines_;
 };

@@ -33,11 +33,13 @@ struct WaitWhile {
 // A C++20 coroutine run across frames by the routine scheduler.
 //   Routine Blink() { for (;;) { Toggle(); co_await WaitForSeconds{0.2f}; } }
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineTask* task = nullptr;
         std::coroutine_handle<> continuation;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -82,18 +84,20 @@ public:
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (h_) h_.destroy();
+            if (h_)
+                h_.destroy();
             h_ = std::exchange(o.h_, {});
         }
         return *this;
     }
     ~Routine() {
-        if (h_) h_.destroy();
+        if (h_)
+            h_.destroy();
     }
     std::coroutine_handle<promise_type> Release() { return std::exchange(h_, {}); }
     explicit operator bool() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : h_(h) {}
     std::coroutine_handle<promise_type> h_;
 };
@@ -122,7 +126,7 @@ struct RoutineTask {
 
 // Runs routines on game time; resumed once per frame after the frame updates.
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
     RoutineHandle Start(std::uint32_t ownerIndex, Routine routine);
     void Stop(RoutineHandle h);
@@ -137,7 +141,7 @@ public:
     double now = 0;
     std::uint64_t frame = 0;
 
-private:
+  private:
     void Run(RoutineTask& t);
     void Destroy(RoutineTask& t);
     void Collect();

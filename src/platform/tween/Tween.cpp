@@ -7,12 +7,7 @@
 namespace sawfly {
 
 TweenManager* Tween::Manager() const {
-    if (!manager_)
-        return nullptr;
-    for (TweenManager* m : TweenManager::All())
-        if (m == manager_ && m->serial() == serial_)
-            return m;
-    return nullptr;
+    return dynamic_cast<TweenManager*>(HandleTable::Get().Resolve(managerHandle_));
 }
 
 TweenState* Tween::State() const {

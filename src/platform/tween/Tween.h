@@ -96,7 +96,7 @@ class Tween {
     TweenState* State() const;
     TweenManager* Manager() const;
 
-    TweenManager* manager_ = nullptr;
+    Handle managerHandle_; // reads as empty once the manager is gone
     std::uint64_t serial_ = 0;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;

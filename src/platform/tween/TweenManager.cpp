@@ -6,15 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <type_traits>
 
 namespace sawfly {
 
 namespace {
-
-std::vector<TweenManager*>& Registry() {
-    static std::vector<TweenManager*> managers;
-    return managers;
-}
 
 std::uint64_t g_nextSerial = 1;
 
@@ -54,25 +51,21 @@ void Call(std::function<void()>& fn) {
 } // namespace
 
 TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
-    Registry().push_back(this);
     world_.AddSystem(FramePhase::Tweens, this);
 }
 
-TweenManager::~TweenManager() {
-    world_.RemoveSystem(this);
-    auto& r = Registry();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-}
+TweenManager::~TweenManager() = default;
 
 TweenManager* TweenManager::Of(const World* world) {
-    for (TweenManager* m : Registry())
-        if (&m->world_ == world)
-            return m;
-    return nullptr;
+    return world ? world->systems().Find<TweenManager>() : nullptr;
 }
 
-const std::vector<TweenManager*>& TweenManager::All() {
-    return Registry();
+std::vector<TweenManager*> TweenManager::All() {
+    std::vector<TweenManager*> out;
+    for (World* w : World::All())
+        if (TweenManager* m = Of(w))
+            out.push_back(m);
+    return out;
 }
 
 void TweenManager::OnPhase(World& world, FramePhase phase) {
@@ -108,7 +101,7 @@ TweenState& TweenManager::Add(TweenKind kind, Handle target, const void* key, co
 
 Tween TweenManager::HandleOf(const TweenState& s) const {
     Tween t;
-    t.manager_ = const_cast<TweenManager*>(this);
+    t.managerHandle_ = GetHandle();
     t.serial_ = serial_;
     t.slot_ = s.slot;
     t.generation_ = slots_[s.slot].generation;
@@ -127,50 +120,252 @@ Object* TweenManager::ResolveTarget(const TweenState& s) const {
     return s.target ? HandleTable::Get().Resolve(s.target) : nullptr;
 }
 
-bool TweenManager::Current(TweenState& s, Object* target, Vec4& out) {
-    // Only transform kinds read `tr`; the target is a transform exactly for them.
-    auto* tr = s.kind <= TweenKind::LocalPath ? static_cast<Transform*>(target) : nullptr;
-    switch (s.kind) {
-    case TweenKind::Position:
-    case TweenKind::Jump:
-    case TweenKind::Path:
-        out = Vec4(tr->position(), 0);
-        return true;
-    case TweenKind::LocalPosition:
-    case TweenKind::LocalJump:
-    case TweenKind::LocalPath:
-        out = Vec4(tr->localPosition(), 0);
-        return true;
-    case TweenKind::LocalScale:
-        out = Vec4(tr->localScale(), 0);
-        return true;
-    case TweenKind::Rotation:
-        out = FromQuat(tr->rotation());
-        return true;
-    case TweenKind::LocalRotation:
-        out = FromQuat(tr->localRotation());
-        return true;
-    case TweenKind::GraphicColor:
-        out = ToVec(static_cast<Graphic*>(target)->color);
-        return true;
-    case TweenKind::ImageFill:
-        out = Vec4(static_cast<Image*>(target)->fillAmount(), 0, 0, 0);
-        return true;
-    case TweenKind::MaterialColor: {
-        auto m = s.extra->material.lock();
-        if (!m)
+// ---------------------------------------------------------------- kinds
+
+namespace {
+
+// Kinds that write no scene object: materials, getters and setters.
+struct NoTarget {};
+
+// The target as the kind's type. A handle names one object for its whole life, so the
+// type is looked at once per target.
+template <class T> T* TargetAs(TweenState& s, Object* o) {
+    if constexpr (std::is_same_v<T, NoTarget>) {
+        static NoTarget none;
+        return &none;
+    } else {
+        if (o && s.checked == s.target)
+            return static_cast<T*>(o);
+        T* t = dynamic_cast<T*>(o);
+        if (t)
+            s.checked = s.target;
+        return t;
+    }
+}
+
+// How a kind reads its target's current value and writes an eased one. The target is cast
+// to the kind's type, checked: a target of another type ends the tween quietly.
+struct KindOps {
+    TweenKind kind;
+    bool (*read)(TweenState& s, Object* target, Vec4& out);
+    bool (*write)(TweenState& s, Object* target, float e);
+};
+
+template <class T, bool (*Read)(TweenState&, T&, Vec4&), bool (*Write)(TweenState&, T&, float)>
+constexpr KindOps Ops(TweenKind kind) {
+    return {kind,
+            [](TweenState& s, Object* o, Vec4& out) {
+                T* t = TargetAs<T>(s, o);
+                return t && Read(s, *t, out);
+            },
+            [](TweenState& s, Object* o, float e) {
+                T* t = TargetAs<T>(s, o);
+                return t && Write(s, *t, e);
+            }};
+}
+
+Vec3 Mixed(const TweenState& s, float e) {
+    return glm::mix(Vec3(s.start), Vec3(s.end), e);
+}
+// The eased value on the masked axes, the current value (read only when needed) on the rest.
+template <class Current> Vec3 Axes(const TweenState& s, float e, Current current) {
+    return (s.mask & 0x7) == 0x7 ? Mixed(s, e) : Masked(current(), Mixed(s, e), s.mask);
+}
+
+bool ReadPosition(TweenState&, Transform& t, Vec4& out) {
+    out = Vec4(t.position(), 0);
+    return true;
+}
+bool ReadLocalPosition(TweenState&, Transform& t, Vec4& out) {
+    out = Vec4(t.localPosition(), 0);
+    return true;
+}
+bool ReadLocalScale(TweenState&, Transform& t, Vec4& out) {
+    out = Vec4(t.localScale(), 0);
+    return true;
+}
+bool ReadRotation(TweenState&, Transform& t, Vec4& out) {
+    out = FromQuat(t.rotation());
+    return true;
+}
+bool ReadLocalRotation(TweenState&, Transform& t, Vec4& out) {
+    out = FromQuat(t.localRotation());
+    return true;
+}
+bool ReadColor(TweenState&, Graphic& g, Vec4& out) {
+    out = ToVec(g.color);
+    return true;
+}
+bool ReadFill(TweenState&, Image& i, Vec4& out) {
+    out = Vec4(i.fillAmount(), 0, 0, 0);
+    return true;
+}
+bool ReadMaterial(TweenState& s, NoTarget&, Vec4& out) {
+    auto m = s.extra ? s.extra->material.lock() : nullptr;
+    if (!m)
+        return false;
+    out = ToVec(m->GetColor(s.extra->property));
+    return true;
+}
+bool ReadFloat(TweenState& s, NoTarget&, Vec4& out) {
+    out = Vec4(s.extra && s.extra->getFloat ? s.extra->getFloat() : 0.f, 0, 0, 0);
+    return true;
+}
+bool ReadVector(TweenState& s, NoTarget&, Vec4& out) {
+    out = Vec4(s.extra && s.extra->getVector ? s.extra->getVector() : Vec3(0), 0);
+    return true;
+}
+
+bool WritePosition(TweenState& s, Transform& t, float e) {
+    t.SetPosition(Axes(s, e, [&] { return t.position(); }));
+    return true;
+}
+bool WriteLocalPosition(TweenState& s, Transform& t, float e) {
+    t.SetLocalPosition(Axes(s, e, [&] { return t.localPosition(); }));
+    return true;
+}
+bool WriteLocalScale(TweenState& s, Transform& t, float e) {
+    t.SetLocalScale(Axes(s, e, [&] { return t.localScale(); }));
+    return true;
+}
+Quat Slerped(const TweenState& s, float e) {
+    Quat qa = ToQuat(s.start), qb = ToQuat(s.end);
+    return e == 1 ? qb : e == 0 ? qa : glm::normalize(glm::slerp(qa, qb, e));
+}
+bool WriteRotation(TweenState& s, Transform& t, float e) {
+    t.SetRotation(Slerped(s, e));
+    return true;
+}
+bool WriteLocalRotation(TweenState& s, Transform& t, float e) {
+    t.SetLocalRotation(Slerped(s, e));
+    return true;
+}
+Vec3 Hop(const TweenState& s, float e) {
+    Vec3 v = Mixed(s, e);
+    float hop = e * s.jumps;
+    float f = hop - std::floor(hop);
+    v.y += s.jumpPower * 4 * f * (1 - f);
+    return v;
+}
+bool WriteJump(TweenState& s, Transform& t, float e) {
+    t.SetPosition(Hop(s, e));
+    return true;
+}
+bool WriteLocalJump(TweenState& s, Transform& t, float e) {
+    t.SetLocalPosition(Hop(s, e));
+    return true;
+}
+bool FollowPath(TweenState& s, Transform& t, float e, bool local) {
+    if (!s.extra || !s.extra->path)
+        return false;
+    TweenExtra& x = *s.extra;
+    const TweenPath& path = *x.path;
+    Vec3 p = path.PointAt(e) + x.pathOffset;
+    Vec3 v = p;
+    if (x.lockPosition != AxisLock::None) {
+        Vec3 c = local ? t.localPosition() : t.position();
+        for (int i = 0; i < 3; ++i)
+            if (HasAxis(x.lockPosition, i))
+                v[i] = c[i];
+    }
+    if (local)
+        t.SetLocalPosition(v);
+    else
+        t.SetPosition(v);
+    if (x.lookAhead > 0) {
+        float ahead = e + x.lookAhead;
+        if (path.closed() && ahead > 1)
+            ahead -= 1;
+        Vec3 dir = path.PointAt(std::min(ahead, 1.f)) + x.pathOffset - p;
+        if (glm::length(dir) < 1e-6f)
+            dir = p - (path.PointAt(e - x.lookAhead) + x.pathOffset);
+        if (glm::length(dir) >= 1e-6f) {
+            Quat q = math::LookRotation(dir);
+            if (x.lockRotation != AxisLock::None) {
+                Vec3 want = math::ToEuler(q);
+                Vec3 have = local ? t.localEulerAngles() : t.eulerAngles();
+                for (int i = 0; i < 3; ++i)
+                    if (HasAxis(x.lockRotation, i))
+                        want[i] = have[i];
+                q = math::FromEuler(want);
+            }
+            if (local)
+                t.SetLocalRotation(q);
+            else
+                t.SetRotation(q);
+        }
+    }
+    return true;
+}
+bool WritePath(TweenState& s, Transform& t, float e) {
+    return FollowPath(s, t, e, false);
+}
+bool WriteLocalPath(TweenState& s, Transform& t, float e) {
+    return FollowPath(s, t, e, true);
+}
+bool WriteColor(TweenState& s, Graphic& g, float e) {
+    g.color = ToColor(Masked(ToVec(g.color), glm::mix(s.start, s.end, e), s.mask));
+    return true;
+}
+bool WriteFill(TweenState& s, Image& i, float e) {
+    i.SetFillAmount(glm::mix(s.start.x, s.end.x, e));
+    return true;
+}
+bool WriteMaterial(TweenState& s, NoTarget&, float e) {
+    auto m = s.extra ? s.extra->material.lock() : nullptr;
+    if (!m)
+        return false;
+    const std::string& prop = s.extra->property;
+    m->SetColor(prop, ToColor(Masked(ToVec(m->GetColor(prop)), glm::mix(s.start, s.end, e), s.mask)));
+    return true;
+}
+bool WriteFloat(TweenState& s, NoTarget&, float e) {
+    if (s.extra && s.extra->setFloat)
+        s.extra->setFloat(glm::mix(s.start.x, s.end.x, e));
+    return true;
+}
+bool WriteVector(TweenState& s, NoTarget&, float e) {
+    if (s.extra && s.extra->setVector)
+        s.extra->setVector(Mixed(s, e));
+    return true;
+}
+
+using K = TweenKind;
+constexpr KindOps kKinds[] = {
+    Ops<Transform, ReadPosition, WritePosition>(K::Position),
+    Ops<Transform, ReadLocalPosition, WriteLocalPosition>(K::LocalPosition),
+    Ops<Transform, ReadLocalScale, WriteLocalScale>(K::LocalScale),
+    Ops<Transform, ReadRotation, WriteRotation>(K::Rotation),
+    Ops<Transform, ReadLocalRotation, WriteLocalRotation>(K::LocalRotation),
+    Ops<Transform, ReadPosition, WriteJump>(K::Jump),
+    Ops<Transform, ReadLocalPosition, WriteLocalJump>(K::LocalJump),
+    Ops<Transform, ReadPosition, WritePath>(K::Path),
+    Ops<Transform, ReadLocalPosition, WriteLocalPath>(K::LocalPath),
+    Ops<Graphic, ReadColor, WriteColor>(K::GraphicColor),
+    Ops<Image, ReadFill, WriteFill>(K::ImageFill),
+    Ops<NoTarget, ReadMaterial, WriteMaterial>(K::MaterialColor),
+    Ops<NoTarget, ReadFloat, WriteFloat>(K::Float),
+    Ops<NoTarget, ReadVector, WriteVector>(K::Vector),
+};
+
+constexpr bool InKindOrder() {
+    for (size_t i = 0; i < std::size(kKinds); ++i)
+        if (static_cast<size_t>(kKinds[i].kind) != i)
             return false;
-        out = ToVec(m->GetColor(s.extra->property));
-        return true;
-    }
-    case TweenKind::Float:
-        out = Vec4(s.extra->getFloat ? s.extra->getFloat() : 0.f, 0, 0, 0);
-        return true;
-    case TweenKind::Vector:
-        out = Vec4(s.extra->getVector ? s.extra->getVector() : Vec3(0), 0);
-        return true;
-    }
-    return false;
+    return true;
+}
+static_assert(InKindOrder(), "one entry per tween kind, in the order of the enumeration");
+static_assert(std::size(kKinds) == static_cast<size_t>(TweenKind::Vector) + 1,
+              "every tween kind has an entry");
+
+const KindOps& OpsOf(TweenKind k) {
+    return kKinds[static_cast<size_t>(k)];
+}
+
+} // namespace
+
+bool TweenManager::Current(TweenState& s, Object* target, Vec4& out) {
+    return OpsOf(s.kind).read(s, target, out);
 }
 
 static bool IsRotation(TweenKind k) {
@@ -258,115 +453,7 @@ void TweenManager::Increment(TweenState& s) {
 }
 
 bool TweenManager::Apply(TweenState& s, Object* target, float e) {
-    // Only transform kinds read `tr`; the target is a transform exactly for them.
-    auto* tr = s.kind <= TweenKind::LocalPath ? static_cast<Transform*>(target) : nullptr;
-    const Vec3 a(s.start), b(s.end);
-    switch (s.kind) {
-    case TweenKind::Position: {
-        Vec3 v = glm::mix(a, b, e);
-        tr->SetPosition((s.mask & 0x7) == 0x7 ? v : Masked(tr->position(), v, s.mask));
-        return true;
-    }
-    case TweenKind::LocalPosition: {
-        Vec3 v = glm::mix(a, b, e);
-        tr->SetLocalPosition((s.mask & 0x7) == 0x7 ? v : Masked(tr->localPosition(), v, s.mask));
-        return true;
-    }
-    case TweenKind::LocalScale: {
-        Vec3 v = glm::mix(a, b, e);
-        tr->SetLocalScale((s.mask & 0x7) == 0x7 ? v : Masked(tr->localScale(), v, s.mask));
-        return true;
-    }
-    case TweenKind::Rotation:
-    case TweenKind::LocalRotation: {
-        Quat qa = ToQuat(s.start), qb = ToQuat(s.end);
-        Quat q = e == 1 ? qb : e == 0 ? qa : glm::normalize(glm::slerp(qa, qb, e));
-        if (s.kind == TweenKind::Rotation)
-            tr->SetRotation(q);
-        else
-            tr->SetLocalRotation(q);
-        return true;
-    }
-    case TweenKind::Jump:
-    case TweenKind::LocalJump: {
-        Vec3 v = glm::mix(a, b, e);
-        float hop = e * s.jumps;
-        float f = hop - std::floor(hop);
-        v.y += s.jumpPower * 4 * f * (1 - f);
-        if (s.kind == TweenKind::Jump)
-            tr->SetPosition(v);
-        else
-            tr->SetLocalPosition(v);
-        return true;
-    }
-    case TweenKind::Path:
-    case TweenKind::LocalPath: {
-        TweenExtra& x = *s.extra;
-        const TweenPath& path = *x.path;
-        const bool local = s.kind == TweenKind::LocalPath;
-        Vec3 p = path.PointAt(e) + x.pathOffset;
-        Vec3 v = p;
-        if (x.lockPosition != AxisLock::None) {
-            Vec3 c = local ? tr->localPosition() : tr->position();
-            for (int i = 0; i < 3; ++i)
-                if (HasAxis(x.lockPosition, i))
-                    v[i] = c[i];
-        }
-        if (local)
-            tr->SetLocalPosition(v);
-        else
-            tr->SetPosition(v);
-        if (x.lookAhead > 0) {
-            float ahead = e + x.lookAhead;
-            if (path.closed() && ahead > 1)
-                ahead -= 1;
-            Vec3 dir = path.PointAt(std::min(ahead, 1.f)) + x.pathOffset - p;
-            if (glm::length(dir) < 1e-6f)
-                dir = p - (path.PointAt(e - x.lookAhead) + x.pathOffset);
-            if (glm::length(dir) >= 1e-6f) {
-                Quat q = math::LookRotation(dir);
-                if (x.lockRotation != AxisLock::None) {
-                    Vec3 want = math::ToEuler(q);
-                    Vec3 have = local ? tr->localEulerAngles() : tr->eulerAngles();
-                    for (int i = 0; i < 3; ++i)
-                        if (HasAxis(x.lockRotation, i))
-                            want[i] = have[i];
-                    q = math::FromEuler(want);
-                }
-                if (local)
-                    tr->SetLocalRotation(q);
-                else
-                    tr->SetRotation(q);
-            }
-        }
-        return true;
-    }
-    case TweenKind::GraphicColor: {
-        auto* g = static_cast<Graphic*>(target);
-        g->color = ToColor(Masked(ToVec(g->color), glm::mix(s.start, s.end, e), s.mask));
-        return true;
-    }
-    case TweenKind::ImageFill:
-        static_cast<Image*>(target)->SetFillAmount(glm::mix(s.start.x, s.end.x, e));
-        return true;
-    case TweenKind::MaterialColor: {
-        auto m = s.extra->material.lock();
-        if (!m)
-            return false;
-        const std::string& prop = s.extra->property;
-        m->SetColor(prop, ToColor(Masked(ToVec(m->GetColor(prop)), glm::mix(s.start, s.end, e), s.mask)));
-        return true;
-    }
-    case TweenKind::Float:
-        if (s.extra->setFloat)
-            s.extra->setFloat(glm::mix(s.start.x, s.end.x, e));
-        return true;
-    case TweenKind::Vector:
-        if (s.extra->setVector)
-            s.extra->setVector(glm::mix(a, b, e));
-        return true;
-    }
-    return true;
+    return OpsOf(s.kind).write(s, target, e);
 }
 
 // ---------------------------------------------------------------- frame
@@ -436,12 +523,7 @@ void TweenManager::Update(float dt) {
             s.elapsed = s.duration;
         }
         const float e = Eased(s, finished);
-        if ((s.mask & 0x7) == 0x7 && s.kind == TweenKind::LocalPosition) {
-            // The common case, without the general dispatch.
-            static_cast<Transform*>(target)->SetLocalPosition(glm::mix(Vec3(s.start), Vec3(s.end), e));
-        } else if ((s.mask & 0x7) == 0x7 && s.kind == TweenKind::Position) {
-            static_cast<Transform*>(target)->SetPosition(glm::mix(Vec3(s.start), Vec3(s.end), e));
-        } else if (!Apply(s, target, e)) {
+        if (!Apply(s, target, e)) {
             End(s);
             continue;
         }

@@ -60,6 +60,7 @@ struct TweenExtra {
 struct TweenState {
     Vec4 start{0}, end{0};
     Handle target;
+    Handle checked; // the target once its type was found to be what the kind writes
     const void* key = nullptr;
     float duration = 0;
     float elapsed = 0; // in the current loop
@@ -88,9 +89,9 @@ struct TweenState {
 };
 
 // Runs a world's tweens in its tween phase, in the order they were made, by the frame's
-// delta time. Make one per world after the world and destroy it before the world:
+// delta time. One of the world's systems:
 //   World world;
-//   TweenManager tweens(world);
+//   world.systems().Create<TweenManager>(world);
 class TweenManager : public FrameSystem {
   public:
     explicit TweenManager(World& world);
@@ -100,8 +101,8 @@ class TweenManager : public FrameSystem {
 
     // The manager installed on a world, or null.
     static TweenManager* Of(const World* world);
-    // Every live manager.
-    static const std::vector<TweenManager*>& All();
+    // The managers of every live world.
+    static std::vector<TweenManager*> All();
 
     void OnPhase(World& world, FramePhase phase) override;
     // Advances every playing tween by `deltaTime` seconds.

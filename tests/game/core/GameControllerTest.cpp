@@ -7,6 +7,8 @@
 using namespace sawfly;
 using sawfly::testing::HudFixture;
 
+using Startup = sawfly::testing::GameFixture;
+
 struct Controller : HudFixture {
     GameController* gc = nullptr;
     Controller() {
@@ -114,6 +116,18 @@ TEST_F(Controller, EventsAndPanelsComeInTheirOrder) {
     EXPECT_TRUE(hud->GameOverContainer->activeSelf());
 }
 
+TEST_F(Startup, StartingWithNoHudAnywhereStillStartsTheGame) {
+    auto* g = world.CreateGameObject("GameController")->AddComponent<GameController>();
+    Frame();
+    int starts = 0, key;
+    GameController::START_THE_GAME().Add(&key, [&] { ++starts; });
+    g->StartTheGame(nullptr);
+    GameController::START_THE_GAME().Remove(&key);
+    EXPECT_EQ(g->currentGameState, GameState::PLAYING);
+    EXPECT_EQ(g->GAME_SCORE, 0);
+    EXPECT_EQ(starts, 1);
+}
+
 TEST_F(Controller, ResumingFromTheTitleScreenSetsPlaying) {
     int changes = 0, key;
     GameController::GAME_STATE_CHANGE().Add(&key, [&](GameState) { ++changes; });
@@ -122,8 +136,6 @@ TEST_F(Controller, ResumingFromTheTitleScreenSetsPlaying) {
     EXPECT_EQ(gc->currentGameState, GameState::PLAYING);
     EXPECT_EQ(changes, 1);
 }
-
-using Startup = sawfly::testing::GameFixture;
 
 TEST_F(Startup, StartUpReadsTheSavedTotalAndSwitchesHapticsWhenWanted) {
     Preferences::Current().SetFloat("CurrentScore", 340.9f);

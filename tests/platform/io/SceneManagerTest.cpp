@@ -30,10 +30,9 @@ class SceneManagerTest : public ::testing::Test {
         dir.Write("scenes/broken.json", R"({"objects": [
             {"id": 1, "name": "fine", "components": [{"type": "IoMarker"}]},
             {"id": 2, "name": "bad", "components": [{"type": "IoMover", "fields": {"Speed": "fast"}}]}]})");
-        scenes = std::make_unique<SceneManager>(w, dir.path());
+        scenes = &w.systems().Create<SceneManager>(w, dir.path());
         scenes->onError = [this](const std::string& e) { reported.push_back(e); };
     }
-    void TearDown() override { scenes.reset(); }
 
     // Steps frames until every operation is done; false when that takes too long.
     bool StepUntilDone(std::initializer_list<SceneOperationPtr> ops) {
@@ -51,7 +50,7 @@ class SceneManagerTest : public ::testing::Test {
 
     TempFolder dir;
     World w;
-    std::unique_ptr<SceneManager> scenes;
+    SceneManager* scenes = nullptr;
     std::vector<std::string> reported;
 };
 

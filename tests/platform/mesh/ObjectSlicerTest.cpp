@@ -1,6 +1,6 @@
+#include "platform/mesh/ObjectSlicer.h"
 #include "platform/mesh/MeshBuilders.h"
 #include "platform/mesh/MeshGeometry.h"
-#include "platform/mesh/ObjectSlicer.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,11 +19,13 @@ GameObject* MakeFigure(World& w, bool marked, bool withMesh) {
     GameObject* g = w.CreateGameObject("Figure");
     g->transform().SetPosition({1, 2, 3});
     g->transform().SetEulerAngles({0, 30, 0});
-    if (withMesh) g->AddComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>(MakeBox({1, 2, 1})));
+    if (withMesh)
+        g->AddComponent<MeshFilter>()->SetSharedMesh(std::make_shared<Mesh>(MakeBox({1, 2, 1})));
     auto mat = std::make_shared<Material>("Skin");
     mat->SetColor({0.9f, 0.2f, 0.3f});
     g->AddComponent<MeshRenderer>()->SetSharedMaterial(mat);
-    if (marked) g->AddComponent<Sliceable>();
+    if (marked)
+        g->AddComponent<Sliceable>();
     return g;
 }
 

@@ -128,4 +128,57 @@ TEST_F(Visibility, AHookMaySwitchItsObjectOffOrDestroyIt) {
     EXPECT_EQ(RenderSystem::For(world).cameras(), std::vector<Camera*>{back});
 }
 
+TEST_F(Visibility, ACameraTurningAwayOrAParentMovingIsSeenByStillRenderers) {
+    MoveTo({0, 0, 10}); // front sees it, back does not
+    back->SetEnabled(false);
+    world.Step(1.f / 60);
+    front->transform().SetEulerAngles({0, 90, 0}); // the renderer stays where it is
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_FALSE(renderer->isVisible());
+    front->transform().SetEulerAngles({0, 0, 0});
+    world.Step(1.f / 60);
+    EXPECT_TRUE(renderer->isVisible());
+
+    // Moved by its parent: the renderer's own transform is untouched.
+    GameObject* holder = world.CreateGameObject("holder");
+    renderer->transform().SetParent(&holder->transform());
+    world.Step(1.f / 60);
+    holder->transform().SetPosition({0, 500, 0});
+    world.Step(1.f / 60);
+    EXPECT_EQ(counter->calls, 2);
+}
+
+struct Unheard : ::testing::Test {
+    World world;
+};
+
+TEST_F(Unheard, WithNothingDrawingOnlyRenderersSomebodyListensToAreTested) {
+    world.CreateGameObject("cam")->AddComponent<Camera>();
+    auto make = [&](bool listens) {
+        GameObject* go = world.CreateGameObject("thing");
+        go->transform().SetPosition({0, 0, 10});
+        go->AddComponent<MeshFilter>()->SetSharedMesh(test::UnitCube());
+        auto* r = go->AddComponent<MeshRenderer>();
+        if (listens)
+            go->AddComponent<InvisibleCounter>();
+        return r;
+    };
+    MeshRenderer* heard = make(true);
+    MeshRenderer* unheard = make(false);
+    world.Step(1.f / 60);
+    EXPECT_TRUE(heard->isVisible());
+    EXPECT_FALSE(unheard->isVisible());
+
+    // Once something draws the world, every renderer counts.
+    struct Drawing : FrameSystem {
+        explicit Drawing(World& w) { w.AddSystem(FramePhase::Render, this); }
+        void OnPhase(World&, FramePhase) override {}
+    };
+    world.systems().Create<Drawing>(world);
+    world.Step(1.f / 60);
+    EXPECT_TRUE(unheard->isVisible());
+    EXPECT_EQ(RenderSystem::For(world).VisibleTo(*Camera::allCameras(world).front()).size(), 2u);
+}
+
 } // namespace

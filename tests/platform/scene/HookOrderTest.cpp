@@ -13,10 +13,11 @@ std::vector<std::string>* g_log = nullptr;
 
 class Recorder : public Component {
     SAWFLY_COMPONENT(Recorder)
-public:
+  public:
     std::string label = "r";
     void Say(const char* hook) {
-        if (g_log) g_log->push_back(label + "." + hook);
+        if (g_log)
+            g_log->push_back(label + "." + hook);
     }
     void Awake() override { Say("Awake"); }
     void OnEnable() override { Say("OnEnable"); }
@@ -30,10 +31,11 @@ public:
 
 struct Killer : Component {
     SAWFLY_COMPONENT(Killer)
-public:
+  public:
     GameObject* victim = nullptr;
     void Update() override {
-        if (victim) world().Destroy(victim);
+        if (victim)
+            world().Destroy(victim);
         victim = nullptr;
     }
 };
@@ -66,8 +68,8 @@ TEST_F(HookOrder, SceneCreationHooksAllRunBeforeAnyStartUp) {
     EXPECT_TRUE(log.empty());
     world.EndDeferredHooks();
     world.Step(1.f / 60);
-    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start",
-                                      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> expected{"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
+                                      "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(Take(), expected);
 }
 
@@ -107,7 +109,8 @@ TEST_F(HookOrder, DestroyAtEndOfFrameKeepsThatFramesLaterHooks) {
     Take();
     k->victim = &v->gameObject();
     world.Step(1.f / 60);
-    EXPECT_EQ(TakeFrame(), (std::vector<std::string>{"v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
+    EXPECT_EQ(TakeFrame(),
+              (std::vector<std::string>{"v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"}));
     EXPECT_FALSE(ref);
 }
 
@@ -149,6 +152,66 @@ TEST_F(HookOrder, ScenesUnloadButKeptObjectsSurvive) {
     EXPECT_TRUE(keepRef);
     EXPECT_FALSE(goneRef);
     EXPECT_EQ(keep->gameObject().scene(), world.PersistentScene());
+}
+
+namespace {
+
+// Calls the base hooks, as a class may from its override.
+struct CallsBase : Recorder {
+    SAWFLY_COMPONENT(CallsBase)
+  public:
+    void Update() override {
+        Component::Update();
+        Recorder::Update();
+    }
+    void LateUpdate() override {
+        Component::LateUpdate();
+        Recorder::LateUpdate();
+    }
+};
+struct NoFrameHooks : Component {
+    SAWFLY_COMPONENT(NoFrameHooks)
+  public:
+    void Start() override {}
+};
+struct InheritsUpdate : Recorder {
+    SAWFLY_COMPONENT(InheritsUpdate)
+};
+struct SeesLeaving : Component {
+    SAWFLY_COMPONENT(SeesLeaving)
+  public:
+    void OnBecameInvisible() override {}
+};
+
+} // namespace
+
+TEST_F(HookOrder, AComponentCallingTheBaseHookKeepsGettingItEveryFrame) {
+    auto* c = world.CreateGameObject("c")->AddComponent<CallsBase>();
+    c->label = "c";
+    world.Step(1.f / 60);
+    Take();
+    world.Step(1.f / 60);
+    world.Step(1.f / 60);
+    EXPECT_EQ(TakeFrame(),
+              (std::vector<std::string>{"c.Update", "c.LateUpdate", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(HookOrder, FramePassesVisitTheClassesThatDeclareTheirHook) {
+    World& w = world;
+    struct Case {
+        const char* name;
+        Component* c;
+        unsigned hooks;
+    } cases[] = {
+        {"all frame hooks", w.CreateGameObject("r")->AddComponent<Recorder>(),
+         kHookUpdate | kHookFixedUpdate | kHookLateUpdate},
+        {"none", w.CreateGameObject("n")->AddComponent<NoFrameHooks>(), 0},
+        {"inherited from a base below Component", w.CreateGameObject("i")->AddComponent<InheritsUpdate>(),
+         kHookUpdate | kHookFixedUpdate | kHookLateUpdate},
+        {"leaving the view", w.CreateGameObject("s")->AddComponent<SeesLeaving>(), kHookBecameInvisible},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.c->DeclaredHooks(), c.hooks) << c.name;
 }
 
 TEST(RefTest, EmptyAfterDestroyEvenWhenTheSlotIsReused) {

@@ -9,7 +9,7 @@ namespace {
 
 struct Host : Component {
     SAWFLY_COMPONENT(Host)
-public:
+  public:
     std::vector<double> ticks;
     int steps = 0;
     Routine Every(float seconds) {

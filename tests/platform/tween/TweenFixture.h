@@ -10,7 +10,7 @@ namespace sawfly::testing {
 // A world with its tween manager; frames of exactly 1/60 s.
 struct TweenTest : ::testing::Test {
     World world;
-    TweenManager tweens{world};
+    TweenManager& tweens = world.systems().Create<TweenManager>(world);
 
     Transform& Make(const char* name = "obj", Vec3 localPosition = Vec3(0)) {
         GameObject* go = world.CreateGameObject(name);

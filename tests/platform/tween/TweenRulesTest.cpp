@@ -363,6 +363,40 @@ TEST_F(Rules, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_EQ(Tweens::TotalActive(), 0);
 }
 
+TEST_F(Rules, ATargetOfAnotherTypeThanTheKindWritesEndsTheTweenAndTouchesNothing) {
+    struct Case {
+        const char* name;
+        std::function<Tween(Transform&, Image&)> start;
+    } cases[] = {
+        {"move aimed at an image",
+         [](Transform& t, Image& img) {
+             return Tweens::Move(t, {5, 5, 5}, 1).SetTarget(img);
+         }},
+        {"path aimed at an image",
+         [](Transform& t, Image& img) {
+             return Tweens::Path(t, {{1, 0, 0}, {2, 0, 3}}, 1).SetTarget(img);
+         }},
+        {"fade aimed at a transform",
+         [](Transform& t, Image& img) { return Tweens::Fade(img, 0, 1).SetTarget(t); }},
+        {"fill aimed at a transform",
+         [](Transform& t, Image& img) { return Tweens::FillAmount(img, 0, 1).SetTarget(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& t = Make("moved", {1, 2, 3});
+        Image* img = world.CreateGameObject("image")->AddComponent<Image>();
+        img->color = Color(0.5f, 0.5f, 0.5f, 1);
+        img->SetFillAmount(1);
+        Tween tw = c.start(t, *img);
+        Frames(5);
+        EXPECT_FALSE(tw.IsActive());
+        ExpectNear(t.localPosition(), {1, 2, 3});
+        ExpectNear(t.localScale(), {1, 1, 1});
+        EXPECT_EQ(img->color, Color(0.5f, 0.5f, 0.5f, 1));
+        EXPECT_EQ(img->fillAmount(), 1);
+    }
+}
+
 TEST_F(Rules, StartValueIsTakenAtTheFirstUpdateAfterTheDelay) {
     Transform& t = Make();
     Tweens::LocalMoveX(t, 10, 1).SetDelay(0.5f).SetEase(Ease::Linear);
