@@ -14,6 +14,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Image.h"
+
+#include "support/GlRequired.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -62,7 +65,7 @@ struct EndingPicture : ::testing::Test {
         bo.audio = false;
         bo.haptics = false;
         if (!backend->Open(bo))
-            GTEST_SKIP() << "no GL context: " << backend->error();
+            SAWFLY_WITHOUT_GL(backend->error());
     }
     void TearDown() override {
         if (backend)
@@ -103,23 +106,23 @@ struct EndingPicture : ::testing::Test {
         backend->PollEvents();
         session->Frame(1.f / 60);
     }
-    // Pixels that change when `renderers` are hidden, and their mean position.
+    // Pixels that change when `renderers` (or images) are hidden, and their mean position.
     struct Seen {
         int changed = 0;
         Vec2 centre{0};
     };
-    Seen Look(const std::vector<Renderer*>& renderers) {
+    template <class T> Seen Look(const std::vector<T*>& renderers) {
         backend->Render();
         std::vector<Color32> picture = backend->ReadPixels();
-        std::vector<Renderer*> hidden;
-        for (Renderer* r : renderers)
+        std::vector<T*> hidden;
+        for (T* r : renderers)
             if (r->enabled()) {
                 r->SetEnabled(false);
                 hidden.push_back(r);
             }
         backend->Render();
         std::vector<Color32> without = backend->ReadPixels();
-        for (Renderer* r : hidden)
+        for (T* r : hidden)
             r->SetEnabled(true);
         backend->Render();
         Seen s;
@@ -175,4 +178,24 @@ TEST_F(EndingPicture, TheBossFightShowsTheBossInTheMiddleOfTheFrame) {
     EXPECT_LT(s.centre.x, size.x * 0.75f);
     EXPECT_GT(s.centre.y, size.y * 0.15f);
     EXPECT_LT(s.centre.y, size.y * 0.85f);
+}
+
+TEST_F(EndingPicture, APunchCracksTheScreenOverTheWholeFrame) {
+    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 1.5f);
+    auto* boss = session->world().FindObjectOfType<EnemyBoss>();
+    ASSERT_NE(boss, nullptr);
+    Image* crack = boss->CrackImageHolder.Get();
+    ASSERT_NE(crack, nullptr);
+    ASSERT_FALSE(boss->BossDefeated);
+    boss->EnableCrack(); // a punch lands
+    backend->PollEvents();
+    session->Frame(1.f / 60);
+    ASSERT_TRUE(crack->enabled());
+    Seen s = Look(std::vector<Image*>{crack});
+    backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "ending-crack.png").string());
+    EXPECT_GT(s.changed, Pixels() / 20) << "the crack's lines run across the screen";
+    EXPECT_LT(s.changed, Pixels() / 2) << "lines, not a cover";
+    const Vec2 size = backend->drawableSize();
+    EXPECT_NEAR(s.centre.x, size.x / 2, size.x * 0.25f);
+    EXPECT_NEAR(s.centre.y, size.y / 2, size.y * 0.25f);
 }
