@@ -153,7 +153,7 @@ const Color kIvory{0.96f, 0.93f, 0.84f};
 // What the saw cuts.
 constexpr int kCuttableLayer = EnemyBoss::kSlicerLayer;
 // The boss is built 3.5 units tall and shown at this scale, to fit the close-up camera.
-constexpr float kBossScale = 0.72f;
+constexpr float kBossScale = 0.95f;
 constexpr float kHeadY = 2.75f;
 constexpr float kHeadR = 0.62f;
 constexpr float kShoulderX = 0.95f;

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,8 @@ const EndingCase kEndings[] = {
          auto* boss = w.FindObjectOfType<EnemyBoss>();
          ASSERT_NE(boss, nullptr);
          EXPECT_TRUE(boss->BossDefeated);
+         ASSERT_TRUE(boss->fallModel);
+         EXPECT_FALSE(boss->fallModel->gameObject().activeSelf()) << "the saw cut the fallen boss";
      }},
     {"BossLostToPunches",
      [](Content& m) {
