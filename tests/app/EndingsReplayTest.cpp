@@ -84,8 +84,8 @@ struct EndingCase {
     const char* name;
     // Chooses the level and sets up the situation in the content; returns the level.
     std::function<int(Content&)> arrange;
-    const char* ending; // as the dump names it; null: whatever the level has
-    const char* outcome;
+    const char* ending;  // as the dump names it; null: whatever the level has
+    const char* outcome; // null: as the level's ending gives it to the autoplayer
     // Further checks on the dump and on the live world at the end.
     std::function<void(const json&, World&)> check;
 };
@@ -171,7 +171,13 @@ TEST_P(EndingReplay, ARecordedEndingReplaysToTheSameOutcome) {
         EXPECT_EQ(live["state"], "GAMEOVER") << liveDump;
         if (c.ending)
             EXPECT_EQ(live["ending"], std::string(c.ending)) << liveDump;
-        EXPECT_EQ(live["outcome"], std::string(c.outcome)) << liveDump;
+        // Unnamed: the autoplayer wins the two close-up endings and cannot win the others.
+        const bool winnable =
+            live["ending"] == "INTERACTIVE_CLOSE_UP" || live["ending"] == "INTERACTIVE_CLOSE_UP_BOSS_BATTLE";
+        EXPECT_EQ(live["outcome"], c.outcome  ? std::string(c.outcome)
+                                   : winnable ? "won"
+                                              : "lost")
+            << liveDump;
         if (c.check)
             c.check(live, session.world());
         if (!deckAt.empty()) {
@@ -239,7 +245,7 @@ const EndingCase kEndings[] = {
          EXPECT_EQ(d["energy"], 0.0) << "lost when the energy ran out";
          EXPECT_GT(d["lives"].get<int>(), 0);
      }},
-    {"LastLevelsDeck", [](Content& m) { return m.levels; }, nullptr, "won",
+    {"LastLevelsDeck", [](Content& m) { return m.levels; }, nullptr, nullptr,
      [](const json& d, World& w) {
          ASSERT_NE(w.FindObjectOfType<LastLevelController>(), nullptr) << "the last level holds the deck";
          EXPECT_EQ(d["pickups"]["door"], 1) << "one door taken";
