@@ -58,7 +58,9 @@ std::optional<SlicedPieces> SliceObject(GameObject& source, const Plane& localPl
         Log::Write("Cannot slice " + source.name + ": it has no mesh");
         return std::nullopt;
     }
-    auto halves = SliceMesh(*mesh, localPlane);
+    SliceOptions options;
+    options.hullPoints = 16; // a coarse hull keeps resting halves cheap to collide
+    auto halves = SliceMesh(*mesh, localPlane, options);
     if (!halves) {
         Log::Write("Cannot slice " + source.name + ": the plane misses its mesh");
         return std::nullopt;
