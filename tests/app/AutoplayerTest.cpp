@@ -145,7 +145,8 @@ TEST_F(AutoplaySession, ThreeLevelsPlayInOrderAndEachWinIsSavedBeforeTheNext) {
         if (session->stats().results().size() > ended) {
             ended = session->stats().results().size();
             if (session->stats().results().back().won)
-                expectedTotal += static_cast<int>(static_cast<float>(gc().GAME_SCORE) * gc().SCORE_MULTIPLIER);
+                expectedTotal +=
+                    static_cast<int>(static_cast<float>(gc().GAME_SCORE) * gc().SCORE_MULTIPLIER);
         }
         if (!wasPlaying && gc().currentGameState == GameState::PLAYING) {
             started.push_back(Level());

@@ -169,8 +169,9 @@ TEST_P(EndingReplay, ARecordedEndingReplaysToTheSameOutcome) {
         json live = json::parse(liveDump);
         EXPECT_EQ(live["level"], level) << liveDump;
         EXPECT_EQ(live["state"], "GAMEOVER") << liveDump;
-        if (c.ending)
+        if (c.ending) {
             EXPECT_EQ(live["ending"], std::string(c.ending)) << liveDump;
+        }
         // Unnamed: the autoplayer wins the two close-up endings and cannot win the others.
         const bool winnable =
             live["ending"] == "INTERACTIVE_CLOSE_UP" || live["ending"] == "INTERACTIVE_CLOSE_UP_BOSS_BATTLE";
