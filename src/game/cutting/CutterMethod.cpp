@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 
@@ -143,6 +144,22 @@ void CutterMethod::Cut(GameObject& target) {
     push(pieces->negative);
     if (forward != 0)
         push(pieces->positive);
+    const float lowest = target.transform().position().y - kFallenPieceDepth;
+    for (GameObject* piece : {pieces->negative, pieces->positive})
+        if (piece)
+            pieces_.push_back({piece, lowest});
+}
+
+void CutterMethod::Update() {
+    std::erase_if(pieces_, [this](const Piece& p) {
+        GameObject* g = p.object.Get();
+        if (!g)
+            return true;
+        if (g->transform().position().y >= p.lowest)
+            return false;
+        world().Destroy(g);
+        return true;
+    });
 }
 
 void CutterMethod::VisitFields(FieldVisitor& v) {

@@ -3,6 +3,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/StaticEvent.h"
 
+#include <vector>
+
 namespace sawfly {
 
 class PlayerScript;
@@ -25,8 +27,13 @@ class CutterMethod : public Component {
     Vec3 _triggerEnterTipPosition{0};
     Vec3 _triggerEnterBasePosition{0};
 
+    // A half that falls this far below where it was cut has left the track for good: it goes,
+    // rather than fall for the rest of the level.
+    static constexpr float kFallenPieceDepth = 20;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void VisitFields(FieldVisitor& v) override;
@@ -45,6 +52,13 @@ class CutterMethod : public Component {
     // Neither credits, a pickup, a model to swap nor a mesh the slicer would take: leaving the
     // saw does nothing.
     static bool NothingToCut(const GameObject& target);
+
+  private:
+    struct Piece {
+        Ref<GameObject> object;
+        float lowest = 0; // world height below which it goes
+    };
+    std::vector<Piece> pieces_;
 };
 
 } // namespace sawfly

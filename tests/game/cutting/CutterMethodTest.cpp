@@ -337,3 +337,31 @@ TEST_F(Cutter, AFallingHalfLeavingTheSawIsLeftAlone) {
     EXPECT_EQ(log.lines().size(), lines) << "no slicer refusal for a half";
     EXPECT_TRUE(pieces[0]->gameObject().activeSelf());
 }
+
+// Halves thrown off the track go once they have fallen well below it; halves on the ground
+// stay where they lie.
+TEST_F(Cutter, HalvesThatFallOffTheTrackGoAndThoseOnTheGroundStay) {
+    GameObject* ground = world.CreateGameObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 5});
+    ground->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    GameObject* onTrack = Target({0, 1.1f, 5});
+    GameObject* offTrack = Target({30, 1.1f, 5});
+    Frame();
+    Sweep(*onTrack, {0, 2, 5}, {-1, 2, 5}, {0, 0, 5});
+    Sweep(*offTrack, {30, 2, 5}, {29, 2, 5}, {30, 0, 5});
+    auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 4u);
+    std::vector<Ref<GameObject>> near, far;
+    for (Rigidbody* p : pieces)
+        (p->transform().position().x < 15 ? near : far).emplace_back(&p->gameObject());
+    Frame(60); // a second: the halves beside the track have fallen a few units
+    for (auto& g : far)
+        EXPECT_TRUE(g) << "still falling";
+    Frame(60 * 3);
+    for (auto& g : far)
+        EXPECT_FALSE(g) << "gone once well below where it was cut";
+    for (auto& g : near) {
+        ASSERT_TRUE(g);
+        EXPECT_GT(g->transform().position().y, -0.1f) << "on the ground";
+    }
+}
