@@ -96,16 +96,17 @@ struct Session {
     }
 };
 
-// Times frames while `go` holds, at most `limit` of them.
+// Times frames while `go` holds, at most `limit` of them; `wall` is their time summed.
 template <class F> void TimeFrames(Session& s, Timed& t, int limit, F go) {
     const double startedAt = s.world().time().time;
-    const auto begin = Clock::now();
     for (int i = 0; i < limit && go(); ++i) {
         const auto at = Clock::now();
         s.Frame();
         t.frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - at).count());
     }
-    t.wall = std::chrono::duration<double>(Clock::now() - begin).count();
+    // The frames' own time: what the bench does between them is not the game's.
+    for (double ms : t.frameMs)
+        t.wall += ms / 1000;
     t.game = s.world().time().time - startedAt;
 }
 
