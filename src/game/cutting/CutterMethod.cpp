@@ -36,7 +36,11 @@ void CutterMethod::Start() {
     _forceAppliedToCut = 1;
 }
 
-void CutterMethod::OnTriggerEnter(Collider&) {
+void CutterMethod::OnTriggerEnter(Collider& other) {
+    // What leaves the saw uncut (a falling half, the rope's gate) does not move the blade's
+    // entry of what is being cut.
+    if (NothingToCut(other.gameObject()))
+        return;
     if (const GameObject* tip = _tip.Get())
         _triggerEnterTipPosition = tip->transform().position();
     if (const GameObject* base = _base.Get())

@@ -244,6 +244,32 @@ TEST_F(Cutter, TwoEntriesBeforeAnExitCutWithTheSecondEntrysBlade) {
             << "the x blade's forward normal";
 }
 
+// A half falling through the saw while a figure is in it leaves the figure's cut as it was.
+TEST_F(Cutter, SomethingUncuttableEnteringMeanwhileKeepsTheBladesEntry) {
+    GameObject* first = Target({-3, 0, 5});
+    Sweep(*first, {-3, 1, 5}, {-4, 1, 5}, {-3, -1, 5});
+    Rigidbody* half = Pieces().front();
+    GameObject* figure = Target({0, 0, 5});
+    tip->transform().SetPosition({0, 1, 5});
+    base->transform().SetPosition({-1, 1, 5}); // blade along x
+    cutter->OnTriggerEnter(*figure->GetComponent<Collider>());
+    tip->transform().SetPosition({0, 1, 5});
+    base->transform().SetPosition({0, 1, 4}); // the blade turned along z
+    cutter->OnTriggerEnter(*half->GetComponent<Collider>());
+    tip->transform().SetPosition({0, -1, 5});
+    cutter->OnTriggerExit(*figure->GetComponent<Collider>());
+    int fromFigure = 0;
+    for (Rigidbody* piece : Pieces()) {
+        if (piece->gameObject().name.find("Target") == std::string::npos || piece == half ||
+            glm::distance(piece->transform().position(), Vec3(0, 0, 5)) > 2)
+            continue;
+        ++fromFigure;
+        EXPECT_NEAR(glm::distance(piece->velocity(), Vec3(0, 1, 1.1f)), 0, 1e-3f)
+            << "the x blade's forward normal";
+    }
+    EXPECT_EQ(fromFigure, 2);
+}
+
 TEST_F(Cutter, TheSawsTriggerCutsWhatPassesThroughItOnce) {
     // The saw's volume rides on the player's kinematic body.
     auto* rb = drone->AddComponent<Rigidbody>();
