@@ -149,19 +149,32 @@ void CutterMethod::Cut(GameObject& target) {
     if (forward != 0)
         push(pieces->positive);
     const float lowest = target.transform().position().y - kFallenPieceDepth;
+    const double settles = world().time().time + kSettleTime;
     for (GameObject* piece : {pieces->negative, pieces->positive})
         if (piece)
-            pieces_.push_back({piece, lowest});
+            pieces_.push_back({piece, lowest, settles});
 }
 
 void CutterMethod::Update() {
-    std::erase_if(pieces_, [this](const Piece& p) {
+    const double now = world().time().time;
+    std::erase_if(pieces_, [&](const Piece& p) {
         GameObject* g = p.object.Get();
         if (!g)
             return true;
-        if (g->transform().position().y >= p.lowest)
+        if (g->transform().position().y < p.lowest) {
+            world().Destroy(g);
+            return true;
+        }
+        if (now < p.settles)
             return false;
-        world().Destroy(g);
+        Rigidbody* body = g->GetComponent<Rigidbody>();
+        if (!body)
+            return true;
+        if (glm::length(body->velocity()) > kStillSpeed ||
+            glm::length(body->angularVelocity()) > kStillTurning)
+            return false;
+        body->SetEnabled(false); // out of the simulation at once; gone at the end of the frame
+        world().Destroy(body);
         return true;
     });
 }

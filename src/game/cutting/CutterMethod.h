@@ -30,6 +30,11 @@ class CutterMethod : public Component {
     // A half that falls this far below where it was cut has left the track for good: it goes,
     // rather than fall for the rest of the level.
     static constexpr float kFallenPieceDepth = 20;
+    // A half that has lain still for this long after its cut keeps its place and its collider
+    // but leaves the simulation: resting halves would otherwise jitter, awake, to the end.
+    static constexpr float kSettleTime = 3;
+    static constexpr float kStillSpeed = 0.25f;  // units per second
+    static constexpr float kStillTurning = 1.0f; // radians per second
 
     void Awake() override;
     void Start() override;
@@ -56,7 +61,8 @@ class CutterMethod : public Component {
   private:
     struct Piece {
         Ref<GameObject> object;
-        float lowest = 0; // world height below which it goes
+        float lowest = 0;   // world height below which it goes
+        double settles = 0; // game time from which it may rest for good
     };
     std::vector<Piece> pieces_;
 };

@@ -364,9 +364,9 @@ TEST_F(Cutter, AFallingHalfLeavingTheSawIsLeftAlone) {
     EXPECT_TRUE(pieces[0]->gameObject().activeSelf());
 }
 
-// Halves thrown off the track go once they have fallen well below it; halves on the ground
-// stay where they lie.
-TEST_F(Cutter, HalvesThatFallOffTheTrackGoAndThoseOnTheGroundStay) {
+// Halves thrown off the track go once they have fallen well below it; halves that come to
+// rest on the ground stay where they lie, out of the simulation.
+TEST_F(Cutter, HalvesOffTheTrackGoAndHalvesAtRestLeaveTheSimulation) {
     GameObject* ground = world.CreateGameObject("Ground");
     ground->transform().SetPosition({0, -0.5f, 5});
     ground->AddComponent<BoxCollider>()->size = {4, 1, 4};
@@ -383,11 +383,21 @@ TEST_F(Cutter, HalvesThatFallOffTheTrackGoAndThoseOnTheGroundStay) {
     Frame(60); // a second: the halves beside the track have fallen a few units
     for (auto& g : far)
         EXPECT_TRUE(g) << "still falling";
+    for (auto& g : near)
+        EXPECT_NE(g->GetComponent<Rigidbody>(), nullptr) << "thrown, not yet at rest";
     Frame(60 * 3);
     for (auto& g : far)
         EXPECT_FALSE(g) << "gone once well below where it was cut";
+    std::vector<Vec3> lying;
     for (auto& g : near) {
         ASSERT_TRUE(g);
         EXPECT_GT(g->transform().position().y, -0.1f) << "on the ground";
+        EXPECT_EQ(g->GetComponent<Rigidbody>(), nullptr) << "at rest: no longer simulated";
+        EXPECT_NE(g->GetComponent<Collider>(), nullptr) << "still there to land on";
+        EXPECT_TRUE(g->activeSelf());
+        lying.push_back(g->transform().position());
     }
+    Frame(60);
+    for (size_t i = 0; i < near.size(); ++i)
+        EXPECT_EQ(near[i]->transform().position(), lying[i]) << "where it lay";
 }
