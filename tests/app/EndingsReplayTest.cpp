@@ -84,8 +84,8 @@ struct EndingCase {
     const char* name;
     // Chooses the level and sets up the situation in the content; returns the level.
     std::function<int(Content&)> arrange;
-    const char* ending;  // as the dump names it; null: whatever the level has
-    const char* outcome; // null: as the level's ending gives it to the autoplayer
+    const char* ending; // as the dump names it; null: whatever the level has
+    const char* outcome;
     // Further checks on the dump and on the live world at the end.
     std::function<void(const json&, World&)> check;
 };
@@ -172,13 +172,7 @@ TEST_P(EndingReplay, ARecordedEndingReplaysToTheSameOutcome) {
         if (c.ending) {
             EXPECT_EQ(live["ending"], std::string(c.ending)) << liveDump;
         }
-        // Unnamed: the autoplayer wins the two close-up endings and cannot win the others.
-        const bool winnable =
-            live["ending"] == "INTERACTIVE_CLOSE_UP" || live["ending"] == "INTERACTIVE_CLOSE_UP_BOSS_BATTLE";
-        EXPECT_EQ(live["outcome"], c.outcome  ? std::string(c.outcome)
-                                   : winnable ? "won"
-                                              : "lost")
-            << liveDump;
+        EXPECT_EQ(live["outcome"], std::string(c.outcome)) << liveDump;
         if (c.check)
             c.check(live, session.world());
         if (!deckAt.empty()) {
@@ -233,20 +227,21 @@ const EndingCase kEndings[] = {
          ASSERT_NE(boss, nullptr);
          EXPECT_FALSE(boss->BossDefeated);
      }},
-    {"NoFurtherCourseLost",
+    // Flown to its end, a level with no further course is won when the energy runs out.
+    {"NoFurtherCourseFlown",
      [](Content& m) {
          int n = m.FirstWith(kNotInteractive);
          if (!n && (n = m.FirstWith(kCloseUp)))
              m.Level(n)["TypeOfEnding"] = kNotInteractive;
          return n;
      },
-     "NOT_INTERACTIVE", "lost",
+     "NOT_INTERACTIVE", "won",
      [](const json& d, World&) {
          EXPECT_EQ(d["phase"], "END_GAME");
-         EXPECT_EQ(d["energy"], 0.0) << "lost when the energy ran out";
+         EXPECT_EQ(d["energy"], 0.0) << "ended when the energy ran out";
          EXPECT_GT(d["lives"].get<int>(), 0);
      }},
-    {"LastLevelsDeck", [](Content& m) { return m.levels; }, nullptr, nullptr,
+    {"LastLevelsDeck", [](Content& m) { return m.levels; }, nullptr, "won",
      [](const json& d, World& w) {
          ASSERT_NE(w.FindObjectOfType<LastLevelController>(), nullptr) << "the last level holds the deck";
          EXPECT_EQ(d["pickups"]["door"], 1) << "one door taken";

@@ -1,6 +1,7 @@
 #include "game/cutting/CutterMethod.h"
 
 #include "game/actors/Collectables.h"
+#include "game/core/GameController.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
 #include "game/player/CharacterInterfaces.h"
@@ -111,20 +112,25 @@ void CutterMethod::Cut(GameObject& target) {
     const Plane plane =
         CuttingPlane(target.transform(), tipNow, _triggerEnterTipPosition, _triggerEnterBasePosition, nl);
 
-    if (auto* killable = target.GetComponent<IKillable>()) {
-        int score = killable->GetKillingPoints();
-        if (auto* crystal = target.GetComponent<IContainCrystal>()) {
-            score += crystal->GetCrystalScore();
-            crystal->PlayCrystalCollectAnimation();
+    // A level that has ended keeps the score, energy and multiplier it ended with: its panel
+    // shows them and its reward is taken from them. Jellies still falling are only sliced.
+    const GameController* gc = GameController::Peek();
+    if (!gc || gc->currentGameState != GameState::GAMEOVER) {
+        if (auto* killable = target.GetComponent<IKillable>()) {
+            int score = killable->GetKillingPoints();
+            if (auto* crystal = target.GetComponent<IContainCrystal>()) {
+                score += crystal->GetCrystalScore();
+                crystal->PlayCrystalCollectAnimation();
+            }
+            if (auto* killer = GetComponent<ICanKill>())
+                killer->Kill(score);
         }
-        if (auto* killer = GetComponent<ICanKill>())
-            killer->Kill(score);
+        if (auto* energy = target.GetComponent<IContainEnergy>())
+            if (auto* mine = GetComponent<IHasEnergy>())
+                mine->ReplenishEnergy(energy->GetEnergyAmount());
+        if (auto* pickup = target.GetComponent<Collectables>())
+            pickup->ExecuteCollectable(gameObject());
     }
-    if (auto* energy = target.GetComponent<IContainEnergy>())
-        if (auto* mine = GetComponent<IHasEnergy>())
-            mine->ReplenishEnergy(energy->GetEnergyAmount());
-    if (auto* pickup = target.GetComponent<Collectables>())
-        pickup->ExecuteCollectable(gameObject());
     if (auto* info = target.GetComponent<MeshInformation>()) {
         const Color colour = info->Switch(false);
         if (SawEffects* effects = ParticleController.Get())

@@ -244,6 +244,30 @@ TEST_F(Cutter, TwoEntriesBeforeAnExitCutWithTheSecondEntrysBlade) {
             << "the x blade's forward normal";
 }
 
+// Once the level has ended, what the saw meets is sliced but credits nothing: the panel's
+// score and multiplier are the ones the reward takes.
+TEST_F(Cutter, AfterTheLevelHasEndedACutIsOnlyASlice) {
+    gc->UpdateScore(40);
+    gc->UpdateScoreMultiplier(1.2f);
+    ps->Energy = 0.3f;
+    gc->LevelComplete();
+    GameObject* figure = Target({0, 0, 5});
+    GameObject* jelly = Target({3, 0, 5}, true, /*figure=*/false);
+    world.BeginDeferredHooks();
+    jelly->AddComponent<ScoreMultiplier>();
+    world.EndDeferredHooks();
+    Frame();
+    Sweep(*figure, {0, 1, 5}, {-1, 1, 5}, {0, -1, 5});
+    Sweep(*jelly, {3, 1, 5}, {2, 1, 5}, {3, -1, 5});
+    EXPECT_EQ(gc->GAME_SCORE, 40);
+    EXPECT_FLOAT_EQ(gc->SCORE_MULTIPLIER, 1.2f);
+    EXPECT_FLOAT_EQ(ps->Energy, 0.3f);
+    EXPECT_EQ(figure->GetComponent<Figure>()->crystalFlights, 0);
+    EXPECT_FALSE(figure->activeSelf());
+    EXPECT_FALSE(jelly->activeSelf());
+    EXPECT_EQ(Pieces().size(), 4u) << "both sliced";
+}
+
 // A half falling through the saw while a figure is in it leaves the figure's cut as it was.
 TEST_F(Cutter, SomethingUncuttableEnteringMeanwhileKeepsTheBladesEntry) {
     GameObject* first = Target({-3, 0, 5});
