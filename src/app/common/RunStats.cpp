@@ -148,6 +148,10 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 2) : 0.0;
     j["total"] = gc ? static_cast<int>(gc->TOTAL_SCORE) : 0;
     j["stars"] = gc ? gc->STAR_COUNT : 0;
+    // How the level on screen ended, once it has.
+    j["outcome"] = nullptr;
+    if (gc && gc->currentGameState == GameState::GAMEOVER && !stats.results().empty())
+        j["outcome"] = stats.results().back().won ? "won" : "lost";
     auto* player = w.FindObjectOfType<PlayerScript>();
     // No drone (a level still loading): no lives and no energy to tell.
     j["lives"] = nullptr;
