@@ -88,8 +88,9 @@ web:
 web-serve: web
 	node scripts/web-serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
+# The page's state is compared with the desktop program's dump when $(BUILD)/sawfly is built.
 web-test: web
-	WEB_CACHE=$(WEB_CACHE) tests/web/run $(WEB_BUILD)
+	WEB_CACHE=$(WEB_CACHE) SAWFLY_DESKTOP=$(abspath $(BUILD))/sawfly tests/web/run $(WEB_BUILD)
 
 web-bench: web
 	WEB_CACHE=$(WEB_CACHE) bench/web/run $(WEB_BUILD)

@@ -6,7 +6,11 @@
 // total and theme survive a reload; a damaged save is moved aside; the mouse is a finger.
 //
 //   node tests/web/page-test.mjs BUILD_DIR [OUT_DIR]     (screenshots land in OUT_DIR)
+//   SAWFLY_DESKTOP=build/sawfly: the desktop program whose --dump-state the page's matches
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { mkdir, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serve } from "../../scripts/web-serve.mjs";
 import { Browser, sleep } from "./browser.mjs";
@@ -16,9 +20,25 @@ const buildDir = resolve(process.argv[2] || "build-web");
 const outDir = resolve(process.argv[3] || join(buildDir, "web-test"));
 await mkdir(outDir, { recursive: true });
 
-// The keys of --dump-state, in its order.
-const DUMP_KEYS = ["state", "phase", "level", "ending", "score", "multiplier", "total", "stars", "lives", "energy",
-  "cuts", "pickups", "frames", "seconds"];
+// The keys of --dump-state, in its order, from the desktop program when there is one
+// (SAWFLY_DESKTOP); without it, the keys every dump has.
+const CORE_KEYS = ["state", "phase", "level", "score", "total", "lives", "energy", "cuts", "pickups", "frames", "seconds"];
+function desktopDumpKeys() {
+  const bin = process.env.SAWFLY_DESKTOP;
+  if (!bin || !existsSync(bin)) return null;
+  const dir = mkdtempSync(join(tmpdir(), "sawfly-dump-"));
+  try {
+    const file = join(dir, "state.json");
+    const r = spawnSync(bin, ["--headless", "--frames", "1", "--data-dir", dir, "--dump-state", file],
+      { encoding: "utf8", timeout: 120000 });
+    if (r.status !== 0) throw new Error(`${bin} --dump-state: status ${r.status} ${r.stderr}`);
+    const j = JSON.parse(readFileSync(file, "utf8"));
+    return { keys: Object.keys(j), pickups: Object.keys(j.pickups) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+const desktopDump = desktopDumpKeys();
 
 let failures = 0;
 function check(what, ok, detail = "") {
@@ -221,10 +241,15 @@ try {
   const t0 = (await state()).seconds;
   await page.waitFor(`sawfly.state().seconds >= ${t0 + 20}`, "20 s of autoplay", 240000, 250);
   S = await state();
-  check("the page's state has the keys of --dump-state, in its order",
-    JSON.stringify(Object.keys(S)) === JSON.stringify(DUMP_KEYS) &&
-      JSON.stringify(Object.keys(S.pickups)) === JSON.stringify(["health", "hazard", "gate", "door"]),
-    Object.keys(S).join(" "));
+  if (desktopDump) {
+    check("the page's state has the keys of the desktop's --dump-state, in its order",
+      JSON.stringify(Object.keys(S)) === JSON.stringify(desktopDump.keys) &&
+        JSON.stringify(Object.keys(S.pickups)) === JSON.stringify(desktopDump.pickups),
+      `page: ${Object.keys(S).join(" ")}; desktop: ${desktopDump.keys.join(" ")}`);
+  } else {
+    check("the page's state has the keys every --dump-state has (no desktop program to compare with)",
+      CORE_KEYS.every((k) => k in S), Object.keys(S).join(" "));
+  }
   check("cuts after 20 s of autoplay", S.cuts > 0, JSON.stringify(S));
   await shot("autoplay.png");
 
@@ -248,10 +273,11 @@ try {
   await shot("reloaded.png");
 
   step("a damaged save: moved aside, play starts afresh");
-  await page.eval(`new Promise((ok, fail) => {
+  // (After the game's own writes to IndexedDB, one at a time as the game keeps them.)
+  await page.eval(`Module.sawflySaved.then(() => new Promise((ok, fail) => {
     FS.writeFile("/sawfly-data/prefs.db", "not a preference store at all, only text ".repeat(40));
     FS.syncfs(false, (e) => (e ? fail(String(e)) : ok()));
-  })`);
+  }))`);
   const logBefore = page.log.length;
   await openTitle(server.url);
   L = await layout();
