@@ -274,7 +274,7 @@ try {
 
   step("a damaged save: moved aside, play starts afresh");
   // (After the game's own writes to IndexedDB, one at a time as the game keeps them.)
-  await page.eval(`Module.sawflySaved.then(() => new Promise((ok, fail) => {
+  await page.eval(`Module.sawflySaved = Module.sawflySaved.then(() => new Promise((ok, fail) => {
     FS.writeFile("/sawfly-data/prefs.db", "not a preference store at all, only text ".repeat(40));
     FS.syncfs(false, (e) => (e ? fail(String(e)) : ok()));
   }))`);
