@@ -17,7 +17,8 @@ void CutoutObject::Awake() {
 void CutoutObject::Update() {
     Camera* cam = mainCamera.Get();
     Transform* target = targetObject.Get();
-    if (!cam || !target)
+    // A camera that draws nothing cuts no holes: only the one in use casts its ray.
+    if (!cam || !target || !cam->isActiveAndEnabled())
         return;
 
     Vec3 p = cam->WorldToViewportPoint(target->position());

@@ -279,6 +279,9 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, b
             s.position = p;
             s.rotation = q;
             s.object->setWorldTransform(ToBt(p, q));
+            // Bodies asleep on a solid collider that moves must not stay put in the air.
+            if (!s.trigger)
+                WakeNeighbours(s.object.get());
             if (!stepping || !s.object->isActive())
                 bt_->world.updateSingleAabb(s.object.get());
         }
@@ -565,8 +568,11 @@ void PhysicsWorld::Add(Rigidbody& b) {
     s.rotation = t.rotation();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s.compound.get());
     info.m_startWorldTransform = ToBt(s.position, s.rotation);
-    info.m_linearSleepingThreshold = 0.05f;
-    info.m_angularSleepingThreshold = 0.05f;
+    // Bullet's own thresholds: a body that keeps below them for two seconds sleeps and
+    // costs nothing until something touches or pushes it. Lower ones keep pieces that rock
+    // gently on the ground awake for good.
+    info.m_linearSleepingThreshold = 0.8f;
+    info.m_angularSleepingThreshold = 1.0f;
     s.body = std::make_unique<btRigidBody>(info);
     s.proxy.body = &b;
     s.body->setUserPointer(&s.proxy);

@@ -138,4 +138,20 @@ TEST_F(CameraBehaviourTest, CutoutMarksEveryWallBetweenCameraAndTargetAndWallsKe
     EXPECT_NE(q.x, p.x);
 }
 
+TEST_F(CameraBehaviourTest, CutoutOfACameraThatIsOffMarksNoWall) {
+    GameObject* target = world.CreateGameObject("Drone");
+    target->transform().SetPosition(Vec3(1, 0.5f, 10));
+    MeshRenderer* wall = Wall("Near", Vec3(0.5f, 0, 3));
+    auto* cutout = cameraObject->AddComponent<CutoutObject>();
+    cutout->targetObject = &target->transform();
+    cutout->wallMask = 1 << kWallLayer;
+    cameraObject->GetComponent<Camera>()->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(wall->materials()[0]->HasProperty("_CutoutPos"));
+
+    cameraObject->GetComponent<Camera>()->SetEnabled(true);
+    Frame();
+    EXPECT_TRUE(wall->materials()[0]->HasProperty("_CutoutPos"));
+}
+
 } // namespace
