@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -10,6 +11,8 @@ namespace sawfly {
 // same for all its objects, so only the matches still pay for the cast. One table per
 // thread and per T; `c` must not be null.
 template <class T, class C> T* ComponentCast(C* c) {
+    if constexpr (std::is_base_of_v<T, C>)
+        return c;
     thread_local std::unordered_map<const std::type_info*, bool> converts;
     const std::type_info* type = &typeid(*c);
     auto it = converts.find(type);
