@@ -287,7 +287,7 @@ void RegisterPickups() {
 }
 
 void RegisterLines() {
-    Register(N::kFinishPost, MakeBox({0.35f, 6.5f, 0.35f}));
+    Register(N::kFinishPost, MakeBox({0.35f, 11.f, 0.35f}));
     Register(N::kFinishBanner, Checker(8.6f, 1.0f, 16, 2, Rgb(20, 20, 24), Rgb(250, 250, 250), 0.08f));
     Material_(N::kFinishBannerMaterial, Rgb(255, 255, 255), 0.2f, "Unlit");
     Material_(N::kFinishPostMaterial, Rgb(250, 250, 250), 0.4f);

@@ -456,9 +456,10 @@ GameObject* BuildFinishLine(World& w, Transform* parent, const Vec3& at, TubeCon
     trigger->ShouldDetectPlayer = true;
     trigger->EndGameTube = tube;
     const float half = TrackSizes::kTileWidth / 2 + 0.3f;
+    // Tall enough that the chase camera, gliding down to the close-up, passes under the banner.
     for (float x : {-half, half})
-        Visual(Child(w, "Post", &line->transform(), {x, 3.25f, 0}), N::kFinishPost, N::kFinishPostMaterial);
-    Visual(Child(w, "Banner", &line->transform(), {0, 7.0f, 0}), N::kFinishBanner, N::kFinishBannerMaterial);
+        Visual(Child(w, "Post", &line->transform(), {x, 5.5f, 0}), N::kFinishPost, N::kFinishPostMaterial);
+    Visual(Child(w, "Banner", &line->transform(), {0, 11.2f, 0}), N::kFinishBanner, N::kFinishBannerMaterial);
     Visual(Child(w, "Stripe", &line->transform(), {0, 0.27f, 0}), N::kFinishBanner, N::kFinishBannerMaterial)
         ->transform()
         .SetLocalEulerAngles({90, 0, 0});
