@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/progress/SceneLoadingController.h"
+#include "platform/io/BuildSettings.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/SceneManager.h"
 #include "platform/prefs/Preferences.h"
@@ -12,17 +13,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 using namespace sawfly;
 
 namespace {
 
-void BM_LoadAuthoredLevel(benchmark::State& state) {
+void LoadLevel(benchmark::State& state, int level, bool lockstep) {
     Log::SetQuiet(true);
     RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterContent();
-    const int level = static_cast<int>(state.range(0));
-    const bool lockstep = state.range(1) != 0;
     double frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -55,6 +56,37 @@ void BM_LoadAuthoredLevel(benchmark::State& state) {
     state.SetLabel(lockstep ? "lockstep" : "async");
     state.counters["frames"] = benchmark::Counter(frames / double(state.iterations()));
 }
+void BM_LoadAuthoredLevel(benchmark::State& state) {
+    LoadLevel(state, static_cast<int>(state.range(0)), state.range(1) != 0);
+}
+
+// The level whose scene file is the largest in the build.
+int LargestLevel() {
+    const std::string content = std::string(SAWFLY_SOURCE_DIR) + "/content/";
+    BuildSettings build = BuildSettings::Read(content + "build.json");
+    int largest = 1;
+    std::uintmax_t size = 0;
+    for (size_t i = 1; i < build.scenes.size(); ++i) {
+        std::error_code ec;
+        const std::uintmax_t s = std::filesystem::file_size(content + build.scenes[i], ec);
+        if (!ec && s > size)
+            size = s, largest = static_cast<int>(i);
+    }
+    return largest;
+}
+
+void BM_LoadLargestLevel(benchmark::State& state) {
+    const int level = LargestLevel();
+    LoadLevel(state, level, state.range(0) != 0);
+    state.SetLabel(std::string(state.range(0) ? "lockstep" : "async") + ", level " + std::to_string(level));
+}
+BENCHMARK(BM_LoadLargestLevel)
+    ->ArgNames({"lockstep"})
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_LoadAuthoredLevel)
     ->ArgNames({"level", "lockstep"})
     ->ArgsProduct({{1, 3}, {1, 0}})

@@ -1,8 +1,10 @@
 #include "content/EndgameContent.h"
 
+#include "content/PhysicsLayers.h"
 #include "game/actors/ScoreMultiplier.h"
 #include "game/cutting/CutterMethod.h"
 #include "game/cutting/MeshInformation.h"
+#include "game/endgame/DeckSpinOnStart.h"
 #include "game/endgame/EatingAnimationStates.h"
 #include "game/endgame/EnemyBoss.h"
 #include "game/endgame/EnemyFaceExpression.h"
@@ -151,7 +153,7 @@ const Color kIvory{0.96f, 0.93f, 0.84f};
 // What the saw cuts.
 constexpr int kCuttableLayer = EnemyBoss::kSlicerLayer;
 // The boss is built 3.5 units tall and shown at this scale, to fit the close-up camera.
-constexpr float kBossScale = 0.72f;
+constexpr float kBossScale = 0.95f;
 constexpr float kHeadY = 2.75f;
 constexpr float kHeadR = 0.62f;
 constexpr float kShoulderX = 0.95f;
@@ -946,6 +948,7 @@ RouletteDeck BuildRouletteDeck(World& w, Transform* parent, const Vec3& at, int 
     GameObject* root = Child(w, "RouletteDeck", parent, at);
     deck.controller = root->AddComponent<LastLevelController>();
     deck.controller->AccelarationTime = 0.35f;
+    root->AddComponent<DeckSpinOnStart>()->Deck = deck.controller;
     for (int i = 0; i < doors; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(doors - 1) / 2) * spacing;
         GameObject* door = Child(w, "Door" + std::to_string(i), &root->transform(), {x, 1.1f, 0});
@@ -968,6 +971,7 @@ RouletteAccelarators* BuildAcceleratorGate(World& w, Transform* parent, const Ve
                                            LastLevelController* deck, float width) {
     RegisterEndgameContent();
     GameObject* gate = Child(w, "AcceleratorGate", parent, at + Vec3(0, 1.5f, 0));
+    gate->layer = PhysicsLayers::kAccelerators;
     Visual(gate, "AcceleratorGate", "EndgameVertex");
     gate->transform().SetLocalScale(Vec3(width / 8, 1, 1));
     auto* box = gate->AddComponent<BoxCollider>();

@@ -75,7 +75,8 @@ SawNoseRotationScript* BuildSawNose(World& w, Transform* rig, LevelGenerator* ge
                                     CutterMethod* cutter, float loopSeconds = 2);
 
 // The last level's roulette deck: `doors` door blocks in a row across the track, centred on
-// `at`, each with its own door mesh, a slicer marker and a trigger box. The door pickups
+// `at`, each with its own door mesh, a slicer marker and a trigger box; it spins from the game
+// start (an entry a place to the left every 0.35 s) until a door is taken. The door pickups
 // (FinalBlock) are added by the caller, who knows the rewards.
 struct RouletteDeck {
     LastLevelController* controller = nullptr;

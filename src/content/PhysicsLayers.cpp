@@ -14,6 +14,9 @@ void ApplyPhysicsLayers() {
                                      other != L::kFigures && other != L::kPickups && other != L::kDefault);
         // The rig's volume only crosses the lines.
         LayerCollisionMatrix::Ignore(L::kRig, other, other != L::kLines && other != L::kDefault);
+        // The rope passes through everything but the gates that reshuffle the deck.
+        LayerCollisionMatrix::Ignore(L::kRope, other, other != L::kAccelerators);
+        LayerCollisionMatrix::Ignore(L::kAccelerators, other, other != L::kRope);
     }
     LayerCollisionMatrix::Ignore(L::kLines, L::kTrack);
     LayerCollisionMatrix::Ignore(L::kPickups, L::kFigures);

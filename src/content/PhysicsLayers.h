@@ -19,13 +19,17 @@ struct PhysicsLayers {
     static constexpr int kWalls = 13;
     // Pickups and gates: the saw meets them, the walking figures do not.
     static constexpr int kPickups = 14;
+    // The rope under the drone, which meets only the accelerator gates.
+    static constexpr int kRope = 15;
+    // The roulette deck's accelerator gates.
+    static constexpr int kAccelerators = 16;
 
     static constexpr int Mask(int layer) { return 1 << layer; }
 };
 
 // Sets the collision matrix for the layers above: the saw meets only figures and pickups;
-// the rig meets only the lines; figures pass through pickups and each other; walls meet
-// nothing. Idempotent.
+// the rig meets only the lines; figures pass through pickups and each other; the rope and
+// the accelerator gates meet only each other; walls meet nothing. Idempotent.
 void ApplyPhysicsLayers();
 
 } // namespace sawfly

@@ -12,6 +12,7 @@
 #include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
+#include "game/endgame/DeckSpinOnStart.h"
 #include "game/endgame/EatingAnimationStates.h"
 #include "game/endgame/EnemyBoss.h"
 #include "game/endgame/EnemyFaceExpression.h"
@@ -142,6 +143,7 @@ void RegisterGameComponents() {
     r.Register<TubeContainerScript>();
     r.Register<VariousStates>();
     r.Register<EatingAnimationStates>();
+    r.Register<DeckSpinOnStart>();
     r.Register<LastLevelController>();
     r.Register<RouletteAccelarators>();
 }

@@ -5,6 +5,7 @@
 #include "game/presentation/hudManager.h"
 #include "game/progress/SceneLoadingController.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 using namespace sawfly;
 namespace fs = std::filesystem;
@@ -127,4 +129,40 @@ TEST_F(AutoplaySession, APauseInPlayIsResumedThroughItsPanel) {
     ASSERT_EQ(gc().currentGameState, GameState::PAUSE);
     EXPECT_TRUE(RunUntil([&] { return gc().currentGameState == GameState::PLAYING; }, 120));
     EXPECT_EQ(session->autoplayer().levelsStarted(), 1) << "resumed, not restarted";
+}
+
+// Three levels one after another through the panels: each won level's reward (its score
+// times its multiplier) is in the saved total by the time the next level starts, and the
+// levels come in order, a lost one again.
+TEST_F(AutoplaySession, ThreeLevelsPlayInOrderAndEachWinIsSavedBeforeTheNext) {
+    Open(3);
+    std::vector<int> started;
+    size_t ended = 0;
+    int expectedTotal = 0;
+    for (int i = 0; i < 60 * 60 * 12 && !session->Finished(); ++i) {
+        const bool wasPlaying = gc().currentGameState == GameState::PLAYING;
+        session->Frame(1.f / 60);
+        if (session->stats().results().size() > ended) {
+            ended = session->stats().results().size();
+            if (session->stats().results().back().won)
+                expectedTotal +=
+                    static_cast<int>(static_cast<float>(gc().GAME_SCORE) * gc().SCORE_MULTIPLIER);
+        }
+        if (!wasPlaying && gc().currentGameState == GameState::PLAYING) {
+            started.push_back(Level());
+            EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), static_cast<float>(expectedTotal))
+                << "saved before level " << Level() << " starts";
+            EXPECT_EQ(Preferences::Current().GetInt("CurrentLevel"), Level());
+        }
+    }
+    ASSERT_TRUE(session->Finished());
+    ASSERT_EQ(session->stats().results().size(), 3u);
+    int expected = 1;
+    for (size_t k = 0; k < started.size(); ++k) {
+        EXPECT_EQ(started[k], expected) << "start " << k;
+        if (k < session->stats().results().size() && session->stats().results()[k].won)
+            ++expected;
+    }
+    EXPECT_GT(expectedTotal, 0) << "the wins were rewarded";
+    EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), static_cast<float>(expectedTotal));
 }

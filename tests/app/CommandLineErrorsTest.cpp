@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -36,12 +38,20 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         EXPECT_EQ(parsed.error, std::string("empty value for ") + option);
     }
     const std::string bin = SAWFLY_BINARY_DIR;
+    const std::string data = "/tmp/sawfly-cli-level-" + std::to_string(getpid());
     const struct {
         std::string command, message;
     } cases[] = {
         {bin + "/sawfly --headless --frames 1 --data-dir ''", "empty value for --data-dir"},
         {bin + "/sawfly-author --out", "--out needs a folder"},
         {bin + "/sawfly-author --out ''", "--out needs a folder"},
+        {bin + "/sawfly --report out.html --runs 0", "bad value for --runs: 0"},
+        {bin + "/sawfly --report out.html --jobs x", "bad value for --jobs: x"},
+        {bin + "/sawfly --headless --autoplay --levels 1 --runs 2", "--runs and --jobs need --report"},
+        {bin + "/sawfly --report out.html --frames 10", "--report plays every level itself"},
+        {bin + "/sawfly --headless --frames 1 --level 0", "bad value for --level: 0"},
+        {bin + "/sawfly --headless --frames 1 --level 13 --data-dir " + data,
+         "--level 13: the content has 12 levels"},
     };
     for (const auto& c : cases) {
         Outcome r = Exec(c.command);
@@ -49,6 +59,7 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.command << "\n" << r.output;
         EXPECT_EQ(r.output.find("unknown option"), std::string::npos) << c.command;
     }
+    std::filesystem::remove_all(data);
 }
 
 } // namespace

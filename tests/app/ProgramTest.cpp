@@ -56,6 +56,17 @@ TEST(SawflyProgram, HeadlessRunPlaysTheSavedLevelBehindItsTitleScreen) {
     EXPECT_TRUE(fs::exists(data.path / "prefs.db"));
 }
 
+TEST(SawflyProgram, ARunStartsAtTheLevelItIsGivenAndTheSavedScoreStays) {
+    TempDir data;
+    Outcome first = Exec(kSawfly + " --headless --frames 30 --level 4 --data-dir " + data.str());
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("level 4 (level4)"), std::string::npos) << first.output;
+    // The level is saved as the progress is: the next run without --level goes on there.
+    Outcome next = Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str());
+    EXPECT_NE(next.output.find("level 4 (level4)"), std::string::npos) << next.output;
+    EXPECT_NE(next.output.find("total 0"), std::string::npos) << next.output;
+}
+
 TEST(SawflyProgram, AutoplaySwipesTheTitleScreenAndPlays) {
     TempDir data;
     Outcome r = Exec(kSawfly + " --headless --autoplay --frames 90 --seed 3 --data-dir " + data.str());

@@ -193,11 +193,21 @@ TEST_F(LevelOneRun, AnEmptyEnergyMeterBeforeTheFinishLineEndsTheLevel) {
     Open();
     Swipe();
     ASSERT_EQ(gc().currentGameState, GameState::PLAYING);
+    const double started = session->world().time().time;
     PlayerScript* p = player();
     ASSERT_NE(p, nullptr);
+    // Two propellers lost and one regained on the way: the result counts the two.
+    for (int i = 0; i < 30; ++i)
+        session->Frame(1.f / 60);
+    p->AttemptAKill();
+    session->Frame(1.f / 60);
+    p->Recover();
+    session->Frame(1.f / 60);
+    p->AttemptAKill();
     p->Energy = 10 * p->EnergyDepleteRate; // ten physics steps from empty
     for (int i = 0; i < 60 && gc().currentGameState == GameState::PLAYING; ++i)
         session->Frame(1.f / 60);
+    const double ended = session->world().time().time;
     EXPECT_EQ(gc().currentGameState, GameState::GAMEOVER);
     EXPECT_EQ(gc()._GamePhase, GamePhase::MAIN_GAME) << "before the finish line";
     EXPECT_EQ(p->Energy, 0.f);
@@ -209,5 +219,11 @@ TEST_F(LevelOneRun, AnEmptyEnergyMeterBeforeTheFinishLineEndsTheLevel) {
     EXPECT_EQ(dump["state"], "GAMEOVER");
     EXPECT_EQ(dump["energy"], 0.0);
     ASSERT_EQ(session->stats().results().size(), 1u);
-    EXPECT_FALSE(session->stats().results()[0].won);
+    const LevelResult& result = session->stats().results()[0];
+    EXPECT_FALSE(result.won);
+    EXPECT_EQ(result.livesLost, 2);
+    // From the swipe that started the level (a few frames before its finger lifted) to the
+    // frame that ended it.
+    EXPECT_GE(result.seconds, ended - started - 1e-4);
+    EXPECT_LE(result.seconds, ended - started + 7.f / 60);
 }

@@ -15,11 +15,13 @@
 #include "game/cutting/SawEffects.h"
 #include "game/endgame/EnemyBoss.h"
 #include "game/endgame/FollowTheObject.h"
+#include "game/endgame/LastLevelController.h"
 #include "game/endgame/SawNoseRotationScript.h"
 #include "game/endgame/TubeContainerScript.h"
 #include "game/endgame/VariousStates.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathGeneration.h"
+#include "game/level/PathSegmentInformation.h"
 #include "game/level/TileScript.h"
 #include "game/player/CustomCarrotMovement.h"
 #include "game/player/Drone.h"
@@ -55,6 +57,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +67,7 @@ using namespace sawfly;
 
 namespace {
 
-constexpr int kLevels = 5;
+constexpr int kLevels = 12;
 constexpr float kHalfTrack = 4.f;
 
 void RegisterAll() {
@@ -263,6 +268,52 @@ TEST(LevelContent, FiguresThickenFromTheFirstLevelToTheLast) {
     for (size_t i = 1; i < perTile.size(); ++i)
         EXPECT_GE(perTile[i], perTile[i - 1]) << "level " << i + 1;
     EXPECT_GT(perTile.back(), 2 * perTile.front());
+}
+
+// The game's levels in the order the loader plays them: each longer and flown faster than the
+// one before, its figures walking faster; together they take every route across a tile and
+// end in every way, and only the last holds the roulette deck.
+TEST(LevelContent, TheLevelsGrowLongerAndFasterAndTogetherUseEveryRouteAndEnding) {
+    const std::string folder = std::string(SAWFLY_SOURCE_DIR) + "/content/";
+    nlohmann::json build = nlohmann::json::parse(std::ifstream(folder + "build.json"));
+    ASSERT_EQ(build["scenes"].size(), static_cast<size_t>(kLevels + 1));
+    EXPECT_EQ(build["scenes"][0], "scenes/main.json");
+    nlohmann::json descriptions;
+    const nlohmann::json main = nlohmann::json::parse(std::ifstream(folder + "scenes/main.json"));
+    for (const auto& object : main["objects"])
+        for (const auto& c : object["components"])
+            if (c["type"] == "GlobalVariables")
+                descriptions = c["fields"]["LevelDescriptions"];
+    ASSERT_EQ(descriptions.size(), static_cast<size_t>(kLevels)) << "one description a level";
+
+    std::set<std::string> routes;
+    std::set<int> endings;
+    int lastTiles = 0;
+    float lastSpeed = 0, lastWalk = 1e9f;
+    for (int n = 1; n <= kLevels; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        EXPECT_EQ(build["scenes"][static_cast<size_t>(n)], "scenes/level" + std::to_string(n) + ".json");
+        LoadedLevel level(n);
+        ASSERT_EQ(level.error, "");
+        const nlohmann::json& info = descriptions[static_cast<size_t>(n - 1)];
+        const int tiles = level.Tiles();
+        const float speed = static_cast<float>(tiles) / info["LevelDuration"].get<float>();
+        const float walk = info["EnemyMoveSpeedRange"][1].get<float>();
+        EXPECT_GT(tiles, lastTiles);
+        EXPECT_GT(speed, lastSpeed);
+        EXPECT_LT(walk, lastWalk) << "figures walk their paths faster";
+        lastTiles = tiles, lastSpeed = speed, lastWalk = walk;
+        endings.insert(info["TypeOfEnding"].get<int>());
+        for (PathSegmentInformation* route : Placed<PathSegmentInformation>(level.world))
+            if (route->transform().parent()->gameObject().name.rfind("Tile_", 0) == 0)
+                routes.insert(route->gameObject().name);
+        EXPECT_EQ(Placed<LastLevelController>(level.world).size(), n == kLevels ? 1u : 0u);
+    }
+    EXPECT_EQ(routes,
+              (std::set<std::string>{"Segment-Center", "Segment-Left", "Segment-Right", "Segment-Weave"}));
+    EXPECT_EQ(endings, (std::set<int>{static_cast<int>(EndingType::NOT_INTERACTIVE),
+                                      static_cast<int>(EndingType::INTERACTIVE_CLOSE_UP),
+                                      static_cast<int>(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE)}));
 }
 
 // A cut figure's halves land on the track and stay there: the static model slices into two

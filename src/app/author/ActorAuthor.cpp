@@ -218,6 +218,13 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     line->startColor = line->endColor = Color(0.24f, 0.19f, 0.16f, 1);
     line->SetCastShadows(false);
     rig.rope->whatTheRopeIsConnectedTo = &anchor->transform();
+    // Its volume, from the anchor down to the saw: what the deck's accelerator gates feel.
+    ropeObject->layer = L::kRope;
+    auto* ropeVolume = ropeObject->AddComponent<BoxCollider>();
+    ropeVolume->isTrigger = true;
+    const float hanging = rig.rope->ropeSectionLength * static_cast<float>(RigSizes::kRopePoints - 1);
+    ropeVolume->size = {0.3f, hanging, 0.3f};
+    ropeVolume->center = {0, -0.35f - hanging / 2, 0};
 
     // The saw: a toothed disc across its forward axis, the blade markers at its base (the
     // centre) and its tip (the lowest tooth), its trigger volume and its cut effects.

@@ -1,47 +1,81 @@
 #include "app/author/LevelRecipe.h"
 
+#include "content/TrackContent.h"
+
+#include <cmath>
+
 namespace sawfly {
 
+namespace {
+
+constexpr EndingType kCloseUp = EndingType::INTERACTIVE_CLOSE_UP;
+constexpr EndingType kBoss = EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
+constexpr EndingType kNoCourse = EndingType::NOT_INTERACTIVE;
+
+const std::string C = "Segment-Center", L = "Segment-Left", R = "Segment-Right", W = "Segment-Weave";
+
+// One line a level. The track grows two tiles a level and is flown a little faster each time;
+// figures stand closer together and walk faster, hazards come closer together; a boss every
+// third level punches more often and takes more slashes.
+struct Row {
+    int tiles;
+    float speed; // track units a second
+    std::vector<std::string> segments;
+    EndingType ending;
+    int enemyEvery, enemyMax;
+    float figuresPerTile; // what is left of them
+    int healthEvery, hazardEvery;
+    std::vector<int> gates, walls;
+    float enemyTimeMin, enemyTimeMax;
+    float bossHitMin = 2, bossHitMax = 4, bossLifeDecrease = 0.1f;
+    bool deck = false;
+};
+
+} // namespace
+
 std::vector<LevelRecipe> GameLevelRecipes() {
+    // clang-format off
+    const std::vector<Row> rows{
+        // tiles speed segments          ending     figures     health hazard gates                      bridges               walk      boss hits, slash
+        {16, 4.4f, {C, C, W},          kCloseUp,  3, 2, 0.55f, 4, 6, {5, 11},                    {4, 13},               36, 54},
+        {19, 4.5f, {C, L, C, R},       kCloseUp,  3, 2, 0.61f, 4, 5, {4, 9, 15},                 {3, 12},               34, 52},
+        {22, 4.6f, {W, C, L},          kBoss,     2, 2, 0.67f, 4, 5, {5, 11, 16},                {4, 12},               33, 50, 1.8f, 2.8f, 0.08f},
+        {28, 4.7f, {L, W, R, W},       kNoCourse, 2, 2, 0.73f, 4, 4, {4, 9, 14, 20},             {6, 13, 24},           32, 48},
+        {30, 4.8f, {R, C, W},          kCloseUp,  2, 2, 0.79f, 3, 4, {3, 8, 12, 19, 25},         {5, 11, 18},           30, 46},
+        {37, 4.9f, {C, W, L, W, R},    kBoss,     2, 3, 0.85f, 3, 4, {4, 10, 17, 23, 29},        {6, 15, 27},           29, 45, 1.4f, 2.2f, 0.05f},
+        {39, 5.0f, {W, R, W, L},       kCloseUp,  3, 3, 0.91f, 3, 3, {5, 11, 18, 25, 32},        {7, 14, 22, 30},       28, 43},
+        {46, 5.1f, {L, C, R, C, W},    kNoCourse, 3, 3, 0.97f, 3, 3, {4, 10, 16, 23, 28, 36},    {8, 19, 31, 40},       27, 42},
+        {52, 5.2f, {W, W, C, R, L},    kBoss,     3, 3, 1.03f, 3, 3, {5, 12, 19, 26, 33, 40},    {7, 16, 24, 37},       26, 40, 2.2f, 3.2f, 0.045f},
+        {58, 5.3f, {R, W, L, W, C},    kCloseUp,  2, 3, 1.09f, 3, 3, {4, 11, 17, 24, 31, 40},    {9, 20, 29, 42},       25, 38},
+        {65, 5.4f, {C, L, W, R, W, C}, kCloseUp,  3, 3, 1.12f, 3, 3, {5, 12, 18, 25, 32, 44},    {8, 17, 27, 39, 50},   24, 37},
+        {72, 5.5f, {W, L, W, R, C, W}, kBoss,     2, 3, 1.21f, 3, 2, {4, 10, 16, 22, 28, 34, 46, 58}, {7, 19, 31, 43, 52, 61}, 23, 35, 2.4f, 3.4f, 0.04f, true},
+    };
+    // clang-format on
     std::vector<LevelRecipe> levels;
-    auto add = [&](int batches, std::vector<std::string> segments, EndingType ending,
-                   float duration) -> LevelRecipe& {
+    for (const Row& row : rows) {
         LevelRecipe r;
         r.sceneId = static_cast<int>(levels.size()) + 1;
-        r.tileBatches = batches;
-        r.segments = std::move(segments);
-        r.ending = ending;
-        r.duration = duration;
+        r.tiles = row.tiles;
+        r.segments = row.segments;
+        r.ending = row.ending;
+        // To a tenth of a second.
+        r.duration =
+            std::round(static_cast<float>(row.tiles) * TrackSizes::kTileLength / row.speed * 10.f) / 10.f;
+        r.enemyTileFrequency = row.enemyEvery;
+        r.enemyMaxNumber = row.enemyMax;
+        r.figuresPerTile = row.figuresPerTile;
+        r.healthEvery = row.healthEvery;
+        r.hazardEvery = row.hazardEvery;
+        r.gateTiles = row.gates;
+        r.wallTiles = row.walls;
+        r.enemyTimeMin = row.enemyTimeMin;
+        r.enemyTimeMax = row.enemyTimeMax;
+        r.bossHitMin = row.bossHitMin;
+        r.bossHitMax = row.bossHitMax;
+        r.bossLifeDecrease = row.bossLifeDecrease;
+        r.rouletteDeck = row.deck;
         levels.push_back(r);
-        return levels.back();
-    };
-    // Figures thicken from level to level: more per place, on more tiles; hazards come closer
-    // together and gates more often.
-    auto& one =
-        add(3, {"Segment-Center", "Segment-Center", "Segment-Weave"}, EndingType::INTERACTIVE_CLOSE_UP, 60);
-    one.enemyTimeMin = 34, one.enemyTimeMax = 52;
-    one.enemyTileFrequency = 3, one.enemyMaxNumber = 3, one.healthEvery = 4, one.hazardEvery = 5;
-    one.gateTiles = {5, 13, 22}, one.wallTiles = {4, 15, 25};
-    auto& two = add(2, {"Segment-Center", "Segment-Left", "Segment-Center", "Segment-Right"},
-                    EndingType::INTERACTIVE_CLOSE_UP, 42);
-    two.enemyTimeMin = 32, two.enemyTimeMax = 50;
-    two.enemyTileFrequency = 2, two.enemyMaxNumber = 3, two.healthEvery = 4, two.hazardEvery = 3;
-    two.gateTiles = {4, 9, 15}, two.wallTiles = {3, 12};
-    auto& three = add(2, {"Segment-Weave", "Segment-Center", "Segment-Left"},
-                      EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, 46);
-    three.enemyTimeMin = 30, three.enemyTimeMax = 48;
-    three.enemyTileFrequency = 2, three.enemyMaxNumber = 4, three.healthEvery = 4, three.hazardEvery = 3;
-    three.gateTiles = {5, 11, 16}, three.wallTiles = {4, 12};
-    auto& four = add(2, {"Segment-Left", "Segment-Weave", "Segment-Right", "Segment-Weave"},
-                     EndingType::INTERACTIVE_CLOSE_UP, 48);
-    four.enemyTimeMin = 28, four.enemyTimeMax = 46;
-    four.enemyTileFrequency = 2, four.enemyMaxNumber = 5, four.healthEvery = 3, four.hazardEvery = 2;
-    four.gateTiles = {4, 9, 14}, four.wallTiles = {6, 13};
-    auto& five = add(2, {"Segment-Right", "Segment-Center", "Segment-Weave"},
-                     EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, 52);
-    five.enemyTimeMin = 26, five.enemyTimeMax = 44;
-    five.enemyTileFrequency = 1, five.enemyMaxNumber = 5, five.healthEvery = 3, five.hazardEvery = 2;
-    five.gateTiles = {3, 8, 12}, five.wallTiles = {5, 11}, five.rouletteDeck = true;
+    }
     return levels;
 }
 

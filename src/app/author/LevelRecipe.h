@@ -9,11 +9,13 @@ namespace sawfly {
 // What a level scene is built from: the authoring operations do the rest.
 struct LevelRecipe {
     int sceneId = 1;
-    int tileBatches = 1; // each InstantiateATIle call lays ten tiles
+    int tiles = 10; // laid ten at a time by InstantiateATIle; the surplus of the last ten goes
     // The path segment each tile takes, by name (cycled over the tiles).
     std::vector<std::string> segments{"Segment-Center"};
     int enemyTileFrequency = 3;
     int enemyMaxNumber = 3;
+    // > 0: figures beyond this many a tile (on average over the track) are taken away again.
+    float figuresPerTile = 0;
     // Pickups: a health pickup on every healthEvery-th tile, a hazard on every hazardEvery-th
     // (0: none); multiplier gates and bridges on the listed tiles; one figure in crystalShare
     // carries a crystal (in percent).

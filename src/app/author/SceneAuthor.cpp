@@ -53,6 +53,7 @@
 #include "platform/services/Random.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -308,9 +309,12 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     finishScript->LevelMaster = gen;
     AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
 
-    for (int b = 0; b < recipe.tileBatches; ++b)
+    const int tiles = std::max(recipe.tiles, 3);
+    while (blocks->transform().childCount() - 1 < tiles)
         gen->InstantiateATIle();
-    const int tiles = recipe.tileBatches * LevelGenerator::kTilesPerInstantiate;
+    // The surplus is the far end of the last ten, just before the finish piece.
+    while (blocks->transform().childCount() - 1 > tiles)
+        w.DestroyImmediate(&blocks->transform().GetChild(blocks->transform().childCount() - 2)->gameObject());
     const float finishZ = S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
     finish->transform().SetPosition({0, 0, finishZ});
 
@@ -347,6 +351,39 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
         if (spawner->EnemiesFromThisSegment.size() < 2) {
             spawner->RemoveAllEnemies();
             spawner->GenerateEnemies(false);
+        }
+    }
+    // Thinned to the recipe's figures a tile, at random places past the first tiles.
+    if (recipe.figuresPerTile > 0) {
+        struct Placed {
+            EnemyGeneration* spawner;
+            EnemyScript* figure;
+        };
+        std::vector<Placed> placed;
+        size_t total = 0;
+        for (size_t i = 0; i < track.size(); ++i) {
+            auto* spawner = track[i]->GetComponent<EnemyGeneration>();
+            for (const Ref<EnemyScript>& e : spawner->EnemiesFromThisSegment)
+                if (EnemyScript* figure = e.Get()) {
+                    ++total;
+                    if (i >= 3)
+                        placed.push_back({spawner, figure});
+                }
+        }
+        const auto wanted =
+            static_cast<size_t>(std::lround(recipe.figuresPerTile * static_cast<float>(tiles)));
+        while (total > wanted && !placed.empty()) {
+            const auto k = static_cast<size_t>(Random::Range(0, static_cast<int>(placed.size())));
+            Placed p = placed[k];
+            placed[k] = placed.back();
+            placed.pop_back();
+            Transform* point = p.figure->transform().parent();
+            std::erase_if(p.spawner->EnemiesFromThisSegment,
+                          [&](const Ref<EnemyScript>& e) { return e.Get() == p.figure; });
+            std::erase_if(p.spawner->EnemySpawnPointTransforms,
+                          [&](const Ref<Transform>& t) { return t.Get() == point; });
+            w.DestroyImmediate(&point->gameObject());
+            --total;
         }
     }
     // Each figure's colour, and a crystal on some.

@@ -238,6 +238,11 @@ void Autoplayer::Run(World& world) {
         // health is worth most while a propeller is missing. Hazards that have not yet
         // acted are kept away from the drone and the saw.
         float health = player->Lives < player->LIFE_LEVEL_CAP ? 2.f : 0.3f;
+        // Figures refill the energy: the emptier the meter, the more they are worth.
+        const float empty = player->ENERGY_MAXIMUM > 0
+                                ? std::clamp(1.f - player->Energy / player->ENERGY_MAXIMUM, 0.f, 1.f)
+                                : 0.f;
+        const float figure = 1.f + 2.f * empty * empty;
         for (const Sighting& s : sightings_) {
             Component* c = s.what.Get();
             if (!c || !c->gameObject().activeInHierarchy())
@@ -245,7 +250,7 @@ void Autoplayer::Run(World& world) {
             float weight = 1.f;
             switch (s.kind) {
             case Sighting::Figure:
-                weight = 1.f;
+                weight = figure;
                 break;
             case Sighting::Gate:
                 weight = 1.6f;

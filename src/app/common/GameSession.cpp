@@ -78,12 +78,31 @@ bool GameSession::Start() {
         error_ = content + "/build.json: needs the main scene and at least one level";
         return false;
     }
+    if (options_.startLevel > 0 && !SeedStartLevel(scenes.sceneCountInBuildSettings() - 1))
+        return false;
     auto op = scenes.LoadScene(0, LoadSceneMode::Additive);
     if (op->failed()) {
         error_ = op->error;
         return false;
     }
     world_->SetActiveScene(op->scene);
+    return true;
+}
+
+bool GameSession::SeedStartLevel(int levelCount) {
+    if (options_.startLevel > levelCount) {
+        error_ = "--level " + std::to_string(options_.startLevel) + ": the content has " +
+                 std::to_string(levelCount) + " level" + (levelCount == 1 ? "" : "s");
+        usageError_ = true;
+        return false;
+    }
+    // The saved progress names the level to start at; the game reads it as it would any other.
+    PreferenceStore& store = Preferences::Current();
+    auto tx = store.BeginTransaction();
+    if (!store.HasKey("CurrentScore"))
+        store.SetFloat("CurrentScore", 0);
+    store.SetInt("CurrentLevel", options_.startLevel);
+    tx.Commit();
     return true;
 }
 
@@ -134,6 +153,7 @@ void GameSession::Frame(float dt) {
     }
     recorder_.WriteFrame(dt, Screen::size());
     world_->Step(dt);
+    stats_.AfterFrame(*world_);
 }
 
 bool GameSession::Finished() const {

@@ -31,6 +31,8 @@ class GameSession {
     // cannot be written.
     bool Start();
     const std::string& error() const { return error_; }
+    // Start failed on a value of the command line (a --level the content does not have).
+    bool usageError() const { return usageError_; }
     // A content file failed to load during play (a level scene, say).
     bool Failed() const;
 
@@ -58,6 +60,7 @@ class GameSession {
     // Without anything drawn the screen is the recording's; otherwise the drawable's.
     bool SetsScreen() const { return options_.headless && options_.screenshot.empty(); }
     void FeedReplayFrame(const RecordedFrame& frame);
+    bool SeedStartLevel(int levelCount);
 
     ProgramOptions options_;
     std::unique_ptr<World> world_;
@@ -70,6 +73,7 @@ class GameSession {
     std::uint32_t seed_ = 0;
     std::filesystem::path dataDir_;
     std::string error_;
+    bool usageError_ = false;
 };
 
 } // namespace sawfly

@@ -62,8 +62,13 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
     }
-    if (!session.Start())
+    if (!session.Start()) {
+        if (session.usageError()) {
+            std::cerr << "sawfly: " << session.error() << "\n";
+            return 2;
+        }
         return Fail(session.error());
+    }
     if (backend.isOpen())
         backend.Attach(session.world());
 

@@ -29,6 +29,12 @@ std::string ProgramUsage() {
            "  --frames N          run N frames, then stop\n"
            "  --autoplay          a built-in player swipes, steers and cuts through each level\n"
            "  --levels N          with --autoplay: play N levels through the panels, then stop\n"
+           "  --level N           start at level N (saved in the data folder as the current level)\n"
+           "  --report FILE       play every level with the autoplayer, headless, and write an HTML\n"
+           "                      page of win rates, stars, scores, times and lives lost per level\n"
+           "                      (--seed N: the first run's seed, default 1)\n"
+           "  --runs N            with --report: runs of each level, each with its own seed (default 5)\n"
+           "  --jobs N            with --report: runs played at once (default: one per core)\n"
            "  --record FILE       write the input events and time steps as JSON lines\n"
            "  --replay FILE       play a recording back in place of live input\n"
            "  --dump-state FILE   write the game's state at exit as one JSON object\n"
@@ -104,6 +110,30 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "bad value for --levels: " + v;
                 return r;
             }
+        } else if (a == "--level") {
+            if (!value(v))
+                return r;
+            if (!ParseNumber(v, o.startLevel, 1, 10000)) {
+                r.error = "bad value for --level: " + v;
+                return r;
+            }
+        } else if (a == "--report") {
+            if (!value(o.report))
+                return r;
+        } else if (a == "--runs") {
+            if (!value(v))
+                return r;
+            if (!ParseNumber(v, o.runs, 1, 1000)) {
+                r.error = "bad value for --runs: " + v;
+                return r;
+            }
+        } else if (a == "--jobs") {
+            if (!value(v))
+                return r;
+            if (!ParseNumber(v, o.jobs, 1, 1024)) {
+                r.error = "bad value for --jobs: " + v;
+                return r;
+            }
         } else {
             r.error = "unknown option: " + a;
             return r;
@@ -111,7 +141,17 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
     }
     if (o.help)
         return r;
-    if (!o.replay.empty() && o.autoplay)
+    if (!o.report.empty()) {
+        // The report plays its own runs, headless and on the autoplayer.
+        if (!o.replay.empty() || !o.record.empty() || !o.screenshot.empty() || !o.dumpState.empty() ||
+            !o.dataDir.empty() || o.frames >= 0 || o.levels > 0 || o.startLevel > 0)
+            r.error = "--report plays every level itself, each run in a fresh data folder: it takes only "
+                      "--runs, --jobs, --seed and --content";
+        return r;
+    }
+    if (o.runs > 0 || o.jobs > 0)
+        r.error = "--runs and --jobs need --report";
+    else if (!o.replay.empty() && o.autoplay)
         r.error = "--replay plays a recording: it cannot be combined with --autoplay";
     else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)
         r.error = "--record would overwrite the recording that --replay reads";

@@ -20,6 +20,10 @@ struct ProgramOptions {
     std::string replay;     // a recording to play back instead of live input
     std::string dumpState;  // JSON object of the game's state at exit
     int levels = 0;         // with --autoplay: stop after this many levels (0: no limit)
+    int startLevel = 0;     // > 0: saved as the current level before the game starts
+    std::string report;     // HTML page of every level played `runs` times by the autoplayer
+    int runs = 0;           // with --report: runs of each level (0: the default, 5)
+    int jobs = 0;           // with --report: runs at once (0: one per core)
 };
 
 struct OptionsParse {

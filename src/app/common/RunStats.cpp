@@ -53,6 +53,10 @@ RunStats::RunStats() {
         cuts_ = 0;
         pickups_ = {};
         levelOpen_ = true;
+        startedAt_ = World::CurrentOrNull() ? World::Current().time().time : 0;
+        player_ = {};
+        lives_ = -1;
+        livesLost_ = 0;
     });
     CutterMethod::OBJECT_CUT().Add(this, [this](GameObject& cut) {
         if (IsFigure(cut))
@@ -81,6 +85,24 @@ RunStats::~RunStats() {
     Collectables::COLLECTED().Remove(this);
 }
 
+void RunStats::CountLives(const World& w) {
+    if (!player_) {
+        player_ = w.FindObjectOfType<PlayerScript>();
+        lives_ = -1;
+    }
+    PlayerScript* p = player_.Get();
+    if (!p)
+        return;
+    if (lives_ >= 0 && p->Lives < lives_)
+        livesLost_ += lives_ - p->Lives;
+    lives_ = p->Lives;
+}
+
+void RunStats::AfterFrame(const World& w) {
+    if (levelOpen_)
+        CountLives(w);
+}
+
 void RunStats::OnLevelEnd() {
     auto* gc = GameController::Peek();
     // The end of a level can be announced twice; it is one result.
@@ -88,6 +110,7 @@ void RunStats::OnLevelEnd() {
         return;
     levelOpen_ = false;
     const World& w = World::Current();
+    CountLives(w);
     LevelResult r;
     r.level = CurrentLevel(w);
     r.ending = CurrentEnding(w);
@@ -96,6 +119,8 @@ void RunStats::OnLevelEnd() {
     r.won = hud && hud->HUD_LevelStats && hud->HUD_LevelStats->activeInHierarchy();
     r.stars = gc->STAR_COUNT;
     r.score = gc->GAME_SCORE;
+    r.seconds = static_cast<float>(w.time().time - startedAt_);
+    r.livesLost = livesLost_;
     results_.push_back(r);
 }
 
@@ -123,6 +148,10 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 2) : 0.0;
     j["total"] = gc ? static_cast<int>(gc->TOTAL_SCORE) : 0;
     j["stars"] = gc ? gc->STAR_COUNT : 0;
+    // How the level on screen ended, once it has.
+    j["outcome"] = nullptr;
+    if (gc && gc->currentGameState == GameState::GAMEOVER && !stats.results().empty())
+        j["outcome"] = stats.results().back().won ? "won" : "lost";
     auto* player = w.FindObjectOfType<PlayerScript>();
     // No drone (a level still loading): no lives and no energy to tell.
     j["lives"] = nullptr;
@@ -145,7 +174,9 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
                             {"ending", EndingTypeName(r.ending)},
                             {"outcome", r.won ? "won" : "lost"},
                             {"stars", r.stars},
-                            {"score", r.score}});
+                            {"score", r.score},
+                            {"seconds", Rounded(r.seconds, 2)},
+                            {"lives_lost", r.livesLost}});
     }
     return j.dump();
 }

@@ -1,12 +1,15 @@
 #pragma once
 #include "game/core/GameTypes.h"
 
+#include "platform/scene/Ref.h"
+
 #include <string>
 #include <vector>
 
 namespace sawfly {
 
 class World;
+class PlayerScript;
 
 // What a level's end left behind, for the summary and the dump.
 struct LevelResult {
@@ -15,6 +18,8 @@ struct LevelResult {
     bool won = false;
     int stars = 0;
     int score = 0;
+    float seconds = 0; // game time from the title swipe to the end
+    int livesLost = 0; // propellers lost on the way (those regained do not count back)
 };
 
 // Counts what the game itself does not: figures cut and pickups taken in the current level,
@@ -33,11 +38,18 @@ class RunStats {
     int cuts() const { return cuts_; }
     const Pickups& pickups() const { return pickups_; }
     const std::vector<LevelResult>& results() const { return results_; }
+    // After every frame: counts the propellers lost in it.
+    void AfterFrame(const World& world);
 
   private:
     void OnLevelEnd();
+    void CountLives(const World& world);
 
     bool levelOpen_ = false; // started and not yet ended
+    double startedAt_ = 0;
+    Ref<PlayerScript> player_;
+    int lives_ = -1; // the drone's lives at the last look; -1: not yet seen
+    int livesLost_ = 0;
     int cuts_ = 0;
     Pickups pickups_;
     std::vector<LevelResult> results_;

@@ -1,6 +1,7 @@
 #include "app/common/FrameClock.h"
 #include "app/common/Program.h"
 #include "app/common/ProgramOptions.h"
+#include "app/report/ReportRunner.h"
 
 #include <iostream>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         std::cout << ProgramUsage();
         return 0;
     }
+    if (!parsed.options.report.empty())
+        return RunReport(parsed.options);
     SteadyFrameClock clock;
     return RunSawfly(parsed.options, clock);
 }

@@ -1,6 +1,7 @@
 #include "game/cutting/CutterMethod.h"
 
 #include "game/actors/Collectables.h"
+#include "game/core/GameController.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
 #include "game/player/CharacterInterfaces.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 
@@ -35,7 +37,11 @@ void CutterMethod::Start() {
     _forceAppliedToCut = 1;
 }
 
-void CutterMethod::OnTriggerEnter(Collider&) {
+void CutterMethod::OnTriggerEnter(Collider& other) {
+    // What leaves the saw uncut (a falling half, the rope's gate) does not move the blade's
+    // entry of what is being cut.
+    if (NothingToCut(other.gameObject()))
+        return;
     if (const GameObject* tip = _tip.Get())
         _triggerEnterTipPosition = tip->transform().position();
     if (const GameObject* base = _base.Get())
@@ -106,20 +112,25 @@ void CutterMethod::Cut(GameObject& target) {
     const Plane plane =
         CuttingPlane(target.transform(), tipNow, _triggerEnterTipPosition, _triggerEnterBasePosition, nl);
 
-    if (auto* killable = target.GetComponent<IKillable>()) {
-        int score = killable->GetKillingPoints();
-        if (auto* crystal = target.GetComponent<IContainCrystal>()) {
-            score += crystal->GetCrystalScore();
-            crystal->PlayCrystalCollectAnimation();
+    // A level that has ended keeps the score, energy and multiplier it ended with: its panel
+    // shows them and its reward is taken from them. Jellies still falling are only sliced.
+    const GameController* gc = GameController::Peek();
+    if (!gc || gc->currentGameState != GameState::GAMEOVER) {
+        if (auto* killable = target.GetComponent<IKillable>()) {
+            int score = killable->GetKillingPoints();
+            if (auto* crystal = target.GetComponent<IContainCrystal>()) {
+                score += crystal->GetCrystalScore();
+                crystal->PlayCrystalCollectAnimation();
+            }
+            if (auto* killer = GetComponent<ICanKill>())
+                killer->Kill(score);
         }
-        if (auto* killer = GetComponent<ICanKill>())
-            killer->Kill(score);
+        if (auto* energy = target.GetComponent<IContainEnergy>())
+            if (auto* mine = GetComponent<IHasEnergy>())
+                mine->ReplenishEnergy(energy->GetEnergyAmount());
+        if (auto* pickup = target.GetComponent<Collectables>())
+            pickup->ExecuteCollectable(gameObject());
     }
-    if (auto* energy = target.GetComponent<IContainEnergy>())
-        if (auto* mine = GetComponent<IHasEnergy>())
-            mine->ReplenishEnergy(energy->GetEnergyAmount());
-    if (auto* pickup = target.GetComponent<Collectables>())
-        pickup->ExecuteCollectable(gameObject());
     if (auto* info = target.GetComponent<MeshInformation>()) {
         const Color colour = info->Switch(false);
         if (SawEffects* effects = ParticleController.Get())
@@ -143,6 +154,35 @@ void CutterMethod::Cut(GameObject& target) {
     push(pieces->negative);
     if (forward != 0)
         push(pieces->positive);
+    const float lowest = target.transform().position().y - kFallenPieceDepth;
+    const double settles = world().time().time + kSettleTime;
+    for (GameObject* piece : {pieces->negative, pieces->positive})
+        if (piece)
+            pieces_.push_back({piece, lowest, settles});
+}
+
+void CutterMethod::Update() {
+    const double now = world().time().time;
+    std::erase_if(pieces_, [&](const Piece& p) {
+        GameObject* g = p.object.Get();
+        if (!g)
+            return true;
+        if (g->transform().position().y < p.lowest) {
+            world().Destroy(g);
+            return true;
+        }
+        if (now < p.settles)
+            return false;
+        Rigidbody* body = g->GetComponent<Rigidbody>();
+        if (!body)
+            return true;
+        if (glm::length(body->velocity()) > kStillSpeed ||
+            glm::length(body->angularVelocity()) > kStillTurning)
+            return false;
+        body->SetEnabled(false); // out of the simulation at once; gone at the end of the frame
+        world().Destroy(body);
+        return true;
+    });
 }
 
 void CutterMethod::VisitFields(FieldVisitor& v) {

@@ -3,6 +3,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/StaticEvent.h"
 
+#include <vector>
+
 namespace sawfly {
 
 class PlayerScript;
@@ -25,8 +27,18 @@ class CutterMethod : public Component {
     Vec3 _triggerEnterTipPosition{0};
     Vec3 _triggerEnterBasePosition{0};
 
+    // A half that falls this far below where it was cut has left the track for good: it goes,
+    // rather than fall for the rest of the level.
+    static constexpr float kFallenPieceDepth = 20;
+    // A half that has lain still for this long after its cut keeps its place and its collider
+    // but leaves the simulation: resting halves would otherwise jitter, awake, to the end.
+    static constexpr float kSettleTime = 3;
+    static constexpr float kStillSpeed = 0.25f;  // units per second
+    static constexpr float kStillTurning = 1.0f; // radians per second
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void VisitFields(FieldVisitor& v) override;
@@ -45,6 +57,14 @@ class CutterMethod : public Component {
     // Neither credits, a pickup, a model to swap nor a mesh the slicer would take: leaving the
     // saw does nothing.
     static bool NothingToCut(const GameObject& target);
+
+  private:
+    struct Piece {
+        Ref<GameObject> object;
+        float lowest = 0;   // world height below which it goes
+        double settles = 0; // game time from which it may rest for good
+    };
+    std::vector<Piece> pieces_;
 };
 
 } // namespace sawfly

@@ -118,8 +118,12 @@ void PlayerScript::DepleteEnergy() {
             gc->GameOver();
             break;
         case GamePhase::END_GAME: {
+            // Past the finish line only a standing boss can still beat the drone: a level with
+            // no further course is won once it is flown, as the close-up is.
             const LevelGenerator* lg = LC.Get();
-            if (lg && lg->ThisLevelInfo.TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP)
+            const bool bossLevel =
+                !lg || lg->ThisLevelInfo.TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
+            if (!bossLevel)
                 gc->LevelComplete();
             else if (!bossDefeated)
                 gc->GameOver();

@@ -17,8 +17,9 @@ void CutoutObject::Awake() {
 void CutoutObject::Update() {
     Camera* cam = mainCamera.Get();
     Transform* target = targetObject.Get();
-    // A camera that draws nothing cuts no holes: only the one in use casts its ray.
-    if (!cam || !target || !cam->isActiveAndEnabled())
+    // A camera not in use shows no hole, and must not move the one its walls show for the
+    // camera that is: the walls' materials are shared.
+    if (!cam || !cam->isActiveAndEnabled() || !target)
         return;
 
     Vec3 p = cam->WorldToViewportPoint(target->position());

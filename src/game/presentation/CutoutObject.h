@@ -6,7 +6,7 @@ namespace sawfly {
 class Camera;
 
 // Tells the materials of every wall between the camera and the target where on screen the
-// target is, so the wall shader cuts a hole around it.
+// target is, so the wall shader cuts a hole around it. Only while its camera is in use.
 class CutoutObject : public Component {
     SAWFLY_COMPONENT(CutoutObject)
   public:

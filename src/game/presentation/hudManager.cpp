@@ -116,6 +116,9 @@ void hudManager::ShowStars(int starsCount, int) {
         HUD_level_Multiplier->text = "x: " + FormatReal(gc->SCORE_MULTIPLIER);
     if (HUD_level_FinalScore)
         HUD_level_FinalScore->text = "New Score: " + FormatReal(DataManager::Instance()->data.TotalScore);
+    // A fresh panel: its reward is there to take.
+    if (TakeRewardButton)
+        TakeRewardButton->interactable = true;
 }
 
 void hudManager::ResetLevelStats() {
@@ -276,6 +279,9 @@ void hudManager::OpenURL(const std::string& URL) {
 }
 
 void hudManager::ApplyGameMultiplier() {
+    // The panel's button gives the reward once: a second press does nothing.
+    if (TakeRewardButton)
+        TakeRewardButton->interactable = false;
     auto* gc = GameController::Instance();
     gc->TOTAL_SCORE += gc->ApplyGameMultiplier();
     if (HUD_level_FinalScore)

@@ -244,6 +244,56 @@ TEST_F(Cutter, TwoEntriesBeforeAnExitCutWithTheSecondEntrysBlade) {
             << "the x blade's forward normal";
 }
 
+// Once the level has ended, what the saw meets is sliced but credits nothing: the panel's
+// score and multiplier are the ones the reward takes.
+TEST_F(Cutter, AfterTheLevelHasEndedACutIsOnlyASlice) {
+    gc->UpdateScore(40);
+    gc->UpdateScoreMultiplier(1.2f);
+    ps->Energy = 0.3f;
+    gc->LevelComplete();
+    GameObject* figure = Target({0, 0, 5});
+    GameObject* jelly = Target({3, 0, 5}, true, /*figure=*/false);
+    world.BeginDeferredHooks();
+    jelly->AddComponent<ScoreMultiplier>();
+    world.EndDeferredHooks();
+    Frame();
+    Sweep(*figure, {0, 1, 5}, {-1, 1, 5}, {0, -1, 5});
+    Sweep(*jelly, {3, 1, 5}, {2, 1, 5}, {3, -1, 5});
+    EXPECT_EQ(gc->GAME_SCORE, 40);
+    EXPECT_FLOAT_EQ(gc->SCORE_MULTIPLIER, 1.2f);
+    EXPECT_FLOAT_EQ(ps->Energy, 0.3f);
+    EXPECT_EQ(figure->GetComponent<Figure>()->crystalFlights, 0);
+    EXPECT_FALSE(figure->activeSelf());
+    EXPECT_FALSE(jelly->activeSelf());
+    EXPECT_EQ(Pieces().size(), 4u) << "both sliced";
+}
+
+// A half falling through the saw while a figure is in it leaves the figure's cut as it was.
+TEST_F(Cutter, SomethingUncuttableEnteringMeanwhileKeepsTheBladesEntry) {
+    GameObject* first = Target({-3, 0, 5});
+    Sweep(*first, {-3, 1, 5}, {-4, 1, 5}, {-3, -1, 5});
+    Rigidbody* half = Pieces().front();
+    GameObject* figure = Target({0, 0, 5});
+    tip->transform().SetPosition({0, 1, 5});
+    base->transform().SetPosition({-1, 1, 5}); // blade along x
+    cutter->OnTriggerEnter(*figure->GetComponent<Collider>());
+    tip->transform().SetPosition({0, 1, 5});
+    base->transform().SetPosition({0, 1, 4}); // the blade turned along z
+    cutter->OnTriggerEnter(*half->GetComponent<Collider>());
+    tip->transform().SetPosition({0, -1, 5});
+    cutter->OnTriggerExit(*figure->GetComponent<Collider>());
+    int fromFigure = 0;
+    for (Rigidbody* piece : Pieces()) {
+        if (piece->gameObject().name.find("Target") == std::string::npos || piece == half ||
+            glm::distance(piece->transform().position(), Vec3(0, 0, 5)) > 2)
+            continue;
+        ++fromFigure;
+        EXPECT_NEAR(glm::distance(piece->velocity(), Vec3(0, 1, 1.1f)), 0, 1e-3f)
+            << "the x blade's forward normal";
+    }
+    EXPECT_EQ(fromFigure, 2);
+}
+
 TEST_F(Cutter, TheSawsTriggerCutsWhatPassesThroughItOnce) {
     // The saw's volume rides on the player's kinematic body.
     auto* rb = drone->AddComponent<Rigidbody>();
@@ -336,4 +386,42 @@ TEST_F(Cutter, AFallingHalfLeavingTheSawIsLeftAlone) {
     EXPECT_EQ(cutEvents, 0);
     EXPECT_EQ(log.lines().size(), lines) << "no slicer refusal for a half";
     EXPECT_TRUE(pieces[0]->gameObject().activeSelf());
+}
+
+// Halves thrown off the track go once they have fallen well below it; halves that come to
+// rest on the ground stay where they lie, out of the simulation.
+TEST_F(Cutter, HalvesOffTheTrackGoAndHalvesAtRestLeaveTheSimulation) {
+    GameObject* ground = world.CreateGameObject("Ground");
+    ground->transform().SetPosition({0, -0.5f, 5});
+    ground->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    GameObject* onTrack = Target({0, 1.1f, 5});
+    GameObject* offTrack = Target({30, 1.1f, 5});
+    Frame();
+    Sweep(*onTrack, {0, 2, 5}, {-1, 2, 5}, {0, 0, 5});
+    Sweep(*offTrack, {30, 2, 5}, {29, 2, 5}, {30, 0, 5});
+    auto pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 4u);
+    std::vector<Ref<GameObject>> near, far;
+    for (Rigidbody* p : pieces)
+        (p->transform().position().x < 15 ? near : far).emplace_back(&p->gameObject());
+    Frame(60); // a second: the halves beside the track have fallen a few units
+    for (auto& g : far)
+        EXPECT_TRUE(g) << "still falling";
+    for (auto& g : near)
+        EXPECT_NE(g->GetComponent<Rigidbody>(), nullptr) << "thrown, not yet at rest";
+    Frame(60 * 3);
+    for (auto& g : far)
+        EXPECT_FALSE(g) << "gone once well below where it was cut";
+    std::vector<Vec3> lying;
+    for (auto& g : near) {
+        ASSERT_TRUE(g);
+        EXPECT_GT(g->transform().position().y, -0.1f) << "on the ground";
+        EXPECT_EQ(g->GetComponent<Rigidbody>(), nullptr) << "at rest: no longer simulated";
+        EXPECT_NE(g->GetComponent<Collider>(), nullptr) << "still there to land on";
+        EXPECT_TRUE(g->activeSelf());
+        lying.push_back(g->transform().position());
+    }
+    Frame(60);
+    for (size_t i = 0; i < near.size(); ++i)
+        EXPECT_EQ(near[i]->transform().position(), lying[i]) << "where it lay";
 }

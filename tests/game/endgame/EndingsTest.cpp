@@ -145,14 +145,15 @@ TEST_F(EndingsTest, CloseUpJelliesRainUntilTheEnergyRunsOutWhichWinsTheLevel) {
     EXPECT_EQ(gc->STAR_COUNT, 2);
 }
 
-TEST_F(EndingsTest, NoFurtherCourseIsLostWhenTheEnergyRunsOut) {
+// The track flown to its end is the level: nothing after the finish line can lose it.
+TEST_F(EndingsTest, NoFurtherCourseIsWonWhenTheEnergyRunsOut) {
     Build(EndingType::NOT_INTERACTIVE);
     ps->Energy = 0.1f;
     Cross();
     Swipe(SwipeDirection::Right);
     Seconds(3);
     EXPECT_EQ(State(), GameState::GAMEOVER);
-    EXPECT_EQ(Outcome(), ProgressionStatus::Fail);
+    EXPECT_EQ(Outcome(), ProgressionStatus::Complete);
     EXPECT_LT(tubes->ParetnContainer->localPosition().y, -13) << "nothing rises";
     EXPECT_FLOAT_EQ(parts->BossLife, 1) << "slashes hurt no one";
 }

@@ -1,4 +1,5 @@
 #include "game/actors/FinalBlock.h"
+#include "game/endgame/DeckSpinOnStart.h"
 #include "game/endgame/EndgameFixture.h"
 #include "game/endgame/LastLevelController.h"
 #include "game/endgame/RouletteAccelarators.h"
@@ -122,6 +123,28 @@ TEST_F(RouletteDeckTest, TheSpinShiftsAtOnceThenEveryFrameAtZeroIntervalOnlyWhil
     Frame(3);
     EXPECT_EQ(Xs(), (std::vector<float>{0, 1, 2}));
     EXPECT_FALSE(world.routines().IsRunning(deck->DeckRoulette));
+}
+
+// The level's deck spins from the game start, and the deck holds the spin's handle.
+TEST_F(RouletteDeckTest, ASpinStarterSetsTheDeckSpinningAtTheGameStart) {
+    Build(3);
+    deck->AccelarationTime = 0.5f;
+    world.BeginDeferredHooks();
+    deck->gameObject().AddComponent<DeckSpinOnStart>()->Deck = deck;
+    world.EndDeferredHooks();
+    Frame(); // start-up shuffle
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i]->transform().SetLocalPosition(Vec3(float(i), 0, 0));
+    Frame(60);
+    EXPECT_EQ(Xs(), (std::vector<float>{0, 1, 2})) << "still before the game starts";
+    Play();
+    EXPECT_EQ(Xs(), (std::vector<float>{1, 2, 0}));
+    EXPECT_TRUE(world.routines().IsRunning(deck->DeckRoulette));
+    Frame(31);
+    EXPECT_EQ(Xs(), (std::vector<float>{2, 0, 1}));
+    deck->DisableTheDeckRotation();
+    Frame(60);
+    EXPECT_EQ(Xs(), (std::vector<float>{2, 0, 1})) << "a door taken stops it";
 }
 
 TEST_F(RouletteDeckTest, TakingADoorRestoresItsPropellersStopsTheSpinAndStripsEveryDoor) {

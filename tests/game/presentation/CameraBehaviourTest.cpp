@@ -138,20 +138,31 @@ TEST_F(CameraBehaviourTest, CutoutMarksEveryWallBetweenCameraAndTargetAndWallsKe
     EXPECT_NE(q.x, p.x);
 }
 
-TEST_F(CameraBehaviourTest, CutoutOfACameraThatIsOffMarksNoWall) {
+} // namespace
+
+namespace {
+
+// The level's other cameras, switched off, share the walls' materials: they must not move the
+// hole that the camera in use cut.
+TEST_F(CameraBehaviourTest, OnlyTheCameraInUseCutsTheHole) {
     GameObject* target = world.CreateGameObject("Drone");
-    target->transform().SetPosition(Vec3(1, 0.5f, 10));
-    MeshRenderer* wall = Wall("Near", Vec3(0.5f, 0, 3));
+    target->transform().SetPosition(Vec3(0, 0, 10));
+    MeshRenderer* wall = Wall("Wall", Vec3(0, 0, 5));
     auto* cutout = cameraObject->AddComponent<CutoutObject>();
     cutout->targetObject = &target->transform();
     cutout->wallMask = 1 << kWallLayer;
-    cameraObject->GetComponent<Camera>()->SetEnabled(false);
-    Frame();
-    EXPECT_FALSE(wall->materials()[0]->HasProperty("_CutoutPos"));
+    GameObject* spare = world.CreateGameObject("SpareCamera");
+    spare->transform().SetPosition(Vec3(0.6f, 0.4f, 0));
+    auto* spareCamera = spare->AddComponent<Camera>();
+    spareCamera->SetEnabled(false);
+    auto* spareCutout = spare->AddComponent<CutoutObject>();
+    spareCutout->targetObject = &target->transform();
+    spareCutout->wallMask = 1 << kWallLayer;
 
-    cameraObject->GetComponent<Camera>()->SetEnabled(true);
     Frame();
-    EXPECT_TRUE(wall->materials()[0]->HasProperty("_CutoutPos"));
+    Vec3 p = cameraObject->GetComponent<Camera>()->WorldToViewportPoint(target->transform().position());
+    float aspect = float(Screen::width()) / float(Screen::height());
+    EXPECT_EQ(wall->materials()[0]->GetVector("_CutoutPos"), Vec4(p.x, p.y / aspect, 0, 0));
 }
 
 } // namespace

@@ -1,0 +1,201 @@
+// The endings in the window, offscreen, played by the autoplayer: the close-up with the
+// tube stack and the jelly rain, and the boss fight with the boss standing in its container.
+// Each starts at the first level of its ending (the saved level is set to it), is played
+// without drawing up to the ending, and only then drawn.
+#include "app/common/GameSession.h"
+#include "backend/sdl/SdlBackend.h"
+#include "game/core/GameController.h"
+#include "game/core/GlobalVariables.h"
+#include "game/endgame/EnemyBoss.h"
+#include "game/endgame/TubeContainerScript.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/DataDir.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Image.h"
+
+#include "support/GlRequired.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace sawfly;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first level whose description has ending `type`, from the content's main scene.
+int FirstLevelWith(EndingType type) {
+    std::ifstream in(fs::path(SAWFLY_SOURCE_DIR) / "content" / "scenes" / "main.json");
+    nlohmann::json main = nlohmann::json::parse(in);
+    for (const auto& o : main["objects"])
+        for (const auto& c : o["components"])
+            if (c["type"] == "GlobalVariables") {
+                int n = 1;
+                for (const auto& d : c["fields"]["LevelDescriptions"]) {
+                    if (d["TypeOfEnding"] == static_cast<int>(type))
+                        return n;
+                    ++n;
+                }
+            }
+    return 0;
+}
+
+struct EndingPicture : ::testing::Test {
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<GameSession> session;
+    fs::path data = fs::temp_directory_path() / ("sawfly-ending-picture-" + std::to_string(getpid()));
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Input::Reset();
+        fs::remove_all(data);
+        backend = std::make_unique<SdlBackend>();
+        SdlBackendOptions bo;
+        bo.window.hidden = true;
+        bo.window.vsync = false;
+        bo.audio = false;
+        bo.haptics = false;
+        if (!backend->Open(bo))
+            SAWFLY_WITHOUT_GL(backend->error());
+    }
+    void TearDown() override {
+        if (backend)
+            backend->Detach();
+        session.reset();
+        backend.reset();
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        Input::Reset();
+        fs::remove_all(data);
+    }
+    // Plays level `level` undrawn until `seconds` after its finish line.
+    void PlayToEnding(int level, float seconds) {
+        ASSERT_GT(level, 0);
+        {
+            auto store = PreferenceStore::Open(data / kPrefsFileName);
+            store->SetFloat("CurrentScore", 0); // saved progress is a score with its level
+            store->SetInt("CurrentLevel", level);
+        }
+        ProgramOptions o;
+        o.headless = true; // fixed steps: the same run every time
+        o.autoplay = true;
+        o.seed = 2;
+        o.dataDir = data.string();
+        o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
+        session = std::make_unique<GameSession>(o);
+        ASSERT_TRUE(session->Start()) << session->error();
+        auto inEnding = [] {
+            auto* gc = GameController::Peek();
+            return gc && gc->_GamePhase == GamePhase::END_GAME && gc->currentGameState == GameState::PLAYING;
+        };
+        for (int i = 0; i < 60 * 60 * 3 && !inEnding(); ++i)
+            session->Frame(1.f / 60);
+        ASSERT_TRUE(inEnding()) << "the level never reached its finish line: " << session->Summary();
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
+            session->Frame(1.f / 60);
+        ASSERT_EQ(GameController::Instance()->currentGameState, GameState::PLAYING) << session->Summary();
+        backend->Attach(session->world());
+        backend->PollEvents();
+        session->Frame(1.f / 60);
+    }
+    // Pixels that change when `renderers` (or images) are hidden, and their mean position.
+    struct Seen {
+        int changed = 0;
+        Vec2 centre{0};
+    };
+    template <class T> Seen Look(const std::vector<T*>& renderers) {
+        backend->Render();
+        std::vector<Color32> picture = backend->ReadPixels();
+        std::vector<T*> hidden;
+        for (T* r : renderers)
+            if (r->enabled()) {
+                r->SetEnabled(false);
+                hidden.push_back(r);
+            }
+        backend->Render();
+        std::vector<Color32> without = backend->ReadPixels();
+        for (T* r : hidden)
+            r->SetEnabled(true);
+        backend->Render();
+        Seen s;
+        const int w = static_cast<int>(backend->drawableSize().x);
+        for (size_t i = 0; i < picture.size(); ++i) {
+            const Color32 &a = picture[i], &b = without[i];
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 30)
+                continue;
+            ++s.changed;
+            s.centre += Vec2(static_cast<float>(static_cast<int>(i) % w),
+                             static_cast<float>(static_cast<int>(i) / w));
+        }
+        if (s.changed)
+            s.centre /= static_cast<float>(s.changed);
+        return s;
+    }
+    int Pixels() const { return static_cast<int>(backend->drawableSize().x * backend->drawableSize().y); }
+};
+
+} // namespace
+
+TEST_F(EndingPicture, TheCloseUpShowsTheRisenTubeStackInTheMiddleOfTheFrame) {
+    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP), 3);
+    auto* tubes = session->world().FindObjectOfType<TubeContainerScript>();
+    ASSERT_NE(tubes, nullptr);
+    Transform* stack = tubes->ParetnContainer.Get();
+    ASSERT_NE(stack, nullptr);
+    ASSERT_GT(stack->childCount(), 0);
+    Seen s = Look(stack->gameObject().GetComponentsInChildren<Renderer>());
+    backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "ending-close-up.png").string());
+    EXPECT_GT(s.changed, Pixels() / 50) << "the tubes take a good part of the frame";
+    const Vec2 size = backend->drawableSize();
+    EXPECT_GT(s.centre.x, size.x * 0.25f);
+    EXPECT_LT(s.centre.x, size.x * 0.75f);
+    EXPECT_GT(s.centre.y, size.y * 0.15f);
+    EXPECT_LT(s.centre.y, size.y * 0.85f);
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vec3 p = cam->WorldToScreenPoint(stack->position(), size);
+    EXPECT_GT(p.z, 0) << "in front of the camera";
+}
+
+TEST_F(EndingPicture, TheBossFightShowsTheBossInTheMiddleOfTheFrame) {
+    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 2);
+    auto* boss = session->world().FindObjectOfType<EnemyBoss>();
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(boss->FightRoutine) << "the fight has begun";
+    Seen s = Look(boss->gameObject().GetComponentsInChildren<Renderer>());
+    backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "ending-boss.png").string());
+    EXPECT_GT(s.changed, Pixels() / 30) << "the boss takes a good part of the frame";
+    const Vec2 size = backend->drawableSize();
+    EXPECT_GT(s.centre.x, size.x * 0.25f);
+    EXPECT_LT(s.centre.x, size.x * 0.75f);
+    EXPECT_GT(s.centre.y, size.y * 0.15f);
+    EXPECT_LT(s.centre.y, size.y * 0.85f);
+}
+
+TEST_F(EndingPicture, APunchCracksTheScreenOverTheWholeFrame) {
+    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 1.5f);
+    auto* boss = session->world().FindObjectOfType<EnemyBoss>();
+    ASSERT_NE(boss, nullptr);
+    Image* crack = boss->CrackImageHolder.Get();
+    ASSERT_NE(crack, nullptr);
+    ASSERT_FALSE(boss->BossDefeated);
+    boss->EnableCrack(); // a punch lands
+    backend->PollEvents();
+    session->Frame(1.f / 60);
+    ASSERT_TRUE(crack->enabled());
+    Seen s = Look(std::vector<Image*>{crack});
+    backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "ending-crack.png").string());
+    EXPECT_GT(s.changed, Pixels() / 20) << "the crack's lines run across the screen";
+    EXPECT_LT(s.changed, Pixels() / 2) << "lines, not a cover";
+    const Vec2 size = backend->drawableSize();
+    EXPECT_NEAR(s.centre.x, size.x / 2, size.x * 0.25f);
+    EXPECT_NEAR(s.centre.y, size.y / 2, size.y * 0.25f);
+}
