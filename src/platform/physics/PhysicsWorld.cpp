@@ -28,6 +28,8 @@ GravitySetting& Gravity() {
     return g;
 }
 
+constexpr float kSleepAfter = 1.0f;
+
 std::uint32_t Bit(int layer) {
     return 1u << (static_cast<unsigned>(layer) & 31u);
 }
@@ -105,6 +107,9 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<Bullet>()) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setForceUpdateAllAabbs(false);
+    // A second below the sleeping thresholds puts a body to sleep (Bullet's own wait is
+    // two seconds): pieces that have come to rest stop costing contacts soon after.
+    gDeactivationTime = kSleepAfter;
     bt_->world.setGravity(ToBt(Gravity().value));
     gravityVersion_ = Gravity().version;
     matrixVersion_ = LayerCollisionMatrix::version();
@@ -568,9 +573,9 @@ void PhysicsWorld::Add(Rigidbody& b) {
     s.rotation = t.rotation();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s.compound.get());
     info.m_startWorldTransform = ToBt(s.position, s.rotation);
-    // Bullet's own thresholds: a body that keeps below them for two seconds sleeps and
-    // costs nothing until something touches or pushes it. Lower ones keep pieces that rock
-    // gently on the ground awake for good.
+    // Bullet's own thresholds: a body that keeps below them for kSleepAfter seconds sleeps
+    // and costs nothing until something touches or pushes it. Lower ones keep pieces that
+    // rock gently on the ground awake for good.
     info.m_linearSleepingThreshold = 0.8f;
     info.m_angularSleepingThreshold = 1.0f;
     s.body = std::make_unique<btRigidBody>(info);
