@@ -188,8 +188,10 @@ void PhysicsWorld::Sync(bool allowCalls) {
     for (Rigidbody* b : bodies_)
         SyncBody(*b, stepping);
     std::vector<Handle> restructure;
+    movedSolids_.clear();
     for (Collider* c : colliders_)
         SyncCollider(*c, restructure, stepping);
+    WakeAroundMovedSolids();
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
     // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
@@ -286,7 +288,7 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, b
             s.object->setWorldTransform(ToBt(p, q));
             // Bodies asleep on a solid collider that moves must not stay put in the air.
             if (!s.trigger)
-                WakeNeighbours(s.object.get());
+                movedSolids_.push_back(s.object.get());
             if (!stepping || !s.object->isActive())
                 bt_->world.updateSingleAabb(s.object.get());
         }
@@ -393,6 +395,34 @@ void PhysicsWorld::WakeNeighbours(btCollisionObject* o) {
         auto* co = static_cast<btCollisionObject*>(other->m_clientObject);
         if (!co->isStaticOrKinematicObject())
             co->activate(true);
+    }
+}
+
+// One walk over the overlapping pairs for every solid collider the sync moved.
+void PhysicsWorld::WakeAroundMovedSolids() {
+    if (movedSolids_.empty())
+        return;
+    if (movedSolids_.size() == 1) {
+        WakeNeighbours(movedSolids_.front());
+        return;
+    }
+    std::sort(movedSolids_.begin(), movedSolids_.end());
+    auto moved = [&](const btBroadphaseProxy* p) {
+        return std::binary_search(movedSolids_.begin(), movedSolids_.end(),
+                                  static_cast<btCollisionObject*>(p->m_clientObject));
+    };
+    btBroadphasePairArray& pairs = bt_->world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const bool wakeB = !b->isStaticOrKinematicObject();
+        const bool wakeA = !a->isStaticOrKinematicObject();
+        if (!wakeA && !wakeB)
+            continue;
+        if (wakeB && moved(pairs[i].m_pProxy0))
+            b->activate(true);
+        if (wakeA && moved(pairs[i].m_pProxy1))
+            a->activate(true);
     }
 }
 
