@@ -115,6 +115,7 @@ void BM_CutOneFigure(benchmark::State& state) {
                 halves += root->name != "Figure";
                 world.DestroyImmediate(root);
             }
+        world.Step(1.f / 60); // lets the frame free what the cut left behind
     }
     std::sort(samples.begin(), samples.end());
     if (!samples.empty())
@@ -123,7 +124,7 @@ void BM_CutOneFigure(benchmark::State& state) {
     state.counters["triangles"] = double(mesh->TriangleCount());
     Log::SetQuiet(false);
 }
-BENCHMARK(BM_CutOneFigure)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutOneFigure)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

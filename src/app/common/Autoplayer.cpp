@@ -19,7 +19,10 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace sawfly {
 
@@ -200,17 +203,26 @@ void Autoplayer::Scout(World& world) {
     scoutIn_ = kScoutEvery;
     scoutedLevel_ = level;
     player_ = world.FindObjectOfType<PlayerScript>();
+    // One pass over the scene, each class asked once what it is; the sightings come out
+    // kind by kind, each kind in scene order.
+    thread_local std::unordered_map<const std::type_info*, unsigned> kindsOf;
+    std::array<std::vector<Component*>, 5> found;
+    for (Component* c : world.FindObjectsOfType<Component>()) {
+        auto [it, fresh] = kindsOf.try_emplace(&typeid(*c), 0u);
+        if (fresh)
+            it->second = (dynamic_cast<EnemyScript*>(c) ? 1u << Sighting::Figure : 0u) |
+                         (dynamic_cast<ScoreMultiplier*>(c) ? 1u << Sighting::Gate : 0u) |
+                         (dynamic_cast<GoodCollectables*>(c) ? 1u << Sighting::Health : 0u) |
+                         (dynamic_cast<BadCollectables*>(c) ? 1u << Sighting::Hazard : 0u) |
+                         (dynamic_cast<FinalBlock*>(c) ? 1u << Sighting::Door : 0u);
+        for (unsigned k = 0; k < found.size(); ++k)
+            if (it->second & (1u << k))
+                found[k].push_back(c);
+    }
     sightings_.clear();
-    for (EnemyScript* f : world.FindObjectsOfType<EnemyScript>())
-        sightings_.push_back({f, Sighting::Figure});
-    for (ScoreMultiplier* g : world.FindObjectsOfType<ScoreMultiplier>())
-        sightings_.push_back({g, Sighting::Gate});
-    for (GoodCollectables* h : world.FindObjectsOfType<GoodCollectables>())
-        sightings_.push_back({h, Sighting::Health});
-    for (BadCollectables* b : world.FindObjectsOfType<BadCollectables>())
-        sightings_.push_back({b, Sighting::Hazard});
-    for (FinalBlock* d : world.FindObjectsOfType<FinalBlock>())
-        sightings_.push_back({d, Sighting::Door});
+    for (unsigned k = 0; k < found.size(); ++k)
+        for (Component* c : found[k])
+            sightings_.push_back({c, static_cast<Sighting::Kind>(k)});
 }
 
 void Autoplayer::Run(World& world) {

@@ -13,10 +13,14 @@ Color32 Color32::FromColor(const Color& c) {
 namespace math {
 
 Quat FromEuler(const Vec3& d) {
-    Quat qx = glm::angleAxis(d.x * kDeg2Rad, Vec3(1, 0, 0));
-    Quat qy = glm::angleAxis(d.y * kDeg2Rad, Vec3(0, 1, 0));
-    Quat qz = glm::angleAxis(d.z * kDeg2Rad, Vec3(0, 0, 1));
-    return qy * qx * qz;
+    // qy * qx * qz of the three axis rotations, written out: the products with their zero
+    // parts left away, the rest in the order the full products take.
+    const float hx = d.x * kDeg2Rad * 0.5f, hy = d.y * kDeg2Rad * 0.5f, hz = d.z * kDeg2Rad * 0.5f;
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
+    const float cz = std::cos(hz), sz = std::sin(hz);
+    const float w = cy * cx, x = cy * sx, y = sy * cx, z = -(sy * sx); // qy * qx
+    return Quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
 }
 
 static float Wrap360(float a) {

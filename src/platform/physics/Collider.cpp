@@ -45,13 +45,4 @@ void Collider::VisitFields(FieldVisitor& v) {
     Field(v, "isTrigger", isTrigger);
 }
 
-std::uint64_t Collider::Hash(std::initializer_list<float> values, std::uint64_t seed) {
-    std::uint64_t h = seed;
-    for (float f : values) {
-        h ^= std::bit_cast<std::uint32_t>(f);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 } // namespace sawfly

@@ -2,6 +2,7 @@
 #include "platform/mesh/Mesh.h"
 #include "platform/scene/Component.h"
 
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -47,8 +48,16 @@ class Collider : public Component {
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const = 0;
     // Changes whenever a field the shape is made from changes.
     virtual std::uint64_t ShapeKey() const = 0;
+    // Inline: every sync asks each collider for its key.
     static std::uint64_t Hash(std::initializer_list<float> values,
-                              std::uint64_t seed = 1469598103934665603ull);
+                              std::uint64_t seed = 1469598103934665603ull) {
+        std::uint64_t h = seed;
+        for (float f : values) {
+            h ^= std::bit_cast<std::uint32_t>(f);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
 
     void OnEnable() override;
     void OnDisable() override;

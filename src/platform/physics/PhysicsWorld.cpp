@@ -28,6 +28,8 @@ GravitySetting& Gravity() {
     return g;
 }
 
+constexpr float kSleepAfter = 1.0f;
+
 std::uint32_t Bit(int layer) {
     return 1u << (static_cast<unsigned>(layer) & 31u);
 }
@@ -105,6 +107,9 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), bt_(std::make_unique<Bullet>()) {
     bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
     bt_->world.setForceUpdateAllAabbs(false);
+    // A second below the sleeping thresholds puts a body to sleep (Bullet's own wait is
+    // two seconds): pieces that have come to rest stop costing contacts soon after.
+    gDeactivationTime = kSleepAfter;
     bt_->world.setGravity(ToBt(Gravity().value));
     gravityVersion_ = Gravity().version;
     matrixVersion_ = LayerCollisionMatrix::version();
@@ -183,8 +188,10 @@ void PhysicsWorld::Sync(bool allowCalls) {
     for (Rigidbody* b : bodies_)
         SyncBody(*b, stepping);
     std::vector<Handle> restructure;
+    movedSolids_.clear();
     for (Collider* c : colliders_)
         SyncCollider(*c, restructure, stepping);
+    WakeAroundMovedSolids();
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
     // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
@@ -279,6 +286,9 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, b
             s.position = p;
             s.rotation = q;
             s.object->setWorldTransform(ToBt(p, q));
+            // Bodies asleep on a solid collider that moves must not stay put in the air.
+            if (!s.trigger)
+                movedSolids_.push_back(s.object.get());
             if (!stepping || !s.object->isActive())
                 bt_->world.updateSingleAabb(s.object.get());
         }
@@ -385,6 +395,34 @@ void PhysicsWorld::WakeNeighbours(btCollisionObject* o) {
         auto* co = static_cast<btCollisionObject*>(other->m_clientObject);
         if (!co->isStaticOrKinematicObject())
             co->activate(true);
+    }
+}
+
+// One walk over the overlapping pairs for every solid collider the sync moved.
+void PhysicsWorld::WakeAroundMovedSolids() {
+    if (movedSolids_.empty())
+        return;
+    if (movedSolids_.size() == 1) {
+        WakeNeighbours(movedSolids_.front());
+        return;
+    }
+    std::sort(movedSolids_.begin(), movedSolids_.end());
+    auto moved = [&](const btBroadphaseProxy* p) {
+        return std::binary_search(movedSolids_.begin(), movedSolids_.end(),
+                                  static_cast<btCollisionObject*>(p->m_clientObject));
+    };
+    btBroadphasePairArray& pairs = bt_->world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const bool wakeB = !b->isStaticOrKinematicObject();
+        const bool wakeA = !a->isStaticOrKinematicObject();
+        if (!wakeA && !wakeB)
+            continue;
+        if (wakeB && moved(pairs[i].m_pProxy0))
+            b->activate(true);
+        if (wakeA && moved(pairs[i].m_pProxy1))
+            a->activate(true);
     }
 }
 
@@ -565,8 +603,11 @@ void PhysicsWorld::Add(Rigidbody& b) {
     s.rotation = t.rotation();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s.compound.get());
     info.m_startWorldTransform = ToBt(s.position, s.rotation);
-    info.m_linearSleepingThreshold = 0.05f;
-    info.m_angularSleepingThreshold = 0.05f;
+    // Bullet's own thresholds: a body that keeps below them for kSleepAfter seconds sleeps
+    // and costs nothing until something touches or pushes it. Lower ones keep pieces that
+    // rock gently on the ground awake for good.
+    info.m_linearSleepingThreshold = 0.8f;
+    info.m_angularSleepingThreshold = 1.0f;
     s.body = std::make_unique<btRigidBody>(info);
     s.proxy.body = &b;
     s.body->setUserPointer(&s.proxy);

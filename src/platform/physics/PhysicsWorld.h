@@ -94,12 +94,14 @@ class PhysicsWorld : public FrameSystem {
     void ApplySettings(Rigidbody& b, bool force);
     void Refresh(btCollisionObject* object);
     void WakeNeighbours(btCollisionObject* object);
+    void WakeAroundMovedSolids();
     void ReleaseIfUnused();
 
     World& world_;
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<btCollisionObject*> movedSolids_; // solid colliders the current sync moved
     TriggerContacts contacts_;
     std::uint64_t matrixVersion_ = 0;
     std::uint64_t gravityVersion_ = 0;

@@ -75,11 +75,10 @@ void RenderSystem::Remove(Camera* c) {
     Erase(cameras_, c);
 }
 
-size_t RenderSystem::Registered() const {
-    auto live = [](const auto& v) {
-        return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](auto* p) { return p; }));
-    };
-    return live(renderers_) + live(cameras_) + live(lights_) + live(animators_) + live(animations_) +
+bool RenderSystem::AnyRegistered() const {
+    // Stops at the first live entry: this runs at the end of every phase.
+    auto live = [](const auto& v) { return std::any_of(v.begin(), v.end(), [](auto* p) { return p; }); };
+    return live(renderers_) || live(cameras_) || live(lights_) || live(animators_) || live(animations_) ||
            live(particles_);
 }
 
@@ -102,7 +101,7 @@ void RenderSystem::Compact() {
 
 void RenderSystem::ReleaseIfUnused() {
     // Freed by the world once no phase runs.
-    if (busy_ == 0 && Registered() == 0)
+    if (busy_ == 0 && !AnyRegistered())
         if (World* w = servedWorld())
             w->systems().End(this);
 }

@@ -78,7 +78,7 @@ class RenderSystem : public FrameSystem {
         list.push_back(item);
     }
     template <class T> void Erase(std::vector<T*>& list, T* item);
-    size_t Registered() const;
+    bool AnyRegistered() const;
     void Compact();
     void ReleaseIfUnused();
 

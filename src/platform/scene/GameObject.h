@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
@@ -50,7 +51,7 @@ class GameObject : public Object {
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (!c->dead_)
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentCast<T>(c.get()))
                     return t;
         return nullptr;
     }
@@ -58,7 +59,7 @@ class GameObject : public Object {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->dead_)
-                if (auto* t = dynamic_cast<T*>(c.get()))
+                if (auto* t = ComponentCast<T>(c.get()))
                     out.push_back(t);
         return out;
     }

@@ -111,6 +111,7 @@ void Transform::MarkDirty() {
     if (dirty_)
         return;
     dirty_ = true;
+    rotationKnown_ = inverseKnown_ = false;
     ++changes_;
     for (Transform* c : children_)
         c->MarkDirty();
@@ -133,10 +134,28 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
+    if (rotationKnown_ && !dirty_)
+        return worldRotation_;
     Quat q = localRotation_;
     for (Transform* p = parent_; p; p = p->parent_)
         q = p->localRotation_ * q;
+    // Kept only while clean: a change to this transform or an ancestor dirties it again.
+    if (!dirty_) {
+        worldRotation_ = q;
+        rotationKnown_ = true;
+    }
     return q;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+    const Mat4& m = localToWorldMatrix(); // cleans this transform
+    if (!inverseKnown_) {
+        if (!inverse_)
+            inverse_ = std::make_unique<Mat4>();
+        *inverse_ = glm::inverse(m);
+        inverseKnown_ = true;
+    }
+    return *inverse_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -147,7 +166,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1)) : p;
+    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
     MarkDirty();
 }
 

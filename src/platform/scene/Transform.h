@@ -3,6 +3,7 @@
 #include "platform/scene/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sawfly {
@@ -74,7 +75,7 @@ class Transform : public Object {
     // Moves when this transform's world pose may have changed (itself or an ancestor moved)
     // since its matrix was last read; equal counts mean the same matrix.
     std::uint32_t changeCount() const { return changes_; }
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
     Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
@@ -103,6 +104,12 @@ class Transform : public Object {
     Vec3 localScale_{1};
     mutable Mat4 world_{1};
     mutable bool dirty_ = true;
+    // The world rotation and the inverse matrix as last worked out; they hold while the
+    // transform is clean (no change to it or an ancestor since its matrix was read).
+    mutable bool rotationKnown_ = false;
+    mutable bool inverseKnown_ = false;
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable std::unique_ptr<Mat4> inverse_; // made for the transforms that are asked
     std::uint32_t changes_ = 0;
 };
 

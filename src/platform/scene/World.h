@@ -51,7 +51,7 @@ class World {
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
             if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c))
+                if (auto* t = ComponentCast<T>(c))
                     return t;
         return nullptr;
     }
@@ -59,7 +59,7 @@ class World {
         std::vector<T*> out;
         for (Component* c : components_)
             if (!c->dead_ && (includeInactive || c->owner_->activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c))
+                if (auto* t = ComponentCast<T>(c))
                     out.push_back(t);
         return out;
     }

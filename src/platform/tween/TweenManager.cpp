@@ -268,6 +268,10 @@ bool FollowPath(TweenState& s, Transform& t, float e, bool local) {
             if (HasAxis(x.lockPosition, i))
                 v[i] = c[i];
     }
+    // The angles the look-ahead keeps, read before the move: a transform that is still
+    // clean answers from what it knows.
+    const bool keepsAngles = x.lookAhead > 0 && x.lockRotation != AxisLock::None;
+    const Vec3 have = keepsAngles ? (local ? t.localEulerAngles() : t.eulerAngles()) : Vec3(0);
     if (local)
         t.SetLocalPosition(v);
     else
@@ -283,7 +287,6 @@ bool FollowPath(TweenState& s, Transform& t, float e, bool local) {
             Quat q = math::LookRotation(dir);
             if (x.lockRotation != AxisLock::None) {
                 Vec3 want = math::ToEuler(q);
-                Vec3 have = local ? t.localEulerAngles() : t.eulerAngles();
                 for (int i = 0; i < 3; ++i)
                     if (HasAxis(x.lockRotation, i))
                         want[i] = have[i];

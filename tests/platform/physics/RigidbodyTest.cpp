@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <cmath>
+
 using namespace sawfly;
 using namespace sawfly::testing;
 
@@ -128,4 +130,52 @@ TEST_F(Bodies, CollidersOfChildrenFormOneBodyUntilTheBodyGoes) {
     ASSERT_TRUE(Physics::Raycast({-1, 10, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, left);
     EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+TEST_F(Bodies, RestingBodyFallsAsleepAndWakesWhenSomethingTouchesItOrItsFloorMoves) {
+    auto* floor = MakeWith<BoxCollider>("floor", {0, 0, 0});
+    floor->size = {10, 1, 10};
+    GameObject* piece = Make("piece", {0, 1.5f, 0});
+    // A rounded piece that rocks a little before it settles, as a cut half does.
+    auto* hull = piece->AddComponent<MeshCollider>();
+    hull->convex = true;
+    for (int i = 0; i < 8; ++i) {
+        float a = 6.2831853f * float(i) / 8;
+        hull->points.push_back({0.4f * std::cos(a), 0, 0.4f * std::sin(a)});
+        hull->points.push_back({0.25f * std::cos(a), 0.25f, 0.25f * std::sin(a)});
+    }
+    auto* rb = piece->AddComponent<Rigidbody>();
+    rb->AddTorque({0.3f, 0, 0.2f}, ForceMode::VelocityChange);
+    StepPhysics(200); // four seconds
+    ASSERT_TRUE(rb->IsSleeping());
+    const Vec3 rest = piece->transform().position();
+
+    // A trigger still sees a sleeping body.
+    GameObject* sensor = Make("sensor", {5, 0.8f, 0});
+    sensor->AddComponent<BoxCollider>()->isTrigger = true;
+    auto* log = sensor->AddComponent<TriggerLog>();
+    StepPhysics();
+    sensor->transform().SetPosition(rest);
+    StepPhysics();
+    EXPECT_EQ(log->Enters(hull), 1);
+    EXPECT_TRUE(rb->IsSleeping());
+
+    // Something falling on it wakes it.
+    GameObject* ball = Make("ball", rest + Vec3(0.1f, 1.5f, 0));
+    ball->AddComponent<SphereCollider>()->radius = 0.2f;
+    ball->AddComponent<Rigidbody>()->mass = 5;
+    for (int i = 0; i < 50 && rb->IsSleeping(); ++i)
+        StepPhysics();
+    EXPECT_FALSE(rb->IsSleeping());
+    ball->SetActive(false);
+    sensor->SetActive(false);
+    StepPhysics(250);
+    ASSERT_TRUE(rb->IsSleeping());
+
+    // Its floor moving away leaves it falling, not hanging in the air.
+    const float y = piece->transform().position().y;
+    floor->transform().SetPosition({0, -20, 0});
+    StepPhysics(10);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(piece->transform().position().y, y - 0.1f);
 }
