@@ -4,10 +4,10 @@ import { inflateSync } from "node:zlib";
 // The game's screen has its origin at the bottom-left in drawing-buffer pixels; the page's
 // touches are in CSS pixels from the top-left.
 
-// Installs window.sawflyPixels in the page: `probe(spec)` returns what the checks need
+// Installs window.sawflyPixels in the page: `sawflyPixels(want)` returns what the checks need
 // without shipping the whole picture out of the page.
 export const pixelHelpers = `
-window.sawflyPixels = function (spec) {
+window.sawflyPixels = function (want) {
   const c = Module.canvas, W = c.width, H = c.height;
   const t = document.createElement("canvas");
   t.width = W; t.height = H;
@@ -17,8 +17,8 @@ window.sawflyPixels = function (spec) {
   // (x, y) with y up from the bottom row, as the game's screen has it.
   const at = (x, y) => { const i = ((H - 1 - y) * W + x) * 4; return [d[i], d[i + 1], d[i + 2]]; };
   const out = { width: W, height: H, samples: {}, lit: {}, colours: 0 };
-  for (const [name, [x, y]] of Object.entries(spec.samples || {})) out.samples[name] = at(x, y);
-  for (const [name, r] of Object.entries(spec.rects || {})) {
+  for (const [name, [x, y]] of Object.entries(want.samples || {})) out.samples[name] = at(x, y);
+  for (const [name, r] of Object.entries(want.rects || {})) {
     let lit = 0, all = 0;
     for (let y = Math.max(0, Math.floor(r[1])); y < Math.min(H, r[1] + r[3]); ++y)
       for (let x = Math.max(0, Math.floor(r[0])); x < Math.min(W, r[0] + r[2]); ++x) {
