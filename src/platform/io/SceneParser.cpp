@@ -272,6 +272,7 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
     // Objects one by one, in file order.
     std::vector<Parsed> parsed(list->size());
     std::unordered_map<std::int64_t, size_t> byId;
+    byId.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
         std::string path = "/objects/" + std::to_string(i);
         if (!ReadObject(ck, (*list)[i], path, schemas, parsed[i]))
@@ -362,6 +363,7 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
         stack.insert(stack.end(), ch.rbegin(), ch.rend());
     }
     result.data = std::move(data);
+    result.document = std::make_shared<const Json>(std::move(json.value));
     return result;
 }
 
