@@ -181,15 +181,18 @@ class FastReader {
             return Number(out);
         }
     }
+    // The members of an object are gathered first, so that the object is made at its size
+    // once: growing it a member at a time would copy its keys at every step.
     bool Object(Json& out, size_t depth) {
         if (depth >= kMaxJsonDepth)
             return false;
         ++p_;
-        out = Json::object();
-        auto& obj = out.get_ref<Json::object_t&>();
+        auto& members = members_[depth];
+        members.clear();
         SkipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
+            out = Json::object();
             return true;
         }
         for (;;) {
@@ -199,15 +202,15 @@ class FastReader {
             std::string key;
             if (!String(key))
                 return false;
-            for (const auto& entry : obj)
-                if (entry.first == key)
+            for (const auto& m : members)
+                if (m.first == key)
                     return false;
             SkipSpace();
             if (p_ == end_ || *p_ != ':')
                 return false;
             ++p_;
-            obj.emplace_back(std::move(key), nullptr);
-            if (!Value(obj.back().second, depth + 1))
+            members.emplace_back(std::move(key), nullptr);
+            if (!Value(members.back().second, depth + 1))
                 return false;
             SkipSpace();
             if (p_ == end_)
@@ -219,8 +222,15 @@ class FastReader {
             if (*p_ != '}')
                 return false;
             ++p_;
-            return true;
+            break;
         }
+        out = Json::object();
+        auto& obj = out.get_ref<Json::object_t&>();
+        obj.reserve(members.size());
+        for (auto& m : members)
+            obj.emplace_back(std::move(m.first), std::move(m.second));
+        members.clear();
+        return true;
     }
     bool Array(Json& out, size_t depth) {
         if (depth >= kMaxJsonDepth)
@@ -358,6 +368,9 @@ class FastReader {
 
     const char* p_;
     const char* end_;
+    // One list per depth, reused from object to object.
+    std::vector<std::vector<std::pair<std::string, Json>>> members_ =
+        std::vector<std::vector<std::pair<std::string, Json>>>(kMaxJsonDepth);
 };
 
 } // namespace
