@@ -181,8 +181,8 @@ class FastReader {
             return Number(out);
         }
     }
-    // The members of an object are gathered first, so that the object is made at its size
-    // once: growing it a member at a time would copy its keys at every step.
+    // Members and elements are gathered first, so that each container is made at its size
+    // once: growing an object a member at a time would copy its keys at every step.
     bool Object(Json& out, size_t depth) {
         if (depth >= kMaxJsonDepth)
             return false;
@@ -236,16 +236,17 @@ class FastReader {
         if (depth >= kMaxJsonDepth)
             return false;
         ++p_;
-        out = Json::array();
-        auto& arr = out.get_ref<Json::array_t&>();
+        auto& elements = elements_[depth];
+        elements.clear();
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
+            out = Json::array();
             return true;
         }
         for (;;) {
-            arr.emplace_back();
-            if (!Value(arr.back(), depth + 1))
+            elements.emplace_back();
+            if (!Value(elements.back(), depth + 1))
                 return false;
             SkipSpace();
             if (p_ == end_)
@@ -257,8 +258,15 @@ class FastReader {
             if (*p_ != ']')
                 return false;
             ++p_;
-            return true;
+            break;
         }
+        out = Json::array();
+        auto& arr = out.get_ref<Json::array_t&>();
+        arr.reserve(elements.size());
+        for (auto& e : elements)
+            arr.push_back(std::move(e));
+        elements.clear();
+        return true;
     }
     bool String(std::string& s) {
         ++p_; // the opening quote
@@ -368,9 +376,10 @@ class FastReader {
 
     const char* p_;
     const char* end_;
-    // One list per depth, reused from object to object.
+    // One list per depth, reused from container to container.
     std::vector<std::vector<std::pair<std::string, Json>>> members_ =
         std::vector<std::vector<std::pair<std::string, Json>>>(kMaxJsonDepth);
+    std::vector<std::vector<Json>> elements_ = std::vector<std::vector<Json>>(kMaxJsonDepth);
 };
 
 } // namespace

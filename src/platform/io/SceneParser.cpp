@@ -84,10 +84,10 @@ class Checker {
     }
 
     // Only the listed keys may appear.
-    bool Keys(const Json& obj, const std::string& path, std::initializer_list<const char*> allowed) {
+    bool Keys(const Json& obj, const std::string& path, std::initializer_list<std::string_view> allowed) {
         for (const auto& [key, _] : obj.items()) {
             bool ok = false;
-            for (const char* a : allowed)
+            for (std::string_view a : allowed)
                 ok = ok || key == a;
             if (!ok) {
                 Fail(path + JsonPointerStep(key), "unknown key");
