@@ -96,7 +96,7 @@ class Checker {
         }
         return true;
     }
-    const Json* Get(const Json& obj, const char* key) {
+    const Json* Get(const Json& obj, std::string_view key) {
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : &*it;
     }
@@ -151,7 +151,7 @@ class Checker {
     }
 };
 
-Json* Find(Json& obj, const char* key) {
+Json* Find(Json& obj, std::string_view key) {
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
 }
