@@ -136,8 +136,10 @@ Mesh Birds() {
     Mesh m;
     const Vec3 at[3] = {{0, 0, 0}, {-0.9f, -0.25f, 0.7f}, {0.9f, -0.2f, 0.6f}};
     for (const Vec3& p : at) {
-        Add(m, MakeBox({0.5f, 0.05f, 0.16f}), TRS(p + Vec3(-0.24f, 0.08f, 0), {0, 0, 22}), Rgb(245, 245, 250));
-        Add(m, MakeBox({0.5f, 0.05f, 0.16f}), TRS(p + Vec3(0.24f, 0.08f, 0), {0, 0, -22}), Rgb(245, 245, 250));
+        Add(m, MakeBox({0.5f, 0.05f, 0.16f}), TRS(p + Vec3(-0.24f, 0.08f, 0), {0, 0, 22}),
+            Rgb(245, 245, 250));
+        Add(m, MakeBox({0.5f, 0.05f, 0.16f}), TRS(p + Vec3(0.24f, 0.08f, 0), {0, 0, -22}),
+            Rgb(245, 245, 250));
         Add(m, MakeCapsule(0.06f, 0.3f, 8, 2), TRS(p, {90, 0, 0}), Rgb(70, 70, 80));
     }
     return m;
@@ -162,8 +164,8 @@ Mesh SkyBalloon() {
     Mesh m;
     const Color stripes[2] = {Rgb(255, 110, 90), Rgb(255, 210, 80)};
     for (int i = 0; i < 8; ++i)
-        Add(m, MakeSphere(1.5f, 12, 12), TRS({0, 0, 0}, {0, 45.f * static_cast<float>(i), 0}, {0.42f, 1.15f, 1}),
-            stripes[i % 2]);
+        Add(m, MakeSphere(1.5f, 12, 12),
+            TRS({0, 0, 0}, {0, 45.f * static_cast<float>(i), 0}, {0.42f, 1.15f, 1}), stripes[i % 2]);
     Add(m, MakeCone(0.9f, 1.2f, 12), TRS({0, -1.75f, 0}, {180, 0, 0}), stripes[0]);
     Add(m, MakeBox({0.7f, 0.5f, 0.7f}), TRS({0, -3.0f, 0}), kWood);
     for (float x : {-0.3f, 0.3f})
@@ -227,7 +229,8 @@ void RegisterDust() {
     const Color looks[2] = {Rgb(255, 255, 255, 0.7f), Rgb(34, 38, 52, 0.55f)};
     for (int i = 0; i < 3; ++i)
         for (int dark = 0; dark < 2; ++dark)
-            RegisterMaterial(names[i][dark], looks[dark], "Particles/Standard", 0)->SetMainTexture(textures[i]);
+            RegisterMaterial(names[i][dark], looks[dark], "Particles/Standard", 0)
+                ->SetMainTexture(textures[i]);
 }
 
 // ---------------------------------------------------------------- flag clip

@@ -16,8 +16,10 @@ struct AmbientAssetNames {
     static constexpr const char* kFlagController = "AmbientFlag";
     static constexpr const char* kFlagSpeed = "Multiplier";
     static constexpr const char* kDustCloud[2] = {"WindDust_white_cloud", "WindDust_Dark_cloud"};
-    static constexpr const char* kDustSlash1[2] = {"WindDust_white_slash_circle_1", "WindDust_Dark_slash_circle_1"};
-    static constexpr const char* kDustSlash2[2] = {"WindDust_white_slash_circle_2", "WindDust_Dark_slash_circle_2"};
+    static constexpr const char* kDustSlash1[2] = {"WindDust_white_slash_circle_1",
+                                                   "WindDust_Dark_slash_circle_1"};
+    static constexpr const char* kDustSlash2[2] = {"WindDust_white_slash_circle_2",
+                                                   "WindDust_Dark_slash_circle_2"};
 };
 
 // Registers the decorations' meshes, materials and flag clip, and the dust's textures and

@@ -1,5 +1,5 @@
-#include "content/Content.h"
 #include "content/TrackContent.h"
+#include "content/Content.h"
 #include "platform/mesh/MeshBuilders.h"
 #include "platform/render/Assets.h"
 
@@ -25,7 +25,8 @@ MeshPtr Named(Mesh mesh, const char* name) {
 
 void RegisterTrackContent() {
     using S = TrackSizes;
-    Assets::Register("TileGround", Named(MakeBox({S::kTileWidth, S::kTileThickness, S::kTileLength}), "TileGround"));
+    Assets::Register("TileGround",
+                     Named(MakeBox({S::kTileWidth, S::kTileThickness, S::kTileLength}), "TileGround"));
     Assets::Register("TileRail", Named(MakeBox({0.3f, S::kWallHeight, S::kTileLength}), "TileRail"));
     Assets::Register("FinishGround",
                      Named(MakeBox({S::kTileWidth, S::kTileThickness, S::kTileLength * 2}), "FinishGround"));

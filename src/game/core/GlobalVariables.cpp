@@ -10,7 +10,8 @@ void GlobalVariables::CreationStep() {
 }
 
 const LevelInfo* GlobalVariables::DescriptionOf(int sceneId) const {
-    if (sceneId < 1 || sceneId > static_cast<int>(LevelDescriptions.size())) return nullptr;
+    if (sceneId < 1 || sceneId > static_cast<int>(LevelDescriptions.size()))
+        return nullptr;
     return &LevelDescriptions[static_cast<size_t>(sceneId - 1)];
 }
 

@@ -7,7 +7,7 @@ namespace sawfly {
 // Tuning values and the per-level descriptions.
 class GlobalVariables : public Singleton<GlobalVariables> {
     SAWFLY_COMPONENT(GlobalVariables)
-public:
+  public:
     Ref<Transform> LeftBorder;
     Ref<Transform> RightBorder;
     bool WidthHardcoded = false;

@@ -7,11 +7,13 @@ namespace sawfly {
 // One live instance per manager type, found or made on demand, kept across scene unloads.
 // A later copy destroys itself at the end of the frame.
 template <class T> class Singleton : public Component {
-public:
+  public:
     static T* Instance() {
-        if (T* live = Slot().Get()) return live;
+        if (T* live = Slot().Get())
+            return live;
         World* world = World::CurrentOrNull();
-        if (!world) return nullptr;
+        if (!world)
+            return nullptr;
         T* found = world->FindObjectOfType<T>();
         Slot().Set(found);
         if (!found) {
@@ -37,7 +39,7 @@ public:
         world().DontDestroyOnLoad(&gameObject());
     }
 
-protected:
+  protected:
     static Ref<T>& Slot() {
         static Ref<T> slot;
         return slot;

@@ -7,7 +7,7 @@ namespace sawfly {
 // Reports its level scene to the level loader once the scene has loaded, then goes away.
 class LevelActivationUnit : public Component {
     SAWFLY_COMPONENT(LevelActivationUnit)
-public:
+  public:
     Ref<GameObject> Level; // the level's root, stored inactive
 
     void Start() override;

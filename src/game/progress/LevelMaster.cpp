@@ -4,8 +4,12 @@
 
 namespace sawfly {
 
-void LevelMaster::Start() { GC = GameController::Instance(); }
+void LevelMaster::Start() {
+    GC = GameController::Instance();
+}
 
-void LevelMaster::VisitFields(FieldVisitor& v) { Field(v, "PlayerDefaultSpawnPoint", PlayerDefaultSpawnPoint); }
+void LevelMaster::VisitFields(FieldVisitor& v) {
+    Field(v, "PlayerDefaultSpawnPoint", PlayerDefaultSpawnPoint);
+}
 
 } // namespace sawfly

@@ -9,7 +9,7 @@ class GameController;
 // Holds the level's spawn point and the game controller; nothing reads them yet.
 class LevelMaster : public Component {
     SAWFLY_COMPONENT(LevelMaster)
-public:
+  public:
     Ref<GameController> GC;
     Ref<GameObject> PlayerDefaultSpawnPoint;
 

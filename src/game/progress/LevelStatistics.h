@@ -17,8 +17,8 @@ struct LevelData {
     LevelData(int _sceneID, int _starsAchieved, int _lives, int _powerUpFound, int _animalCaged,
               int _fencesCreated, int _fencesDestroyed, int _levelScore)
         : Scene_ID(_sceneID), StarsAchieved(_starsAchieved), Lives(_lives), PowerUpFound(_powerUpFound),
-          AnimalCanged(_animalCaged), FencesCreatedCount(_fencesCreated), FencesDestroyedCount(_fencesDestroyed),
-          LevelScore(_levelScore) {}
+          AnimalCanged(_animalCaged), FencesCreatedCount(_fencesCreated),
+          FencesDestroyedCount(_fencesDestroyed), LevelScore(_levelScore) {}
 };
 
 struct LevelAnalytics {
@@ -30,12 +30,12 @@ struct LevelAnalytics {
 
     LevelAnalytics() = default;
     LevelAnalytics(int sceneID, float tInL, float asc, bool playerFailedStatus, int _score)
-        : TimeInLevel(tInL), AchievedStarsCount(asc), PlayerFailedTheLevel(playerFailedStatus), LevelScore(_score),
-          SceneID(sceneID) {}
+        : TimeInLevel(tInL), AchievedStarsCount(asc), PlayerFailedTheLevel(playerFailedStatus),
+          LevelScore(_score), SceneID(sceneID) {}
 };
 
 class LevelAnalyticsClass {
-public:
+  public:
     float TotalTimeInLevel = 0;
     float TimeUntilFirstSuccess = 0;
     float TimeUntil3Stars = 0;

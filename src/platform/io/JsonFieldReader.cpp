@@ -6,14 +6,29 @@
 namespace sawfly {
 
 JsonFieldReader::JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs)
-    : refs_(refs) {
-    Frame root{&fields, std::move(path), 0, {}};
+    : basePath_(std::move(path)), refs_(refs) {
+    stack_.reserve(4);
+    Frame root{&fields, {}, 0, {}};
     if (!fields.is_object()) {
-        fieldPath_ = root.path;
-        Fail("expected an object");
+        FailAt(basePath_, "expected an object");
         root.node = nullptr;
     }
     stack_.push_back(std::move(root));
+}
+
+std::string JsonFieldReader::PathTo(size_t depth, const Step* last) const {
+    std::string p = basePath_;
+    auto add = [&](const Step& s) {
+        if (s.key)
+            p += JsonPointerStep(*s.key);
+        else
+            p += "/" + std::to_string(s.index);
+    };
+    for (size_t i = 1; i < depth && i < stack_.size(); ++i)
+        add(stack_[i].step);
+    if (last)
+        add(*last);
+    return p;
 }
 
 const Json* JsonFieldReader::Next(std::string_view name) {
@@ -23,19 +38,21 @@ const Json* JsonFieldReader::Next(std::string_view name) {
     if (f.node->is_array()) {
         if (f.next >= f.node->size())
             return nullptr;
-        fieldPath_ = f.path + "/" + std::to_string(f.next);
+        field_ = Step{nullptr, f.next};
         return &(*f.node)[f.next++];
     }
-    auto it = f.node->find(name);
-    if (it == f.node->end())
-        return nullptr;
-    f.read.emplace_back(name);
-    fieldPath_ = f.path + JsonPointerStep(name);
-    return &*it;
+    const auto& obj = f.node->get_ref<const Json::object_t&>();
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (it->first == name) {
+            f.read.push_back(static_cast<size_t>(it - obj.begin()));
+            field_ = Step{&it->first, 0};
+            return &it->second;
+        }
+    return nullptr;
 }
 
 void JsonFieldReader::Fail(std::string_view message) {
-    FailAt(fieldPath_, message);
+    FailAt(FieldPath(), message);
 }
 
 void JsonFieldReader::FailAt(const std::string& path, std::string_view message) {
@@ -88,9 +105,9 @@ void JsonFieldReader::Floats(std::string_view name, float* v, int n) {
     const Json* j = Next(name);
     if (!j)
         return;
-    std::string expected = "expected a list of " + std::to_string(n) + " numbers";
+    auto expected = [n] { return "expected a list of " + std::to_string(n) + " numbers"; };
     if (!j->is_array() || j->size() != static_cast<size_t>(n))
-        return Fail(expected);
+        return Fail(expected());
     double tmp[16];
     std::vector<double> big;
     double* out = tmp;
@@ -100,7 +117,7 @@ void JsonFieldReader::Floats(std::string_view name, float* v, int n) {
     }
     for (int i = 0; i < n; ++i)
         if (!ReadNumber((*j)[static_cast<size_t>(i)], out[i]))
-            return Fail(expected);
+            return Fail(expected());
     for (int i = 0; i < n; ++i)
         v[i] = static_cast<float>(out[i]);
 }
@@ -128,10 +145,10 @@ void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind&
         } else if (key == "component" && value.is_string()) {
             wanted.component = value.get<std::string>();
         } else if (key == "object" || key == "external" || key == "component") {
-            return FailAt(fieldPath_ + JsonPointerStep(key),
+            return FailAt(FieldPath() + JsonPointerStep(key),
                           key == "component" ? "expected a string" : "expected an integer");
         } else {
-            return FailAt(fieldPath_ + JsonPointerStep(key), "unknown key");
+            return FailAt(FieldPath() + JsonPointerStep(key), "unknown key");
         }
     }
     if (!hasTarget)
@@ -153,9 +170,11 @@ void JsonFieldReader::Asset(std::string_view name, std::string& assetName, const
         assetName.clear();
         return;
     }
-    std::string expected = std::string("expected a ") + kind.typeName + " asset ({\"asset\": name} or null)";
+    auto expected = [&kind] {
+        return std::string("expected a ") + kind.typeName + " asset ({\"asset\": name} or null)";
+    };
     if (!j->is_object())
-        return Fail(expected);
+        return Fail(expected());
     std::string value;
     bool has = false;
     for (const auto& [key, v] : j->items()) {
@@ -164,15 +183,15 @@ void JsonFieldReader::Asset(std::string_view name, std::string& assetName, const
             has = true;
         } else if (key == "type" && v.is_string()) {
             if (v.get_ref<const std::string&>() != kind.typeName)
-                return FailAt(fieldPath_ + "/type", "expected a " + std::string(kind.typeName) +
-                                                        " asset, not a " + v.get<std::string>());
+                return FailAt(FieldPath() + "/type", "expected a " + std::string(kind.typeName) +
+                                                         " asset, not a " + v.get<std::string>());
         } else {
-            return FailAt(fieldPath_ + JsonPointerStep(key),
+            return FailAt(FieldPath() + JsonPointerStep(key),
                           key == "asset" || key == "type" ? "expected a string" : "unknown key");
         }
     }
     if (!has)
-        return Fail(expected);
+        return Fail(expected());
     assetName = std::move(value);
 }
 
@@ -182,15 +201,14 @@ void JsonFieldReader::BeginRecord(std::string_view name) {
         Fail("expected an object");
         j = nullptr;
     }
-    stack_.push_back(Frame{j, j ? fieldPath_ : std::string(), 0, {}});
+    stack_.push_back(Frame{j, field_, 0, {}});
 }
 
 void JsonFieldReader::EndRecord() {
     if (stack_.size() <= 1)
         return;
-    Frame f = std::move(stack_.back());
+    CheckUnread();
     stack_.pop_back();
-    CheckUnread(f);
 }
 
 void JsonFieldReader::BeginList(std::string_view name, size_t& count) {
@@ -201,7 +219,7 @@ void JsonFieldReader::BeginList(std::string_view name, size_t& count) {
     }
     if (j)
         count = j->size();
-    stack_.push_back(Frame{j, j ? fieldPath_ : std::string(), 0, {}});
+    stack_.push_back(Frame{j, field_, 0, {}});
 }
 
 void JsonFieldReader::EndList() {
@@ -209,17 +227,23 @@ void JsonFieldReader::EndList() {
         stack_.pop_back();
 }
 
-void JsonFieldReader::CheckUnread(const Frame& f) {
+void JsonFieldReader::CheckUnread() {
+    const Frame& f = stack_.back();
     if (!f.node || failed() || !f.node->is_object())
         return;
-    for (const auto& [key, _] : f.node->items())
-        if (std::find(f.read.begin(), f.read.end(), key) == f.read.end())
-            return FailAt(f.path + JsonPointerStep(key), "unknown field");
+    const auto& obj = f.node->get_ref<const Json::object_t&>();
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        if (std::find(f.read.begin(), f.read.end(), static_cast<size_t>(it - obj.begin())) == f.read.end())
+            return FailAt(PathTo(stack_.size(), nullptr) + JsonPointerStep(it->first), "unknown field");
 }
 
 void JsonFieldReader::Finish() {
-    if (!stack_.empty())
-        CheckUnread(stack_.front());
+    if (stack_.size() == 1)
+        CheckUnread();
+    else if (!stack_.empty()) {
+        stack_.resize(1);
+        CheckUnread();
+    }
 }
 
 } // namespace sawfly

@@ -51,20 +51,30 @@ class JsonFieldReader final : public FieldVisitor {
     const std::string& error() const { return error_; }
 
   private:
+    // Paths are spelled out only for a message: each frame keeps the step that reached it.
+    struct Step {
+        const std::string* key = nullptr; // the key in the parent object, or
+        size_t index = 0;                 // the index in the parent list
+    };
     struct Frame {
         const Json* node = nullptr; // null: absent (or after a fault); reads keep the values
-        std::string path;
-        size_t next = 0;               // lists: the next element
-        std::vector<std::string> read; // objects: keys asked for
+        Step step;
+        size_t next = 0;          // lists: the next element
+        std::vector<size_t> read; // objects: the positions of the keys asked for
     };
-    // The JSON value of the next field, or null when absent; sets the field's path.
+    // The JSON value of the next field, or null when absent; notes the field's step.
     const Json* Next(std::string_view name);
+    // The path of the frames up to `depth`, then of `last` when given.
+    std::string PathTo(size_t depth, const Step* last) const;
+    std::string FieldPath() const { return PathTo(stack_.size(), &field_); }
     void Fail(std::string_view message);
     void FailAt(const std::string& path, std::string_view message);
-    void CheckUnread(const Frame& f);
+    // Checks the top frame.
+    void CheckUnread();
 
     std::vector<Frame> stack_;
-    std::string fieldPath_;
+    std::string basePath_;
+    Step field_;
     std::string error_;
     ReferenceResolver* refs_;
 };

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 #include <vector>
 
 namespace sawfly {
@@ -23,74 +22,391 @@ std::string JsonPointerStep(std::string_view key) {
     return out;
 }
 
-JsonParseResult ParseJson(std::string_view text) {
-    struct Frame {
-        bool array = false;
-        size_t index = 0;
-        std::string key;
-        std::unordered_set<std::string> keys;
-    };
-    std::vector<Frame> stack;
+namespace {
+
+// Builds the value in one pass, refusing nesting past kMaxJsonDepth before it goes deeper
+// and noting the first key repeated within one object (the parse goes on, so that a later
+// syntax fault still wins, as it would for any reader).
+class SceneSax {
+  public:
+    Json root;
     std::string duplicate; // path of the first repeated key
-    auto path = [&] {
-        std::string p;
-        for (const Frame& f : stack)
-            p += f.array ? "/" + std::to_string(f.index) : JsonPointerStep(f.key);
-        return p;
-    };
-    auto elementDone = [&] {
-        if (!stack.empty() && stack.back().array)
-            ++stack.back().index;
-    };
-    // Thrown from the callback: the parse stops before the tree gets any deeper, so nothing
-    // that walks it later (copies, checks, destruction) can run out of stack.
-    struct TooDeep {
-        std::string where;
-    };
-    auto open = [&](bool array) {
-        if (stack.size() >= kMaxJsonDepth)
-            throw TooDeep{path().empty() ? std::string("/") : path()};
-        stack.push_back(Frame{array, 0, {}, {}});
-    };
-    Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-            open(false);
-            break;
-        case Json::parse_event_t::array_start:
-            open(true);
-            break;
-        case Json::parse_event_t::key:
-            if (!stack.empty()) {
-                Frame& f = stack.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second && duplicate.empty())
-                    duplicate = path();
+    std::string tooDeep;   // path of the container refused for depth
+    std::string syntax;    // the parser's message, "" when the text is good
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)); }
+    bool string(Json::string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return false; } // not in JSON text
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& k) {
+        Frame& f = stack_.back();
+        auto& obj = f.node->get_ref<Json::object_t&>();
+        for (auto& entry : obj)
+            if (entry.first == k) { // the repeat replaces the first, as a plain reader would
+                f.key = &entry.first;
+                entry.second = nullptr;
+                slot_ = &entry.second;
+                if (duplicate.empty())
+                    duplicate = Path();
+                return true;
             }
-            break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            if (!stack.empty())
-                stack.pop_back();
-            elementDone();
-            break;
-        case Json::parse_event_t::value:
-            elementDone();
-            break;
-        }
+        obj.emplace_back(std::move(k), nullptr);
+        f.key = &obj.back().first;
+        slot_ = &obj.back().second;
         return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        syntax = e.what();
+        return false;
+    }
+
+  private:
+    struct Frame {
+        Json* node;
+        const std::string* key; // objects: the key being read
     };
 
+    // The slot the next value goes to.
+    Json* Slot() {
+        if (stack_.empty())
+            return &root;
+        Frame& f = stack_.back();
+        if (f.node->is_array()) {
+            auto& arr = f.node->get_ref<Json::array_t&>();
+            arr.emplace_back();
+            return &arr.back();
+        }
+        return slot_;
+    }
+    bool Put(Json&& v) {
+        *Slot() = std::move(v);
+        return true;
+    }
+    bool Open(Json::value_t type) {
+        if (stack_.size() >= kMaxJsonDepth) {
+            tooDeep = Path();
+            if (tooDeep.empty())
+                tooDeep = "/";
+            return false;
+        }
+        Json* node = Slot();
+        *node = Json(type);
+        stack_.push_back(Frame{node, nullptr});
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+    // The JSON path of the value being read: array steps are the element being filled (or,
+    // at the top, the one about to be added).
+    std::string Path() const {
+        std::string p;
+        for (size_t i = 0; i < stack_.size(); ++i) {
+            const Frame& f = stack_[i];
+            if (f.node->is_array()) {
+                size_t n = f.node->size();
+                p += "/" + std::to_string(i + 1 < stack_.size() ? n - 1 : n);
+            } else if (f.key) {
+                p += JsonPointerStep(*f.key);
+            }
+        }
+        return p;
+    }
+
+    std::vector<Frame> stack_;
+    Json* slot_ = nullptr;
+};
+
+// Reads well-formed text quickly into the same values the full parser gives (keys in file
+// order; integers as unsigned when not negative, as signed when negative, and as doubles when
+// out of range). Gives up, with no message, at anything it does not take for certain: a
+// syntax fault, nesting past kMaxJsonDepth, a repeated key, a \u escape or a byte outside
+// ASCII, a number out of range. The caller then reads the text with the full parser, whose
+// verdict and message stand. Recursion stops at kMaxJsonDepth.
+class FastReader {
+  public:
+    explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(Json& out) {
+        if (!Value(out, 0))
+            return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+  private:
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+    // `depth`: containers already open around this value.
+    bool Value(Json& out, size_t depth) {
+        SkipSpace();
+        if (p_ == end_)
+            return false;
+        switch (*p_) {
+        case '{':
+            return Object(out, depth);
+        case '[':
+            return Array(out, depth);
+        case '"': {
+            std::string s;
+            if (!String(s))
+                return false;
+            out = std::move(s);
+            return true;
+        }
+        case 't':
+            return Literal("true") && (out = true, true);
+        case 'f':
+            return Literal("false") && (out = false, true);
+        case 'n':
+            return Literal("null") && (out = nullptr, true);
+        default:
+            return Number(out);
+        }
+    }
+    // Members and elements are gathered first, so that each container is made at its size
+    // once: growing an object a member at a time would copy its keys at every step.
+    bool Object(Json& out, size_t depth) {
+        if (depth >= kMaxJsonDepth)
+            return false;
+        ++p_;
+        auto& members = members_[depth];
+        members.clear();
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            out = Json::object();
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            if (p_ == end_ || *p_ != '"')
+                return false;
+            std::string key;
+            if (!String(key))
+                return false;
+            for (const auto& m : members)
+                if (m.first == key)
+                    return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':')
+                return false;
+            ++p_;
+            members.emplace_back(std::move(key), nullptr);
+            if (!Value(members.back().second, depth + 1))
+                return false;
+            SkipSpace();
+            if (p_ == end_)
+                return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != '}')
+                return false;
+            ++p_;
+            break;
+        }
+        out = Json::object();
+        auto& obj = out.get_ref<Json::object_t&>();
+        obj.reserve(members.size());
+        for (auto& m : members)
+            obj.emplace_back(std::move(m.first), std::move(m.second));
+        members.clear();
+        return true;
+    }
+    bool Array(Json& out, size_t depth) {
+        if (depth >= kMaxJsonDepth)
+            return false;
+        ++p_;
+        auto& elements = elements_[depth];
+        elements.clear();
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            out = Json::array();
+            return true;
+        }
+        for (;;) {
+            elements.emplace_back();
+            if (!Value(elements.back(), depth + 1))
+                return false;
+            SkipSpace();
+            if (p_ == end_)
+                return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ != ']')
+                return false;
+            ++p_;
+            break;
+        }
+        out = Json::array();
+        auto& arr = out.get_ref<Json::array_t&>();
+        arr.reserve(elements.size());
+        for (auto& e : elements)
+            arr.push_back(std::move(e));
+        elements.clear();
+        return true;
+    }
+    bool String(std::string& s) {
+        ++p_; // the opening quote
+        const char* start = p_;
+        while (p_ < end_) {
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                s.append(start, p_);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80)
+                return false;
+            if (c != '\\') {
+                ++p_;
+                continue;
+            }
+            s.append(start, p_);
+            if (++p_ == end_)
+                return false;
+            switch (*p_) {
+            case '"':
+                s += '"';
+                break;
+            case '\\':
+                s += '\\';
+                break;
+            case '/':
+                s += '/';
+                break;
+            case 'b':
+                s += '\b';
+                break;
+            case 'f':
+                s += '\f';
+                break;
+            case 'n':
+                s += '\n';
+                break;
+            case 'r':
+                s += '\r';
+                break;
+            case 't':
+                s += '\t';
+                break;
+            default:
+                return false; // \u and faults: the full parser
+            }
+            start = ++p_;
+        }
+        return false;
+    }
+    bool Number(Json& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative)
+            ++p_;
+        if (p_ == end_ || !Digit(*p_))
+            return false;
+        if (*p_ == '0')
+            ++p_;
+        else
+            while (p_ < end_ && Digit(*p_))
+                ++p_;
+        bool integral = true;
+        if (p_ < end_ && *p_ == '.') {
+            integral = false;
+            if (++p_ == end_ || !Digit(*p_))
+                return false;
+            while (p_ < end_ && Digit(*p_))
+                ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
+                ++p_;
+            if (p_ == end_ || !Digit(*p_))
+                return false;
+            while (p_ < end_ && Digit(*p_))
+                ++p_;
+        }
+        if (integral) {
+            if (negative) {
+                std::int64_t v = 0;
+                auto r = std::from_chars(start, p_, v);
+                if (r.ec == std::errc() && r.ptr == p_) {
+                    out = static_cast<Json::number_integer_t>(v);
+                    return true;
+                }
+            } else {
+                std::uint64_t v = 0;
+                auto r = std::from_chars(start, p_, v);
+                if (r.ec == std::errc() && r.ptr == p_) {
+                    out = static_cast<Json::number_unsigned_t>(v);
+                    return true;
+                }
+            }
+        }
+        double d = 0;
+        auto r = std::from_chars(start, p_, d);
+        if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(d))
+            return false;
+        out = d;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    // One list per depth, reused from container to container.
+    std::vector<std::vector<std::pair<std::string, Json>>> members_ =
+        std::vector<std::vector<std::pair<std::string, Json>>>(kMaxJsonDepth);
+    std::vector<std::vector<Json>> elements_ = std::vector<std::vector<Json>>(kMaxJsonDepth);
+};
+
+} // namespace
+
+JsonParseResult ParseJson(std::string_view text) {
     JsonParseResult r;
+    {
+        FastReader fast(text);
+        if (fast.Read(r.value))
+            return r;
+        r.value = nullptr;
+    }
+    SceneSax sax;
+    bool good = false;
     try {
-        r.value = Json::parse(text.begin(), text.end(), callback);
-    } catch (const TooDeep& deep) {
-        r.where = deep.where;
+        good = Json::sax_parse(text.begin(), text.end(), &sax);
+    } catch (const Json::exception& e) {
+        sax.syntax = e.what();
+    }
+    if (!sax.tooDeep.empty()) {
+        r.where = sax.tooDeep;
         r.error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         r.value = nullptr;
         return r;
-    } catch (const Json::exception& e) {
-        std::string what = e.what();
+    }
+    if (!good || !sax.syntax.empty()) {
+        std::string what = sax.syntax;
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
         if (auto close = what.find("] "); close != std::string::npos)
             what = what.substr(close + 2);
@@ -107,11 +423,13 @@ JsonParseResult ParseJson(std::string_view text) {
         r.value = nullptr;
         return r;
     }
-    if (!duplicate.empty()) {
-        r.where = duplicate;
+    if (!sax.duplicate.empty()) {
+        r.where = sax.duplicate;
         r.error = "duplicate key";
         r.value = nullptr;
+        return r;
     }
+    r.value = std::move(sax.root);
     return r;
 }
 

@@ -47,6 +47,17 @@ SceneManager::~SceneManager() {
     for (Load& l : loads_)
         if (l.parsed.valid())
             l.parsed.wait();
+    for (auto& d : disposals_)
+        d.wait();
+}
+
+void SceneManager::Dispose(ParseResult&& parsed) {
+    std::erase_if(disposals_, [](const std::future<void>& d) {
+        return d.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    if (!parsed.data && !parsed.document)
+        return;
+    disposals_.push_back(std::async(std::launch::async, [p = std::move(parsed)]() mutable { p = {}; }));
 }
 
 SceneManager* SceneManager::Current() {
@@ -138,6 +149,7 @@ SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
         parsed = ParseInside(contentFolder_, path, *FieldSchemas::Snapshot());
     }
     Finish(load, parsed);
+    Dispose(std::move(parsed));
     return op;
 }
 
@@ -176,8 +188,10 @@ void SceneManager::OnPhase(World&, FramePhase phase) {
     if (!lockstep)
         std::stable_sort(ready.begin(), ready.end(),
                          [](const Load& a, const Load& b) { return a.ready.finished < b.ready.finished; });
-    for (Load& l : ready)
+    for (Load& l : ready) {
         Finish(l, l.ready.result);
+        Dispose(std::move(l.ready.result));
+    }
 }
 
 void SceneManager::Finish(Load& load, const ParseResult& parsed) {

@@ -104,6 +104,8 @@ class SceneManager final : public FrameSystem {
     };
 
     void Finish(Load& load, const ParseResult& parsed);
+    // Frees a parse result on a worker, off the frame; the destructor waits for them all.
+    void Dispose(ParseResult&& parsed);
     void Complete(SceneOperation& op, std::string error);
     void ReportError(const std::string& error);
 
@@ -112,6 +114,7 @@ class SceneManager final : public FrameSystem {
     std::vector<std::string> scenes_;
     std::vector<Load> loads_;
     std::vector<Unload> unloads_;
+    std::vector<std::future<void>> disposals_;
     std::shared_ptr<std::atomic<std::uint64_t>> finishedCounter_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
     int errorCount_ = 0;

@@ -84,10 +84,10 @@ class Checker {
     }
 
     // Only the listed keys may appear.
-    bool Keys(const Json& obj, const std::string& path, std::initializer_list<const char*> allowed) {
+    bool Keys(const Json& obj, const std::string& path, std::initializer_list<std::string_view> allowed) {
         for (const auto& [key, _] : obj.items()) {
             bool ok = false;
-            for (const char* a : allowed)
+            for (std::string_view a : allowed)
                 ok = ok || key == a;
             if (!ok) {
                 Fail(path + JsonPointerStep(key), "unknown key");
@@ -96,7 +96,7 @@ class Checker {
         }
         return true;
     }
-    const Json* Get(const Json& obj, const char* key) {
+    const Json* Get(const Json& obj, std::string_view key) {
         auto it = obj.find(key);
         return it == obj.end() ? nullptr : &*it;
     }
@@ -151,7 +151,7 @@ class Checker {
     }
 };
 
-Json* Find(Json& obj, const char* key) {
+Json* Find(Json& obj, std::string_view key) {
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
 }
@@ -272,6 +272,7 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
     // Objects one by one, in file order.
     std::vector<Parsed> parsed(list->size());
     std::unordered_map<std::int64_t, size_t> byId;
+    byId.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
         std::string path = "/objects/" + std::to_string(i);
         if (!ReadObject(ck, (*list)[i], path, schemas, parsed[i]))
@@ -362,6 +363,7 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
         stack.insert(stack.end(), ch.rbegin(), ch.rend());
     }
     result.data = std::move(data);
+    result.document = std::make_shared<const Json>(std::move(json.value));
     return result;
 }
 

@@ -12,6 +12,9 @@ struct ParseResult {
     std::shared_ptr<const SceneData> data;
     // "file: /objects/3/components/0/fields/Speed: expected a number"
     std::string error;
+    // What is left of the file's JSON tree once `data` has taken the fields: kept so that the
+    // holder chooses where it is freed (a big level's tree takes milliseconds to free).
+    std::shared_ptr<const Json> document;
     bool ok() const { return error.empty(); }
 };
 

@@ -32,8 +32,8 @@ void DelayedCalls::RunDue(double now) {
         return;
     std::sort(due.begin(), due.end());
     // Calls may add and cancel calls: find each by its sequence number when its turn comes.
-    for (const auto& entry : due) {
-        const std::uint64_t seq = entry.second; // (a structured binding cannot be captured by clang 14)
+    for (const auto& d : due) {
+        const std::uint64_t seq = d.second; // a plain variable: clang 14 cannot capture a binding
         auto it = std::find_if(calls_.begin(), calls_.end(), [seq](const Call& c) { return c.seq == seq; });
         if (it == calls_.end() || it->cancelled)
             continue;

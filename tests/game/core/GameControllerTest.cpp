@@ -36,15 +36,13 @@ TEST_F(Controller, MultiplierKeepsTwoDecimalsRoundingHalfToEven) {
         const char* shown;
     };
     const Case cases[] = {
-        {{0.2f, 0.2f}, 0.4f, "x0.4"},
-        {{0.125f}, 0.12f, "x0.12"},
-        {{0.375f}, 0.38f, "x0.38"},
-        {{0.2f, -1.f}, 0.f, "x0"},
-        {{0.1f, 0.2f}, 0.3f, "x0.3"},
+        {{0.2f, 0.2f}, 0.4f, "x0.4"}, {{0.125f}, 0.12f, "x0.12"},   {{0.375f}, 0.38f, "x0.38"},
+        {{0.2f, -1.f}, 0.f, "x0"},    {{0.1f, 0.2f}, 0.3f, "x0.3"},
     };
     for (const auto& c : cases) {
         gc->UpdateScoreMultiplier(-1);
-        for (float s : c.steps) gc->UpdateScoreMultiplier(s);
+        for (float s : c.steps)
+            gc->UpdateScoreMultiplier(s);
         EXPECT_EQ(gc->SCORE_MULTIPLIER, c.expected);
         EXPECT_EQ(Label(hud->HUD_Score_Multiplier), c.shown);
     }

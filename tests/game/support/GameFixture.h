@@ -2,9 +2,9 @@
 #include "game/GameComponents.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/scene/World.h"
-#include "platform/services/Log.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/HapticsRecorder.h"
+#include "platform/services/Log.h"
 #include "platform/services/Services.h"
 
 #include <gtest/gtest.h>

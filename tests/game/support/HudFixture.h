@@ -40,7 +40,8 @@ struct HudFixture : GameFixture {
         hud->GameOverContainer = obj("GameOverContainer");
         hud->LastLevelPlayedContainer = obj("LastLevelPlayedContainer");
         hud->HUD_LevelStats = obj("HUD_LevelStats");
-        for (int i = 0; i < 3; ++i) hud->Stars.push_back(obj("Star"));
+        for (int i = 0; i < 3; ++i)
+            hud->Stars.push_back(obj("Star"));
         hud->HUD_levelinfo = text("HUD_levelinfo");
         hud->HUD_level_Score = text("HUD_level_Score");
         hud->HUD_level_Multiplier = text("HUD_level_Multiplier");

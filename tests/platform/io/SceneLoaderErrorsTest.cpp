@@ -128,6 +128,52 @@ std::string Repeat(const std::string& step, size_t n) {
     return out;
 }
 
+// The quick reader and the library's parser give the same values, number kinds included,
+// and texts the quick reader does not take still come back whole.
+TEST(SceneLoaderErrorsTest, ParsedValuesMatchTheLibraryParser) {
+    const char* texts[] = {
+        R"({"a": 1, "b": -1, "c": 0, "d": -0, "e": 1.5, "f": -2.5e-3, "g": 1E+2, "h": 0.1})",
+        R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+        R"([1e-400, 4.9e-324, 1.7976931348623157e308, 123456789012345678901234567890])",
+        R"({"s": "a\"b\\c\/d\b\f\n\r\t", "u": "\u00e9\ud83d\ude00", "raw": "é", "": ""})",
+        R"(  {"z": [true, false, null, {}, [], [[{}]]], "y": {"x": {"w": []}}}  )",
+        "\xEF\xBB\xBF{\"bom\": 1}",
+        "7",
+        R"("text")",
+    };
+    for (const char* t : texts) {
+        JsonParseResult r = ParseJson(t);
+        ASSERT_TRUE(r.ok()) << t << ": " << r.error;
+        Json expected = Json::parse(t);
+        EXPECT_EQ(r.value, expected) << t;
+        EXPECT_EQ(r.value.dump(), expected.dump()) << t;
+        std::vector<std::pair<const Json*, const Json*>> walk{{&r.value, &expected}};
+        while (!walk.empty()) {
+            auto [a, b] = walk.back();
+            walk.pop_back();
+            ASSERT_EQ(a->type(), b->type()) << t << ": " << b->dump();
+            if (a->is_structured())
+                for (auto ia = a->begin(), ib = b->begin(); ia != a->end() && ib != b->end(); ++ia, ++ib)
+                    walk.push_back({&*ia, &*ib});
+        }
+    }
+    const struct {
+        const char* text;
+        const char* where;
+    } bad[] = {
+        {"{\"a\": 1e999}", "line 1, column 1"}, {"[01]", "line 1, column 3"},
+        {"[1.]", "line 1, column 4"},           {"[\"\x01\"]", "line 1, column 3"},
+        {"[\"\xff\"]", "line 1, column 3"},     {"[1,]", "line 1, column 4"},
+        {"{\"a\" 1}", "line 1, column 6"},      {"[tru]", "line 1, column 5"},
+        {"[1] x", "line 1, column 5"},          {"", "line 1, column 1"},
+    };
+    for (const auto& b : bad) {
+        JsonParseResult r = ParseJson(b.text);
+        EXPECT_FALSE(r.ok()) << b.text;
+        EXPECT_EQ(r.where, b.where) << b.text << ": " << r.error;
+    }
+}
+
 // Nesting is refused at a fixed depth while the text is read, before anything walks the tree.
 TEST(SceneLoaderErrorsTest, DeepNestingIsRefusedWithItsPath) {
     EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth, "[", "1", "]")).ok());
