@@ -199,8 +199,14 @@ export class Page {
   }
 
   // The value of a page expression (promises are awaited).
-  async eval(expression) {
-    const r = await this.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+  // A page whose main thread never comes back (a hung frame) fails after `timeoutMs`.
+  async eval(expression, timeoutMs = 90000) {
+    let timer;
+    const hung = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`page: no answer within ${timeoutMs / 1000} s (a hung frame?) to ${expression}`)), timeoutMs);
+    });
+    const r = await Promise.race([this.send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true }), hung])
+      .finally(() => clearTimeout(timer));
     if (r.exceptionDetails) {
       const d = r.exceptionDetails;
       throw new Error(`page: ${d.exception ? d.exception.description || d.exception.value : d.text} in ${expression}`);

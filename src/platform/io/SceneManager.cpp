@@ -57,6 +57,9 @@ void SceneManager::Dispose(ParseResult&& parsed) {
     });
     if (!parsed.data && !parsed.document)
         return;
+    // Without threads the parsed text is freed here and now.
+    if (!kThreads)
+        return;
     disposals_.push_back(std::async(std::launch::async, [p = std::move(parsed)]() mutable { p = {}; }));
 }
 
