@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,15 +56,22 @@ std::vector<std::vector<std::string>> TableRows(const std::string& page, const s
         return rows;
     const size_t body = page.find("<tbody>", at), end = page.find("</tbody>", at);
     const std::string text = page.substr(body, end - body);
-    const std::regex row("<tr[^>]*>(.*?)</tr>"), cell("<td[^>]*>(.*?)</td>");
-    for (auto r = std::sregex_iterator(text.begin(), text.end(), row); r != std::sregex_iterator(); ++r) {
-        const std::string cells = (*r)[1];
-        std::vector<std::string> line;
-        for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator();
-             ++c)
-            line.push_back((*c)[1]);
-        rows.push_back(line);
-    }
+    // The inner text of each <tag ...>...</tag> in text, in order.
+    auto inner = [](const std::string& text, const std::string& tag) {
+        std::vector<std::string> out;
+        const std::string open = "<" + tag, close = "</" + tag + ">";
+        for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+            const size_t start = text.find('>', at);
+            const size_t stop = text.find(close, start);
+            if (start == std::string::npos || stop == std::string::npos)
+                break;
+            out.push_back(text.substr(start + 1, stop - start - 1));
+            at = stop + close.size();
+        }
+        return out;
+    };
+    for (const std::string& cells : inner(text, "tr"))
+        rows.push_back(inner(cells, "td"));
     return rows;
 }
 
