@@ -1,5 +1,7 @@
 #include "app/common/Program.h"
 
+#include "platform/services/ProgramExit.h"
+
 #include "app/common/GameLoop.h"
 #include "app/common/GameSession.h"
 #include "backend/sdl/SdlBackend.h"
@@ -76,7 +78,9 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     LoopSteps steps;
     steps.poll = [&] { return backend.isOpen() ? backend.PollEvents() || !window : true; };
     steps.frame = [&](float dt) { session.Frame(dt); };
-    steps.done = [&] { return session.Failed() || session.Finished(); };
+    // The pause panel's QUIT asks the program to end.
+    ProgramExit::Clear();
+    steps.done = [&] { return session.Failed() || session.Finished() || ProgramExit::Requested(); };
     steps.present = [&] {
         if (window)
             backend.Present();
