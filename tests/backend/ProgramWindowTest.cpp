@@ -4,6 +4,7 @@
 #include "app/common/Program.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/services/ProgramExit.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,7 +32,43 @@ struct WaitingClock : FrameClock {
     }
 };
 
+// Asks the program to end (as the pause panel's QUIT does) once it has waited `after` times.
+struct QuittingClock : WaitingClock {
+    size_t after = 10;
+    void SleepFor(double s) override {
+        WaitingClock::SleepFor(s);
+        if (sleeps.size() == after)
+            ProgramExit::Request();
+    }
+};
+
 } // namespace
+
+TEST(ProgramWindow, AQuitRequestEndsTheWindowAfterItsFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    fs::path dir = fs::temp_directory_path() / ("sawfly-quit-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    ProgramOptions o;
+    o.frames = 300;
+    o.seed = 2;
+    o.dataDir = (dir / "data").string();
+    o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
+    o.dumpState = (dir / "dump.json").string();
+    fs::create_directories(dir);
+    QuittingClock clock;
+    Input::Reset();
+    int status = RunSawfly(o, clock);
+    Input::Reset();
+    ProgramExit::Clear();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    if (status == 1 && clock.sleeps.empty() && !fs::exists(o.dumpState))
+        GTEST_SKIP() << "no window here";
+    ASSERT_EQ(status, 0);
+    std::ifstream in(o.dumpState);
+    nlohmann::json dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["frames"], 11) << "the frame after the request is the last";
+    fs::remove_all(dir);
+}
 
 TEST(ProgramWindow, FramesTakeTheTimeThatPassedAtTheTargetFrameRate) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
