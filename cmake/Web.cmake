@@ -124,9 +124,9 @@ inline double ReadDouble(const char* s, char** e) { return strtod(s, e); }
 inline to_chars_result to_chars(char* f, char* l, float v) { return web_charconv::Shortest(f, l, v, 9, web_charconv::ReadFloat); }
 inline to_chars_result to_chars(char* f, char* l, double v) { return web_charconv::Shortest(f, l, v, 17, web_charconv::ReadDouble); }
 inline to_chars_result to_chars(char* f, char* l, double v, chars_format fmt, int precision) {
-    const char* spec = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
+    const char* pattern = fmt == chars_format::fixed ? "%.*f" : fmt == chars_format::scientific ? "%.*e" : "%.*g";
     char buf[512];
-    int n = snprintf(buf, sizeof buf, spec, precision, v);
+    int n = snprintf(buf, sizeof buf, pattern, precision, v);
     if (n < 0 || n >= int(sizeof buf) || n > l - f)
         return {l, errc::value_too_large};
     memcpy(f, buf, static_cast<size_t>(n));

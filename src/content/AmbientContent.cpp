@@ -395,17 +395,17 @@ GameObject* AddWindDust(World& w, Transform* rigRoot) {
     colour->Dark_slash_circle_1.SetName(N::kDustSlash1[1]);
     colour->white_slash_circle_2.SetName(N::kDustSlash2[0]);
     colour->Dark_slash_circle_2.SetName(N::kDustSlash2[1]);
-    struct Spec {
+    struct DustKind {
         const char* name;
         const char* material;
         float rate, sizeMin, sizeMax, lifeMin, lifeMax;
     };
-    const Spec specs[3] = {{"cloud", N::kDustCloud[0], 7, 0.5f, 1.3f, 1.2f, 2.0f},
-                           {"slash_circle_1", N::kDustSlash1[0], 2.5f, 0.7f, 1.5f, 0.7f, 1.1f},
-                           {"slash_circle_2", N::kDustSlash2[0], 2, 0.5f, 1.1f, 0.6f, 1.0f}};
+    const DustKind kinds[3] = {{"cloud", N::kDustCloud[0], 7, 0.5f, 1.3f, 1.2f, 2.0f},
+                               {"slash_circle_1", N::kDustSlash1[0], 2.5f, 0.7f, 1.5f, 0.7f, 1.1f},
+                               {"slash_circle_2", N::kDustSlash2[0], 2, 0.5f, 1.1f, 0.6f, 1.0f}};
     ParticleSystemRenderer* renderers[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const Spec& s = specs[i];
+        const DustKind& s = kinds[i];
         GameObject* g = Child(w, s.name, &dust->transform());
         auto* ps = g->AddComponent<ParticleSystem>();
         ps->duration = 4;

@@ -1,6 +1,8 @@
 // Command lines that must be refused as usage errors (status 2) with a clear message.
 #include "app/common/ProgramOptions.h"
 
+#include "support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,24 +15,7 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Exec(const std::string& command) {
-    Outcome r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Outcome = CommandOutcome;
 
 TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
     for (const char* option : {"--data-dir", "--content", "--screenshot"}) {
@@ -54,7 +39,7 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
          "--level 13: the content has 12 levels"},
     };
     for (const auto& c : cases) {
-        Outcome r = Exec(c.command);
+        Outcome r = RunCommand(c.command);
         EXPECT_EQ(r.status, 2) << c.command << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.command << "\n" << r.output;
         EXPECT_EQ(r.output.find("unknown option"), std::string::npos) << c.command;

@@ -4,6 +4,8 @@
 #include "app/report/ReportPage.h"
 #include "app/report/ReportRunner.h"
 
+#include "support/RunCommand.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,24 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Exec(const std::string& command) {
-    Outcome r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Outcome = CommandOutcome;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -187,11 +172,11 @@ TEST(ReportRuns, EachLevelsRunsHaveSeedsOfTheirOwn) {
 TEST(SawflyReport, TwoLevelsTwiceEachGiveATableOfTheirRunsAndTheSamePageWhateverTheJobs) {
     TwoLevelContent content;
     const fs::path one = content.path / "one.html", four = content.path / "four.html";
-    Outcome a =
-        Exec(kSawfly + " --report " + one.string() + " --runs 2 --jobs 1 --content " + content.path.string());
+    Outcome a = RunCommand(kSawfly + " --report " + one.string() + " --runs 2 --jobs 1 --content " +
+                           content.path.string());
     ASSERT_EQ(a.status, 0) << a.output;
-    Outcome b = Exec(kSawfly + " --report " + four.string() + " --runs 2 --jobs 4 --content " +
-                     content.path.string());
+    Outcome b = RunCommand(kSawfly + " --report " + four.string() + " --runs 2 --jobs 4 --content " +
+                           content.path.string());
     ASSERT_EQ(b.status, 0) << b.output;
     const std::string page = ReadAll(one);
     EXPECT_EQ(ReadAll(four), page) << "the same page with 1 and 4 jobs";
@@ -229,8 +214,8 @@ TEST(SawflyReport, TwoLevelsTwiceEachGiveATableOfTheirRunsAndTheSamePageWhatever
     ASSERT_EQ(line[0] + " " + line[1], "2 2");
     const fs::path data = content.path / "alone", dump = content.path / "alone.json";
     Outcome alone =
-        Exec(kSawfly + " --headless --autoplay --level 2 --levels 1 --seed " + line[2] + " --content " +
-             content.path.string() + " --data-dir " + data.string() + " --dump-state " + dump.string());
+        RunCommand(kSawfly + " --headless --autoplay --level 2 --levels 1 --seed " + line[2] + " --content " +
+                   content.path.string() + " --data-dir " + data.string() + " --dump-state " + dump.string());
     ASSERT_EQ(alone.status, 0) << alone.output;
     nlohmann::json result = nlohmann::json::parse(ReadAll(dump))["results"][0];
     EXPECT_EQ(result["level"], 2);
@@ -255,8 +240,8 @@ TEST(SawflyReport, ABrokenLevelNamesItsRunAndWritesNoPage) {
     TwoLevelContent content;
     std::ofstream(content.path / "scenes" / "level2.json", std::ios::trunc) << "{\"objects\": [";
     const fs::path page = content.path / "page.html";
-    Outcome r = Exec(kSawfly + " --report " + page.string() + " --runs 1 --jobs 2 --content " +
-                     content.path.string());
+    Outcome r = RunCommand(kSawfly + " --report " + page.string() + " --runs 1 --jobs 2 --content " +
+                           content.path.string());
     EXPECT_EQ(r.status, 1) << r.output;
     // Level 1 preloads level 2, so either run may be the one that meets the fault first.
     EXPECT_TRUE(r.output.find("report: level 1 run 1 (seed 1)") != std::string::npos ||

@@ -2,6 +2,8 @@
 // so the teardown of a run that drew frames is checked along with its output.
 #include "support/GlRequired.h"
 
+#include "support/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,24 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome RunProgram(const std::string& command) {
-    Outcome r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using Outcome = CommandOutcome;
 
 struct Scratch {
     fs::path path = fs::temp_directory_path() / ("sawfly-window-" + std::to_string(getpid()) + "-" +
@@ -58,7 +43,7 @@ bool IsPng(const fs::path& file) {
 
 TEST(SawflyWindow, RunsFramesOffscreenAndExitsCleanly) {
     Scratch data;
-    Outcome r = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kSawfly +
+    Outcome r = RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kSawfly +
                            " --frames 30 --seed 3 --data-dir " + data.path.string());
     if (r.output.find("cannot open a window") != std::string::npos)
         SAWFLY_WITHOUT_GL(r.output);
@@ -71,7 +56,7 @@ TEST(SawflyWindow, ScreenshotsFromTheWindowAndFromAHeadlessRunArePngFiles) {
         SCOPED_TRACE(mode);
         Scratch data;
         fs::path shot = data.path / "shot.png";
-        Outcome r = RunProgram("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kSawfly + " " + mode +
+        Outcome r = RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + kSawfly + " " + mode +
                                "--frames 5 --seed 3 --screenshot " + shot.string() + " --data-dir " +
                                data.path.string());
         if (r.output.find("cannot open a window") != std::string::npos ||
