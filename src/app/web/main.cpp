@@ -4,6 +4,7 @@
 #include "app/common/GameSession.h"
 #include "app/common/ProgramOptions.h"
 #include "backend/web/WebBackend.h"
+#include "backend/web/WebContent.h"
 #include "backend/web/WebStorage.h"
 #include "game/player/MovementScript.h"
 #include "game/presentation/hudManager.h"
@@ -79,9 +80,12 @@ void StartGame(bool) {
         return;
     }
     p.backend.InstallServices();
-    // Without threads a scene is read in the frame after it was asked for.
-    if (auto* scenes = p.session->world().GetSystem<SceneManager>())
+    // Without threads a scene is read in the frame after its file is there; the levels are
+    // fetched as the game asks for them.
+    if (auto* scenes = p.session->world().GetSystem<SceneManager>()) {
         scenes->lockstep = true;
+        scenes->fileReady = WebContent::Ready;
+    }
     p.backend.Attach(p.session->world());
     emscripten_set_main_loop(Frame, 0, 0);
 }
