@@ -213,7 +213,7 @@ target_link_libraries(sawfly PRIVATE sawfly_app sawfly_backend_web)
 target_link_options(sawfly PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_layout_json,_sawfly_storage_ready
+  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_layout_json,_sawfly_storage_ready,_sawfly_autoplay_leaves_panels,_sawfly_audio_unlock
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -lidbfs.js -lopenal "SHELL:--preload-file ${CMAKE_BINARY_DIR}/boot@/")
 set_property(TARGET sawfly APPEND PROPERTY LINK_DEPENDS ${WEB_PACKED})

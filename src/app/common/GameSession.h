@@ -53,6 +53,7 @@ class GameSession {
     std::uint32_t seed() const { return seed_; }
     const RunStats& stats() const { return stats_; }
     const Autoplayer& autoplayer() const { return autoplayer_; }
+    Autoplayer& autoplayer() { return autoplayer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
   private:

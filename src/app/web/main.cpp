@@ -7,13 +7,16 @@
 #include "backend/web/WebContent.h"
 #include "backend/web/WebStorage.h"
 #include "game/player/MovementScript.h"
+#include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
 #include "platform/io/SceneManager.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <emscripten/emscripten.h>
 
@@ -72,6 +75,54 @@ void Frame() {
     // clang-format on
 }
 
+GameObject* ChildNamed(GameObject* g, std::string_view name) {
+    if (!g)
+        return nullptr;
+    for (Transform* c : g->transform().children())
+        if (c->gameObject().name == name)
+            return &c->gameObject();
+    return nullptr;
+}
+
+bool TouchScreen() {
+    // clang-format off
+    return EM_ASM_INT({
+        return (navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches) ? 1 : 0;
+    }) != 0;
+    // clang-format on
+}
+
+// A page cannot close itself, and a phone has no Esc key: the pause panel's QUIT goes, and
+// so does its keyboard hint on a touch screen; the card closes up over what went, keeping
+// its margin under what is left and its place in the middle of the screen.
+void FitPausePanel(World& w, bool touchScreen) {
+    auto* pause = w.FindObjectOfType<PauseScreen>(true);
+    GameObject* panel = pause ? pause->Panel.Get() : nullptr;
+    GameObject* card = ChildNamed(panel, "Card");
+    RectTransform* cardRect = card ? card->GetComponent<RectTransform>() : nullptr;
+    if (!cardRect)
+        return;
+    auto bottomOf = [](RectTransform* r) { return r->anchoredPosition.y - r->sizeDelta.y * r->pivot.y; };
+    auto lowest = [&](bool shownOnly) {
+        float low = cardRect->sizeDelta.y * 0.5f;
+        for (Transform* c : card->transform().children())
+            if (auto* r = c->gameObject().GetComponent<RectTransform>(); r && (!shownOnly || c->gameObject().activeSelf()))
+                low = std::min(low, bottomOf(r));
+        return low;
+    };
+    const float margin = lowest(false) + cardRect->sizeDelta.y * 0.5f;
+    for (const char* name : {"QuitButton", touchScreen ? "Hint" : ""})
+        if (GameObject* g = ChildNamed(card, name))
+            g->SetActive(false);
+    const float shrink = lowest(true) - margin + cardRect->sizeDelta.y * 0.5f;
+    if (shrink <= 0)
+        return;
+    cardRect->sizeDelta.y -= shrink;
+    for (Transform* c : card->transform().children())
+        if (auto* r = c->gameObject().GetComponent<RectTransform>())
+            r->anchoredPosition.y -= shrink * 0.5f;
+}
+
 void StartGame(bool) {
     Page& p = *g_page;
     p.session = std::make_unique<GameSession>(p.options);
@@ -80,6 +131,7 @@ void StartGame(bool) {
         return;
     }
     p.backend.InstallServices();
+    FitPausePanel(p.session->world(), TouchScreen());
     // Without threads a scene is read in the frame after its file is there; the levels are
     // fetched as the game asks for them.
     if (auto* scenes = p.session->world().GetSystem<SceneManager>()) {
@@ -118,20 +170,12 @@ nlohmann::json RectJson(GameObject* g) {
     return {s.x, s.y, s.width, s.height};
 }
 
-GameObject* ChildNamed(GameObject* g, std::string_view name) {
-    if (!g)
-        return nullptr;
-    for (Transform* c : g->transform().children())
-        if (c->gameObject().name == name)
-            return &c->gameObject();
-    return nullptr;
-}
 
 } // namespace
 
 // What the page shows, for its tests: the sky's colours, where the title screen's parts
-// are (pixels, bottom-left origin), the drone's sideways place in its rig and the saved
-// settings.
+// are (pixels, bottom-left origin), every button a finger can press and every text on the
+// screen with their rects, the drone's sideways place in its rig and the saved settings.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
     if (!g_page || !g_page->session)
         return "null";
@@ -148,9 +192,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
         j["titleShown"] = title && title->activeInHierarchy();
         j["title"] = RectJson(ChildNamed(title, "Title"));
         j["hudShown"] = hud->InGameHUD && hud->InGameHUD->activeInHierarchy();
+        j["loadingShown"] = hud->LoadingScreen && hud->LoadingScreen->activeInHierarchy();
     }
     GameObject* paused = w.Find("PausePanel");
     j["pauseShown"] = paused && paused->activeInHierarchy();
+    j["buttons"] = nlohmann::json::array();
+    for (Button* b : w.FindObjectsOfType<Button>())
+        if (b->IsInteractable())
+            j["buttons"].push_back({{"name", b->gameObject().name}, {"rect", RectJson(&b->gameObject())}});
+    j["texts"] = nlohmann::json::array();
+    for (Text* t : w.FindObjectsOfType<Text>())
+        if (t->isActiveAndEnabled() && !t->text.empty())
+            j["texts"].push_back({{"text", t->text}, {"rect", RectJson(&t->gameObject())}});
     j["theme"] = RectJson(w.Find("Theme"));
     if (auto* move = w.FindObjectOfType<MovementScript>())
         j["droneX"] = move->transform().localPosition().x;
@@ -162,6 +215,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
                   {"CurrentScore", prefs.GetFloat("CurrentScore")}};
     g_page->layout = j.dump();
     return g_page->layout.c_str();
+}
+
+// The autoplayer plays but leaves the panels (pause, reward, next level, retry) to the
+// page's touches: the page's test taps them as a player would.
+extern "C" EMSCRIPTEN_KEEPALIVE void sawfly_autoplay_leaves_panels(int leaves) {
+    if (g_page && g_page->session)
+        g_page->session->autoplayer().leavesPanels = leaves != 0;
 }
 
 int main(int argc, char** argv) {
