@@ -7,8 +7,8 @@
 // for good; everything else is checked again each time.
 //
 // Imported, serve(dir, port) resolves to { url, close, requests, setRoot, setOffline }:
-// `requests` lists every answer ({ path, status, encoding, bytes } with the body's bytes as
-// sent), setRoot serves another folder from the same address (a new build), and
+// `requests` lists every answer ({ path, status, encoding, bytes, at } with the body's bytes
+// as sent and the time it went, ms since the epoch), setRoot serves another folder from the same address (a new build), and
 // setOffline(true) drops every connection as a dead network would.
 import { createHash } from "node:crypto";
 import { createServer } from "node:http";
@@ -100,19 +100,19 @@ export function serve(dir, port = 0) {
       if (wanted && wanted.split(",").some((t) => t.trim().replace(/^W\//, "") === etag)) {
         res.writeHead(304, headers);
         res.end();
-        requests.push({ path, status: 304, encoding, bytes: 0 });
+        requests.push({ path, status: 304, encoding, bytes: 0, at: Date.now() });
         return;
       }
       const data = await readFile(body);
       headers["Content-Length"] = data.length;
       res.writeHead(200, headers);
       res.end(req.method === "HEAD" ? undefined : data);
-      requests.push({ path, status: 200, encoding, bytes: req.method === "HEAD" ? 0 : data.length });
+      requests.push({ path, status: 200, encoding, bytes: req.method === "HEAD" ? 0 : data.length, at: Date.now() });
     } catch (e) {
       const status = e.code === "ENOENT" || e.code === "ENOTDIR" || e instanceof URIError ? 404 : 500;
       res.writeHead(status, { "Content-Type": "text/plain" });
       res.end(status === 404 ? "not found\n" : "cannot read the file\n");
-      requests.push({ path, status, encoding: null, bytes: 0 });
+      requests.push({ path, status, encoding: null, bytes: 0, at: Date.now() });
     }
   });
   return new Promise((ok, fail) => {

@@ -1,7 +1,8 @@
 // Figures of the browser build in headless Chromium on loopback (SwiftShader WebGL 2):
 //   - the bytes sent to the title screen and for the whole game (compressed, as the server
 //     sends them, counted by the server; MB are 10^6 bytes), and the raw size of each file;
-//   - the time from navigation to the title screen's first frame (a fresh browser each run);
+//   - the time from navigation to the first frame and to the title screen with its level
+//     (a fresh browser each run);
 //   - frames per second of level 1, autoplayed, on a 390x844 phone screen at pixel ratios
 //     1, 2 and 3 (the drawing buffer is capped at 2).
 //
@@ -19,7 +20,7 @@ const mb = (n) => (n / 1e6).toFixed(3) + " MB";
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const server = await serve(site, 0);
-const result = { toTitle: null, wholeGame: null, files: {}, firstFrameMs: [], fps: [] };
+const result = { toTitle: null, wholeGame: null, files: {}, firstFrameMs: [], titleMs: [], fps: [] };
 
 async function withPage(fn, scale = 2) {
   const browser = await Browser.launch();
@@ -30,8 +31,7 @@ async function withPage(fn, scale = 2) {
   }
 }
 const sum = (rs) => rs.reduce((n, r) => n + r.bytes, 0);
-const TITLE = "window.sawfly && sawfly.frames >= 1 && sawfly.layout().titleShown === true && " +
-  "sawfly.layout().loadingShown === false";
+const TITLE = "window.sawfly && sawfly.titleAt !== null";
 
 try {
   // A fresh visit: what is sent up to the title with its level, then everything the service
@@ -40,7 +40,8 @@ try {
     const from = server.requests.length;
     await page.goto(server.url);
     await page.waitFor(TITLE, "the title screen", 180000, 10);
-    const toTitle = server.requests.slice(from);
+    const titleAt = await page.eval("performance.timeOrigin + sawfly.titleAt");
+    const toTitle = server.requests.slice(from).filter((r) => r.at <= titleAt);
     result.toTitle = { bytes: sum(toTitle), requests: toTitle.length };
     await page.waitFor(`navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)`,
       "the service worker", 120000, 250);
@@ -64,12 +65,14 @@ try {
     const first = await withPage(async (page) => {
       await page.goto(server.url);
       await page.waitFor(TITLE, "the title screen", 180000, 10);
-      return page.eval("sawfly.firstFrameAt");
+      return page.eval("[sawfly.firstFrameAt, sawfly.titleAt]");
     });
-    result.firstFrameMs.push(Math.round(first));
+    result.firstFrameMs.push(Math.round(first[0]));
+    result.titleMs.push(Math.round(first[1]));
   }
-  console.log(`navigation to the title screen's first frame: median ${median(result.firstFrameMs)} ms ` +
-    `(runs: ${result.firstFrameMs.join(", ")} ms)`);
+  console.log(`navigation to the first frame: median ${median(result.firstFrameMs)} ms ` +
+    `(runs: ${result.firstFrameMs.join(", ")} ms); to the title screen with its level: median ` +
+    `${median(result.titleMs)} ms (runs: ${result.titleMs.join(", ")} ms)`);
 
   // Level 1 autoplayed: frames counted over a stretch of play.
   for (const scale of [1, 2, 3]) {

@@ -132,8 +132,8 @@ async function openTitle(url, { reload = false } = {}) {
   await keepLog();
   if (reload) await page.reload();
   else await page.goto(url);
-  await page.waitFor("window.sawfly && sawfly.frames >= 10 && sawfly.layout().titleShown === true && " +
-    "sawfly.state().level >= 1 && sawfly.layout().loadingShown === false", "the title screen", 180000);
+  await page.waitFor("window.sawfly && sawfly.titleAt !== null && sawfly.frames >= 10 && " +
+    "sawfly.layout().titleShown === true && sawfly.layout().loadingShown === false", "the title screen", 180000);
   await page.eval(pixelHelpers);
 }
 // A finger on the game's screen (bottom-left origin, drawing-buffer pixels).
@@ -196,11 +196,13 @@ try {
     `${files.kept} of ${wanted} files in ${files.keys.join(" ")}`);
   const remaining = FIRST_VISIT_SECONDS * 1000 - (Date.now() - visitStart);
   if (remaining > 0) await sleep(remaining);
-  const firstVisit = server.requests.slice();
+  const titleAt = await page.eval("performance.timeOrigin + sawfly.titleAt");
+  const firstVisit = server.requests.filter((r) => r.at <= visitStart + FIRST_VISIT_SECONDS * 1000);
   const sent = firstVisit.reduce((n, r) => n + r.bytes, 0);
+  const toTitle = firstVisit.filter((r) => r.at <= titleAt).reduce((n, r) => n + r.bytes, 0);
   const encodings = [...new Set(firstVisit.filter((r) => r.bytes > 0).map((r) => r.encoding || "none"))].join(" ");
   console.log(`   the first ${FIRST_VISIT_SECONDS} s: ${firstVisit.length} requests, ${mb(sent)} sent (${encodings}); ` +
-    `the title after ${(titleMs / 1000).toFixed(1)} s`);
+    `${mb(toTitle)} of it before the title, which came after ${(titleMs / 1000).toFixed(1)} s`);
   for (const r of firstVisit) console.log(`     ${r.status} ${(r.encoding || "-").padEnd(4)} ${String(r.bytes).padStart(8)} ${r.path}`);
   check(`at most ${mb(FIRST_VISIT_BUDGET)} sent in the first ${FIRST_VISIT_SECONDS} s`, sent <= FIRST_VISIT_BUDGET, mb(sent));
   const levels = firstVisit.filter((r) => r.path.startsWith("/content/scenes/level") && r.status === 200);
@@ -417,10 +419,21 @@ try {
   const [W3, H3] = L.screen;
   check("the drawing buffer is capped at pixel ratio 2", W3 === 780 && H3 === 1688 &&
     (await page.eval("[Module.canvas.width, Module.canvas.height]")).join("x") === "780x1688", `${W3}x${H3}`);
-  // The title's white strokes, found across the whole width of its rows: none at the edges.
-  const ink = await pixels({ columns: { rows: [Math.floor(L.title[1]), Math.ceil(L.title[1] + L.title[3])] } });
+  // The title's white strokes, found across the whole width of its rows (the buttons' white
+  // icons left out): none at the screen's edges.
+  const buttonRects = L.buttons.map((b) => b.rect);
+  const ink = await pixels({ columns: { rows: [Math.floor(L.title[1]), Math.ceil(L.title[1] + L.title[3])],
+    exclude: buttonRects } });
   check("the title lies inside the screen", ink.ink && ink.ink.left > 2 && ink.ink.right < W3 - 3 &&
     L.title[1] >= 0 && L.title[1] + L.title[3] <= H3, `ink ${JSON.stringify(ink.ink)}, rect ${JSON.stringify(L.title)}`);
+  // What the title's strokes share with the controls beside them, told and not failed: the
+  // title screen's layout is the HUD's.
+  if (ink.ink) {
+    const box = [ink.ink.left, L.title[1], ink.ink.right - ink.ink.left + 1, L.title[3]];
+    const over = L.buttons.filter((b) => b.rect[0] < box[0] + box[2] && box[0] < b.rect[0] + b.rect[2] &&
+      b.rect[1] < box[1] + box[3] && box[1] < b.rect[1] + b.rect[3]).map((b) => b.name);
+    if (over.length) console.log(`   note: the title's row meets ${over.join(", ")} (title ink ${JSON.stringify(box)})`);
+  }
   await shot("title-ratio3.png");
   await page.send("Emulation.setDeviceMetricsOverride", { width: 390, height: 844, deviceScaleFactor: 1, mobile: true });
 

@@ -28,11 +28,14 @@ window.sawflyPixels = function (want) {
       }
     out.lit[name] = { lit, all };
   }
-  // The white pixels' left and right ends across the whole width of a band of rows.
+  // The white pixels' left and right ends across the whole width of a band of rows, outside
+  // the rects to leave out (x, y, width, height).
   if (want.columns) {
     let left = W, right = -1;
+    const skip = (x, y) => (want.columns.exclude || []).some((r) => x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3]);
     for (let y = Math.max(0, want.columns.rows[0]); y < Math.min(H, want.columns.rows[1]); ++y)
       for (let x = 0; x < W; ++x) {
+        if (skip(x, y)) continue;
         const p = at(x, y);
         if (p[0] > 235 && p[1] > 235 && p[2] > 235) { left = Math.min(left, x); right = Math.max(right, x); }
       }

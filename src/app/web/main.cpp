@@ -42,6 +42,7 @@ struct Page {
     long long frames = 0;
     std::string state;
     std::string layout;
+    bool titleTold = false;
 };
 
 Page* g_page = nullptr;
@@ -73,6 +74,18 @@ void Frame() {
     // clang-format off
     EM_ASM({ if (Module.sawflyFrame) Module.sawflyFrame($0); }, double(p.frames));
     // clang-format on
+    // The page is told once the title screen shows with its level behind it.
+    if (!p.titleTold) {
+        hudManager* hud = hudManager::Peek();
+        GameObject* title = hud ? hud->StartTheGameButton.Get() : nullptr;
+        GameObject* loading = hud ? hud->LoadingScreen.Get() : nullptr;
+        if (title && title->activeInHierarchy() && !(loading && loading->activeInHierarchy())) {
+            p.titleTold = true;
+            // clang-format off
+            EM_ASM({ if (Module.sawflyTitle) Module.sawflyTitle(); });
+            // clang-format on
+        }
+    }
 }
 
 GameObject* ChildNamed(GameObject* g, std::string_view name) {
@@ -106,7 +119,8 @@ void FitPausePanel(World& w, bool touchScreen) {
     auto lowest = [&](bool shownOnly) {
         float low = cardRect->sizeDelta.y * 0.5f;
         for (Transform* c : card->transform().children())
-            if (auto* r = c->gameObject().GetComponent<RectTransform>(); r && (!shownOnly || c->gameObject().activeSelf()))
+            if (auto* r = c->gameObject().GetComponent<RectTransform>();
+                r && (!shownOnly || c->gameObject().activeSelf()))
                 low = std::min(low, bottomOf(r));
         return low;
     };
@@ -169,7 +183,6 @@ nlohmann::json RectJson(GameObject* g) {
     Rect s = r->GetScreenRect();
     return {s.x, s.y, s.width, s.height};
 }
-
 
 } // namespace
 

@@ -160,7 +160,8 @@ IAudioDevice::VoiceId WebAudioDevice::Play(const AudioClipPtr& clip, float volum
     return Start(clip, volume, loop, ++next_);
 }
 
-IAudioDevice::VoiceId WebAudioDevice::Start(const AudioClipPtr& clip, float volume, bool loop, VoiceId voice) {
+IAudioDevice::VoiceId WebAudioDevice::Start(const AudioClipPtr& clip, float volume, bool loop,
+                                            VoiceId voice) {
     if (buffers_.size() > 64)
         FreeUnused();
     unsigned buffer = BufferFor(clip);

@@ -191,8 +191,8 @@ void SceneManager::OnPhase(World&, FramePhase phase) {
             Launch(*it);
         if (it->parse && lockstep)
             break; // a file still on its way holds back the loads asked after it
-        bool done = !it->parse && (lockstep || it->parsed.wait_for(std::chrono::seconds(0)) !=
-                                                   std::future_status::timeout);
+        bool done = !it->parse &&
+                    (lockstep || it->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::timeout);
         if (done) {
             it->ready = it->parsed.get();
             ready.push_back(std::move(*it));

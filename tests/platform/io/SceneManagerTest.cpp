@@ -160,7 +160,8 @@ TEST_F(SceneManagerTest, LoadsWaitForFilesThatArriveLater) {
     for (bool lockstep : {true, false}) {
         SCOPED_TRACE(lockstep ? "lockstep" : "threads");
         TempFolder later;
-        later.Write("build.json", R"({"scenes": ["scenes/main.json", "scenes/level1.json", "scenes/level2.json",
+        later.Write("build.json",
+                    R"({"scenes": ["scenes/main.json", "scenes/level1.json", "scenes/level2.json",
                                                  "scenes/gone.json"]})");
         World world;
         auto& s = world.systems().Create<SceneManager>(world, later.path());
