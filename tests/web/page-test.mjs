@@ -350,6 +350,9 @@ try {
     }` });
   await openTitle(server.url + "?autoplay&seed=3");
   await page.eval("Module._sawfly_autoplay_leaves_panels(0)");
+  // The player has touched the page (a browser vibrates only then); the autoplayer's own
+  // touches are the game's, not the page's.
+  await page.send("Runtime.evaluate", { expression: "0", userGesture: true });
   L = await layout();
   check("the theme survived the reload", L.prefs.ThemeColor === theme, `${L.prefs.ThemeColor}`);
   const levelBefore = L.prefs.CurrentLevel, totalBefore = L.prefs.CurrentScore;
@@ -398,7 +401,10 @@ try {
       `level ${levelBefore} -> ${L.prefs.CurrentLevel}, total ${L.prefs.CurrentScore}`);
   }
   const vibrations = await page.eval("window.sawflyVibrations");
-  console.log(`   navigator.vibrate: ${vibrations.length} calls (${vibrations.slice(0, 8).join(" ")})`);
+  if ((await layout()).rumble)
+    check("the phone vibrates in play (navigator.vibrate)", vibrations.length > 0,
+      `${vibrations.length} calls (${vibrations.slice(0, 8).join(" ")})`);
+  else console.log(`   note: the game's haptics are off in this build; navigator.vibrate: ${vibrations.length} calls`);
   const expectedTotal = (await layout()).prefs.CurrentScore, expectedLevel = (await layout()).prefs.CurrentLevel;
 
   step("plain reload: the progress is there");

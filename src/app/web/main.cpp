@@ -6,6 +6,7 @@
 #include "backend/web/WebBackend.h"
 #include "backend/web/WebContent.h"
 #include "backend/web/WebStorage.h"
+#include "game/core/GameController.h"
 #include "game/player/MovementScript.h"
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
@@ -207,6 +208,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
         j["hudShown"] = hud->InGameHUD && hud->InGameHUD->activeInHierarchy();
         j["loadingShown"] = hud->LoadingScreen && hud->LoadingScreen->activeInHierarchy();
     }
+    if (GameController* gc = GameController::Peek())
+        j["rumble"] = gc->RUMBLE_ENABLED;
     GameObject* paused = w.Find("PausePanel");
     j["pauseShown"] = paused && paused->activeInHierarchy();
     j["buttons"] = nlohmann::json::array();
