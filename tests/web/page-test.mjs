@@ -169,6 +169,31 @@ function failuresFrom(p) {
 }
 
 try {
+  step("the server: the copy each client takes, ETags, cache headers");
+  const version = readFileSync(join(site, "version.txt"), "utf8").trim();
+  const ask = async (path, headers) => {
+    const r = await fetch(server.url + path, { headers });
+    const body = Buffer.from(await r.arrayBuffer());
+    return { status: r.status, encoding: r.headers.get("content-encoding"), etag: r.headers.get("etag"),
+      cache: r.headers.get("cache-control"), vary: r.headers.get("vary"), bytes: body.length };
+  };
+  const wasm = `sawfly.wasm?v=${version}`;
+  const cases = [
+    ["br, gzip", "br"], ["gzip, deflate", "gzip"], ["br;q=0, gzip", "gzip"], ["identity", null]];
+  for (const [accept, want] of cases) {
+    const r = await ask(wasm, { "accept-encoding": accept });
+    check(`Accept-Encoding "${accept}" gets ${want || "the plain file"}`, r.status === 200 && r.encoding === want &&
+      r.vary === "Accept-Encoding", JSON.stringify(r));
+  }
+  const first = await ask(wasm, { "accept-encoding": "br" });
+  const again = await ask(wasm, { "accept-encoding": "br", "if-none-match": first.etag });
+  check("a known ETag gets 304 with no body", again.status === 304 && again.bytes === 0, JSON.stringify(again));
+  check("the build's versioned files may be kept for good, the page is checked each time",
+    /immutable/.test(first.cache) && (await ask("", {})).cache === "no-cache" &&
+      (await ask("sawfly.wasm?v=stale", {})).cache === "no-cache", first.cache);
+  check("nothing outside the site folder", (await ask("..%2f..%2fCMakeCache.txt", {})).status === 404);
+  server.requests.length = 0;
+
   await newPage(2);
 
   step("a first visit: the download");
@@ -182,7 +207,7 @@ try {
   check("the drawing buffer has the pixel ratio", W === 780 && H === 1688, `${W}x${H}`);
   check("no saved progress on a first visit", L.prefs.CurrentLevel <= 1 && L.prefs.CurrentScore === 0,
     JSON.stringify(L.prefs));
-  const version = await page.eval("sawfly.version");
+  check("the page is this build", (await page.eval("sawfly.version")) === version);
   // The service worker keeps every file of the build (its list is in sw.js).
   const files = await page.waitFor(`navigator.serviceWorker.ready.then(async (r) => {
       const keys = await caches.keys();
