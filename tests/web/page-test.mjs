@@ -20,7 +20,7 @@
 //   node tests/web/page-test.mjs BUILD_DIR [OUT_DIR]     (screenshots land in OUT_DIR)
 //   SAWFLY_DESKTOP=build/sawfly: the desktop program whose --dump-state the page's matches
 import { spawnSync } from "node:child_process";
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { mkdir, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -231,8 +231,9 @@ try {
   for (const r of firstVisit) console.log(`     ${r.status} ${(r.encoding || "-").padEnd(4)} ${String(r.bytes).padStart(8)} ${r.path}`);
   check(`at most ${mb(FIRST_VISIT_BUDGET)} sent in the first ${FIRST_VISIT_SECONDS} s`, sent <= FIRST_VISIT_BUDGET, mb(sent));
   const levels = firstVisit.filter((r) => r.path.startsWith("/content/scenes/level") && r.status === 200);
-  check("the whole game is sent, compressed, within budget", levels.length === 12 && sent <= WHOLE_GAME_BUDGET,
-    `${levels.length} levels, ${mb(sent)}`);
+  const levelFiles = readdirSync(join(site, "content", "scenes")).filter((f) => f.endsWith(".json")).length;
+  check("the whole game is sent, compressed, within budget", levels.length === levelFiles && sent <= WHOLE_GAME_BUDGET,
+    `${levels.length} of ${levelFiles} levels, ${mb(sent)}`);
   check("the program and the levels go out compressed",
     firstVisit.filter((r) => /\.(wasm|data|js|json)$/.test(r.path) && r.bytes > 0).every((r) => r.encoding === "br"),
     encodings);
