@@ -50,7 +50,6 @@ void BM_RunFrameWith300Figures(benchmark::State& state) {
     Log::SetQuiet(true);
     fs::path data = fs::temp_directory_path() / ("sawfly-bench-run-frame-" + std::to_string(getpid()));
     fs::remove_all(data);
-    Input::Reset();
     ProgramOptions o;
     o.headless = true;
     o.seed = 1;

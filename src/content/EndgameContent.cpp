@@ -752,10 +752,9 @@ void RegisterCakeClips() {
 } // namespace
 
 void RegisterEndgameContent() {
-    static bool done = false;
-    if (done && Assets::FindMesh("BossBody"))
+    // Once a run: what the run has is left as it is.
+    if (Assets::FindMesh("BossBody"))
         return;
-    done = true;
 
     RegisterMaterial("EndgameVertex", {1, 1, 1});
     RegisterMaterial("EndgameSpark", {1, 1, 1}, "Unlit");

@@ -32,7 +32,7 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         {bin + "/sawfly-author --out ''", "--out needs a folder"},
         {bin + "/sawfly --report out.html --runs 0", "bad value for --runs: 0"},
         {bin + "/sawfly --report out.html --jobs x", "bad value for --jobs: x"},
-        {bin + "/sawfly --headless --autoplay --levels 1 --runs 2", "--runs and --jobs need --report"},
+        {bin + "/sawfly --headless --autoplay --levels 1 --runs 2", "--runs, --jobs and --threads need --report"},
         {bin + "/sawfly --report out.html --frames 10", "--report plays every level itself"},
         {bin + "/sawfly --headless --frames 1 --level 0", "bad value for --level: 0"},
         {bin + "/sawfly --headless --frames 1 --level 13 --data-dir " + data,

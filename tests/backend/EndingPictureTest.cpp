@@ -56,7 +56,6 @@ struct EndingPicture : ::testing::Test {
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::Reset();
         fs::remove_all(data);
         backend = std::make_unique<SdlBackend>();
         SdlBackendOptions bo;
@@ -72,8 +71,6 @@ struct EndingPicture : ::testing::Test {
             backend->Detach();
         session.reset();
         backend.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
         fs::remove_all(data);
     }
     // Plays level `level` undrawn until `seconds` after its finish line.
@@ -91,7 +88,10 @@ struct EndingPicture : ::testing::Test {
         o.dataDir = data.string();
         o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
         session = std::make_unique<GameSession>(o);
-        ASSERT_TRUE(session->Start()) << session->error();
+        // Played undrawn on the window's screen; the window joins for the picture.
+        const Vec2 screen = backend->drawableSize();
+        ASSERT_TRUE(session->Start([&](World&) { Screen::SetSize(int(screen.x), int(screen.y)); }))
+            << session->error();
         auto inEnding = [] {
             auto* gc = GameController::Peek();
             return gc && gc->_GamePhase == GamePhase::END_GAME && gc->currentGameState == GameState::PLAYING;

@@ -35,7 +35,6 @@ struct GamePicture : ::testing::Test {
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::Reset();
         backend = std::make_unique<SdlBackend>();
         SdlBackendOptions bo;
         bo.window.hidden = true;
@@ -50,16 +49,13 @@ struct GamePicture : ::testing::Test {
         o.dataDir = data.string();
         o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
         session = std::make_unique<GameSession>(o);
-        ASSERT_TRUE(session->Start()) << session->error();
-        backend->Attach(session->world());
+        ASSERT_TRUE(session->Start([&](World& w) { backend->Attach(w); })) << session->error();
     }
     void TearDown() override {
         if (backend)
             backend->Detach();
         session.reset();
         backend.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
         fs::remove_all(data);
     }
     void Frames(int n) {

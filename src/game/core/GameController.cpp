@@ -15,24 +15,24 @@ namespace sawfly {
 namespace {
 // Each event starts with one handler that does nothing.
 const int kNoOp = 0;
+
+// The world's events, each with its no-op handler from the start.
+struct StartTheGameEvent {
+    StaticEvent<> event;
+    StartTheGameEvent() { event.Add(&kNoOp, [] {}); }
+};
+struct GameStateChangeEvent {
+    StaticEvent<GameState> event;
+    GameStateChangeEvent() { event.Add(&kNoOp, [](GameState) {}); }
+};
 } // namespace
 
 StaticEvent<>& GameController::START_THE_GAME() {
-    static StaticEvent<>* ev = [] {
-        auto* e = new StaticEvent<>();
-        e->Add(&kNoOp, [] {});
-        return e;
-    }();
-    return *ev;
+    return RunLocal<StartTheGameEvent>().event;
 }
 
 StaticEvent<GameState>& GameController::GAME_STATE_CHANGE() {
-    static StaticEvent<GameState>* ev = [] {
-        auto* e = new StaticEvent<GameState>();
-        e->Add(&kNoOp, [](GameState) {});
-        return e;
-    }();
-    return *ev;
+    return RunLocal<GameStateChangeEvent>().event;
 }
 
 TotalScoreValue::operator int() const {

@@ -25,8 +25,7 @@ const Vec3 kForward(0, 0, 1);
 } // namespace
 
 StaticEvent<GameObject&>& CutterMethod::OBJECT_CUT() {
-    static StaticEvent<GameObject&> ev;
-    return ev;
+    return RunEvent<CutterMethod, GameObject&>();
 }
 
 void CutterMethod::Awake() {

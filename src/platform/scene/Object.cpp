@@ -3,7 +3,7 @@
 namespace sawfly {
 
 HandleTable& HandleTable::Get() {
-    static HandleTable table;
+    thread_local HandleTable table;
     return table;
 }
 

@@ -16,7 +16,9 @@ struct Handle {
 class Object;
 
 // Slots of every live scene object, transform and component. A freed slot bumps its
-// generation, so old handles read as empty.
+// generation, so old handles read as empty. Each thread has its own: a world lives on the
+// thread that made it, and the worlds of one thread share the handle space, so a handle
+// read in the wrong world of a thread finds nothing rather than another's object.
 class HandleTable {
   public:
     Handle Acquire(Object* obj);

@@ -29,11 +29,6 @@ struct GameFixture : ::testing::Test {
         haptics = h.get();
         Services::SetHaptics(std::move(h));
     }
-    ~GameFixture() override {
-        Services::SetAnalytics(nullptr);
-        Services::SetHaptics(nullptr);
-        Preferences::SetCurrent(nullptr);
-    }
     void Frame(int n = 1) { world.StepFrames(n); }
 };
 
