@@ -104,9 +104,7 @@ struct EndingReplay : ::testing::TestWithParam<EndingCase> {
         fs::create_directories(dir);
         fs::copy(fs::path(SAWFLY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     // A data folder whose saved progress starts at `level`.
     std::string DataAt(const char* name, int level) {
         fs::path data = dir / name;

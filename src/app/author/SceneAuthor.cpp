@@ -2,6 +2,7 @@
 
 #include "app/author/ActorAuthor.h"
 #include "content/AmbientContent.h"
+#include "content/Content.h"
 #include "content/EndgameContent.h"
 #include "content/FigureContent.h"
 #include "content/PhysicsLayers.h"
@@ -195,18 +196,21 @@ bool SceneAuthor::BuildAll(const std::vector<LevelRecipe>& levels) {
 bool SceneAuthor::WriteTemplates() {
     {
         World w;
+        RegisterContent();
         w.BeginDeferredHooks();
         GameObject* tile = BuildTile(w);
         if (!Save("templates/Tile.json", SceneWriter::Write({tile})))
             return false;
     }
     World w;
+    RegisterContent();
     w.BeginDeferredHooks();
     return Save("templates/WayPoint.json", SceneWriter::Write({BuildWayPoint(w)}));
 }
 
 bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     World w;
+    RegisterContent();
     w.BeginDeferredHooks(); // no hook runs while authoring
     GameObject* managers = Child(w, "Managers", nullptr);
 
@@ -253,6 +257,7 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
 
 bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     World w;
+    RegisterContent();
     w.BeginDeferredHooks(); // no hook runs while authoring
     // The same recipe draws the same figures, paths and pickups.
     Random::InitState(7919u * static_cast<std::uint32_t>(recipe.sceneId) + 17u);

@@ -20,8 +20,8 @@
 #include "platform/tween/TweenManager.h"
 
 #include <chrono>
-#include <mutex>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace sawfly {

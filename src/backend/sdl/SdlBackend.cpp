@@ -12,8 +12,8 @@
 #include "platform/services/Services.h"
 
 #include <SDL2/SDL.h>
-#include <optional>
 #include <epoxy/gl.h>
+#include <optional>
 
 namespace sawfly {
 

@@ -19,11 +19,15 @@ const int kNoOp = 0;
 // The world's events, each with its no-op handler from the start.
 struct StartTheGameEvent {
     StaticEvent<> event;
-    StartTheGameEvent() { event.Add(&kNoOp, [] {}); }
+    StartTheGameEvent() {
+        event.Add(&kNoOp, [] {});
+    }
 };
 struct GameStateChangeEvent {
     StaticEvent<GameState> event;
-    GameStateChangeEvent() { event.Add(&kNoOp, [](GameState) {}); }
+    GameStateChangeEvent() {
+        event.Add(&kNoOp, [](GameState) {});
+    }
 };
 } // namespace
 

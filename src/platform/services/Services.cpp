@@ -1,9 +1,9 @@
 #include "platform/services/Services.h"
 
+#include "platform/run/RunState.h"
 #include "platform/services/NullAnalytics.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/NullLinkOpener.h"
-#include "platform/run/RunState.h"
 
 namespace sawfly {
 
