@@ -31,6 +31,12 @@ class HandleTable {
     }
     static HandleTable& Get();
 
+    // With nothing live, hands out indices from 1 up again, as a fresh table would (so a
+    // run's instance ids do not depend on the runs the thread played before); generations
+    // go on, so old handles still read as empty.
+    void Restart();
+    size_t live() const { return live_; }
+
   private:
     struct Slot {
         Object* object = nullptr;
@@ -38,6 +44,7 @@ class HandleTable {
     };
     std::vector<Slot> slots_{Slot{}};
     std::vector<std::uint32_t> free_;
+    size_t live_ = 0;
 };
 
 // Base of everything a Ref can point at.

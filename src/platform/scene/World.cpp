@@ -6,6 +6,9 @@
 namespace sawfly {
 
 World::World() {
+    // The first world of a thread numbers its objects as the first world of a process does.
+    if (RunState::LiveOwners().empty())
+        HandleTable::Get().Restart();
     run_.SetOwner(this);
     RunState::Join(run_);
     activeScene_ = CreateScene("Untitled", -1);
