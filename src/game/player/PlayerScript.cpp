@@ -2,7 +2,6 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
-#include "game/level/LevelGenerator.h"
 #include "game/player/CustomCarrotMovement.h"
 #include "game/player/Drone.h"
 #include "game/player/DroneTilt.h"
@@ -115,9 +114,9 @@ void PlayerScript::DepleteEnergy() {
         case GamePhase::END_GAME: {
             // Past the finish line only a standing boss can still beat the drone: a level with
             // no further course is won once it is flown, as the close-up is.
-            const LevelGenerator* lg = LC.Get();
+            const ILevelDescription* lg = LC.Get();
             const bool bossLevel =
-                !lg || lg->ThisLevelInfo.TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
+                !lg || lg->DescribedLevel().TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
             if (!bossLevel)
                 gc->LevelComplete();
             else if (!bossDefeated)

@@ -12,7 +12,6 @@ namespace sawfly {
 class CustomCarrotMovement;
 class Drone;
 class DroneTilt;
-class LevelGenerator;
 class RopeControl;
 
 // The player's character: lives shown as propellers, the energy meter, and the score of kills.
@@ -25,7 +24,7 @@ class PlayerScript : public CharacterBehavior,
                      public IKillable {
     SAWFLY_COMPONENT(PlayerScript)
   public:
-    Ref<LevelGenerator> LC;
+    Ref<ILevelDescription> LC;
     Ref<IBossFight> EnemyBossScript;
     Ref<CustomCarrotMovement> CarrotMove;
     Ref<IEnergyCake> CakeMeshTransformation;
