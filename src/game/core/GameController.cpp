@@ -1,8 +1,7 @@
 #include "game/core/GameController.h"
 
-#include "game/presentation/hudManager.h"
-#include "game/progress/DataManager.h"
-#include "game/progress/SceneLoadingController.h"
+#include "game/core/GameLinks.h"
+#include "platform/io/Fields.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 
@@ -39,18 +38,30 @@ StaticEvent<GameState>& GameController::GAME_STATE_CHANGE() {
     return RunLocal<GameStateChangeEvent>().event;
 }
 
+GameLinks& GameLinks::Get() {
+    static GameLinks links;
+    return links;
+}
+
+namespace {
+float* SavedTotalScore() {
+    auto& read = GameLinks::Get().TotalScore;
+    return read ? read() : nullptr;
+}
+} // namespace
+
 TotalScoreValue::operator int() const {
-    DataManager* dm = DataManager::Instance();
-    if (!dm || std::isnan(dm->data.TotalScore))
+    const float* saved = SavedTotalScore();
+    if (!saved || std::isnan(*saved))
         return 0;
-    double whole = std::trunc(static_cast<double>(dm->data.TotalScore));
+    double whole = std::trunc(static_cast<double>(*saved));
     return static_cast<int>(
         std::clamp<double>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 TotalScoreValue& TotalScoreValue::operator=(int value) {
-    if (DataManager* dm = DataManager::Instance())
-        dm->data.TotalScore = static_cast<float>(value);
+    if (float* saved = SavedTotalScore())
+        *saved = static_cast<float>(value);
     return *this;
 }
 
@@ -66,10 +77,11 @@ void GameController::Start() {
 }
 
 int GameController::CurrentLevelNumber() const {
-    return DataManager::Instance()->data.CurrentLevel;
+    auto& read = GameLinks::Get().CurrentLevel;
+    return read ? read() : 0;
 }
 
-void GameController::StartTheGame(hudManager* _hud) {
+void GameController::StartTheGame(GameHud* _hud) {
     if (!HUD)
         HUD = _hud;
     if (HUD)
@@ -149,10 +161,12 @@ void GameController::UpdateLives(int lives) {
 }
 
 void GameController::ResetThisLevel() {
-    SceneLoadingController::Instance()->ReloadCurrentLevel();
+    if (auto& reload = GameLinks::Get().ReloadCurrentLevel)
+        reload();
 }
 void GameController::LoadNextLevel() {
-    SceneLoadingController::Instance()->LoadNextLevel(0);
+    if (auto& advance = GameLinks::Get().LoadNextLevel)
+        advance(0);
 }
 
 void GameController::UpdateHuDProgress(float progress) {
