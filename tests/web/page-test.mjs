@@ -500,7 +500,23 @@ try {
   await page.waitFor(`navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))`,
     "the new build's worker installed", 120000, 500);
   await closePage();
+  // With no page of the old build open, the new worker takes over: seen by the browser
+  // before the next visit, which would otherwise race it to the old worker.
   await newPage(1);
+  const workers = new Map();
+  const seen = (m, p) => {
+    if (m === "ServiceWorker.workerVersionUpdated") for (const v of p.versions) workers.set(v.versionId, v.status);
+  };
+  page.waiters.push(seen);
+  await page.send("ServiceWorker.enable");
+  for (const until = Date.now() + 60000; ;) {
+    const states = [...workers.values()];
+    if (states.includes("activated") && !states.some((x) => ["installing", "installed", "activating"].includes(x))) break;
+    if (Date.now() > until) throw new Error(`the new worker did not take over: ${states.join(" ")}`);
+    await sleep(200);
+  }
+  page.waiters = page.waiters.filter((w) => w !== seen);
+  await page.send("ServiceWorker.disable");
   await openTitle(server.url);
   const swapped = await page.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] === "sawfly-${next}" ? k : null)`,
     "the new build's copy in place of the old", 60000, 500).catch(() => null);
