@@ -5,9 +5,10 @@
 #include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/progress/SceneLoadingController.h"
-#include "platform/io/BuildSettings.h"
 #include "platform/io/ComponentRegistry.h"
-#include "platform/io/SceneManager.h"
+#include "platform/loading/BuildSettings.h"
+#include "platform/loading/PlatformComponents.h"
+#include "platform/loading/SceneManager.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Log.h"
 

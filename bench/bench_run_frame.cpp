@@ -5,7 +5,7 @@
 #include "game/core/CharacterInterfaces.h"
 #include "game/core/GameController.h"
 #include "platform/input/Input.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"

@@ -4,7 +4,8 @@
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/FieldSchema.h"
-#include "platform/io/SceneParser.h"
+#include "platform/loading/PlatformComponents.h"
+#include "platform/loading/SceneParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // same text; then tear the world down.
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/Fields.h"
-#include "platform/io/SceneInstantiator.h"
-#include "platform/io/SceneParser.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/SceneInstantiator.h"
+#include "platform/loading/SceneParser.h"
+#include "platform/loading/SceneWriter.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 

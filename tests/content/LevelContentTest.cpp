@@ -38,9 +38,9 @@
 #include "game/presentation/SwipeLogger.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/FieldSchema.h"
-#include "platform/io/SceneInstantiator.h"
-#include "platform/io/SceneParser.h"
-#include "platform/mesh/ObjectSlicer.h"
+#include "platform/loading/PlatformComponents.h"
+#include "platform/loading/SceneInstantiator.h"
+#include "platform/loading/SceneParser.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -53,6 +53,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "platform/slicing/ObjectSlicer.h"
 
 #include <gtest/gtest.h>
 

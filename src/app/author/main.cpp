@@ -2,6 +2,7 @@
 #include "app/author/SceneAuthor.h"
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/services/Log.h"
 
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include "app/common/GameSession.h"
 #include "app/common/Program.h"
 #include "app/report/ReportPage.h"
-#include "platform/io/BuildSettings.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/BuildSettings.h"
+#include "platform/loading/SceneWriter.h"
 #include "platform/services/Log.h"
 
 #include <fcntl.h>

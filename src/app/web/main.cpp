@@ -9,7 +9,7 @@
 #include "backend/web/WebContent.h"
 #include "backend/web/WebStorage.h"
 #include "game/presentation/hudManager.h"
-#include "platform/io/SceneManager.h"
+#include "platform/loading/SceneManager.h"
 #include "platform/scene/World.h"
 
 #include <emscripten/emscripten.h>

@@ -7,12 +7,12 @@
 #include "game/cutting/SawEffects.h"
 #include "game/player/PlayerScript.h"
 #include "platform/io/Fields.h"
-#include "platform/mesh/ObjectSlicer.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/World.h"
+#include "platform/slicing/ObjectSlicer.h"
 
 #include <algorithm>
 

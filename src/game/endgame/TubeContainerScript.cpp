@@ -4,7 +4,7 @@
 #include "game/endgame/EnemyBoss.h"
 #include "game/level/LevelGenerator.h"
 #include "platform/io/Fields.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/Random.h"
 #include "platform/tween/Tweens.h"

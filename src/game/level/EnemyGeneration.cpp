@@ -6,7 +6,7 @@
 #include "game/level/PathGeneration.h"
 #include "game/level/TileScript.h"
 #include "platform/io/Fields.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"

@@ -5,7 +5,7 @@
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/TileScript.h"
 #include "game/presentation/hudManager.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 #include "platform/services/Log.h"
 
 #include <charconv>

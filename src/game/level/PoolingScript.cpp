@@ -1,6 +1,6 @@
 #include "game/level/PoolingScript.h"
 
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "game/core/GameController.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelLoadView.h"
-#include "platform/io/SceneManager.h"
+#include "platform/loading/SceneManager.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>

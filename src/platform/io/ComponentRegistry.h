@@ -28,7 +28,4 @@ class ComponentRegistry {
     std::map<std::string, Factory> factories_;
 };
 
-// Registers the engine's own components (renderers, colliders, UI widgets ...).
-void RegisterPlatformComponents();
-
 } // namespace sawfly

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/run/RunState.h"
+#include "platform/scene/DelayedCalls.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Systems.h"
-#include "platform/time/DelayedCalls.h"
 #include "platform/time/Routine.h"
 #include "platform/time/Time.h"
 

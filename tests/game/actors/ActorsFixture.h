@@ -11,6 +11,7 @@
 #include "game/support/HudFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/tween/TweenManager.h"
 

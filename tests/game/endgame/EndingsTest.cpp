@@ -13,6 +13,7 @@
 #include "game/presentation/SwipeLogger.h"
 #include "platform/input/SwipeDetector.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"

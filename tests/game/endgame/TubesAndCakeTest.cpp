@@ -3,6 +3,7 @@
 #include "game/endgame/TubeContainerScript.h"
 #include "game/endgame/VariousStates.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/render/Animator.h"
 #include "platform/services/Random.h"

@@ -6,8 +6,9 @@
 #include "game/presentation/hudManager.h"
 #include "game/support/GameFixture.h"
 #include "platform/io/ComponentRegistry.h"
-#include "platform/io/SceneLoader.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/PlatformComponents.h"
+#include "platform/loading/SceneLoader.h"
+#include "platform/loading/SceneWriter.h"
 #include "platform/ui/Text.h"
 
 #include <string>

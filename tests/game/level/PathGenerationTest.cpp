@@ -1,6 +1,6 @@
 #include "game/actors/ActorsFixture.h"
 #include "game/level/GizmoDrawerScript.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/services/Random.h"
 

@@ -1,8 +1,9 @@
 #include "game/level/PoolingScript.h"
 #include "game/support/GameFixture.h"
 #include "platform/io/ComponentRegistry.h"
-#include "platform/io/SceneLoader.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/PlatformComponents.h"
+#include "platform/loading/SceneLoader.h"
+#include "platform/loading/SceneWriter.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 #include "game/progress/LevelActivationUnit.h"
 #include "game/progress/SceneLoadingController.h"
 #include "game/support/GameFixture.h"
-#include "platform/io/SceneManager.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/SceneManager.h"
+#include "platform/loading/SceneWriter.h"
 
 #include "game/presentation/CardButton.h"
 #include "platform/ui/Button.h"

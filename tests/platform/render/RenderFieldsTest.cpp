@@ -1,5 +1,6 @@
 #include "platform/io/ComponentRegistry.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"

@@ -1,5 +1,6 @@
 #include "platform/io/ComponentRegistry.h"
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/render/Assets.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/SceneWriter.h"
 
 #include "platform/prefs/StoreFaults.h"
 #include "platform/prefs/TempDir.h"

@@ -1,4 +1,4 @@
-#include "platform/mesh/ObjectSlicer.h"
+#include "platform/slicing/ObjectSlicer.h"
 
 #include "platform/mesh/MeshSlicer.h"
 #include "platform/mesh/Sliceable.h"

@@ -1,7 +1,7 @@
-#include "platform/io/Instantiate.h"
+#include "platform/loading/Instantiate.h"
 
-#include "platform/io/SceneInstantiator.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/SceneInstantiator.h"
+#include "platform/loading/SceneWriter.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 

@@ -1,4 +1,4 @@
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/SceneWriter.h"
 
 #include "platform/io/JsonFieldWriter.h"
 #include "platform/scene/GameObject.h"

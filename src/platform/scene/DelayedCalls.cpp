@@ -1,4 +1,4 @@
-#include "platform/time/DelayedCalls.h"
+#include "platform/scene/DelayedCalls.h"
 
 #include <algorithm>
 

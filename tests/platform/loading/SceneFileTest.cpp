@@ -1,8 +1,8 @@
 #include "IoTestComponents.h"
 
 #include "platform/io/JsonText.h"
-#include "platform/io/SceneLoader.h"
-#include "platform/io/SceneWriter.h"
+#include "platform/loading/SceneLoader.h"
+#include "platform/loading/SceneWriter.h"
 
 #include <gtest/gtest.h>
 

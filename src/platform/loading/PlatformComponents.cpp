@@ -1,3 +1,4 @@
+#include "platform/loading/PlatformComponents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/mesh/Sliceable.h"

@@ -1,4 +1,4 @@
-#include "platform/io/SceneInstantiator.h"
+#include "platform/loading/SceneInstantiator.h"
 
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/JsonFieldReader.h"

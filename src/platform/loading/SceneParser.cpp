@@ -1,4 +1,4 @@
-#include "platform/io/SceneParser.h"
+#include "platform/loading/SceneParser.h"
 
 #include "platform/io/JsonFieldReader.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/io/SceneParser.h"
+#include "platform/loading/SceneParser.h"
 #include "platform/scene/World.h"
 #include "platform/time/Routine.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/io/SceneInstantiator.h"
-#include "platform/io/SceneParser.h"
+#include "platform/loading/SceneInstantiator.h"
+#include "platform/loading/SceneParser.h"
 
 #include <string>
 #include <string_view>

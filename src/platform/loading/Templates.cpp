@@ -1,8 +1,8 @@
-#include "platform/io/Templates.h"
+#include "platform/loading/Templates.h"
 
-#include "platform/io/ContentPath.h"
-#include "platform/io/SceneInstantiator.h"
-#include "platform/io/SceneParser.h"
+#include "platform/loading/ContentPath.h"
+#include "platform/loading/SceneInstantiator.h"
+#include "platform/loading/SceneParser.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 

@@ -1,8 +1,8 @@
 #include "IoTestComponents.h"
 
-#include "platform/io/Instantiate.h"
-#include "platform/io/SceneWriter.h"
-#include "platform/io/Templates.h"
+#include "platform/loading/Instantiate.h"
+#include "platform/loading/SceneWriter.h"
+#include "platform/loading/Templates.h"
 #include "platform/services/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/io/FieldSchema.h"
-#include "platform/io/SceneData.h"
+#include "platform/loading/SceneData.h"
 
 #include <memory>
 #include <string>

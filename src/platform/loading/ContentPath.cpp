@@ -1,4 +1,4 @@
-#include "platform/io/ContentPath.h"
+#include "platform/loading/ContentPath.h"
 
 #include <filesystem>
 

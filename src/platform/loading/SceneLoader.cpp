@@ -1,4 +1,4 @@
-#include "platform/io/SceneLoader.h"
+#include "platform/loading/SceneLoader.h"
 
 namespace sawfly {
 

@@ -1,8 +1,8 @@
-#include "platform/io/BuildSettings.h"
+#include "platform/loading/BuildSettings.h"
 
-#include "platform/io/ContentPath.h"
 #include "platform/io/JsonText.h"
-#include "platform/io/SceneParser.h"
+#include "platform/loading/ContentPath.h"
+#include "platform/loading/SceneParser.h"
 
 namespace sawfly {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/io/SceneData.h"
+#include "platform/loading/SceneData.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "IoTestComponents.h"
 
 #include "platform/io/JsonText.h"
-#include "platform/io/SceneLoader.h"
+#include "platform/loading/SceneLoader.h"
 
 #include <gtest/gtest.h>
 

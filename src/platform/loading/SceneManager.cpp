@@ -1,8 +1,8 @@
-#include "platform/io/SceneManager.h"
+#include "platform/loading/SceneManager.h"
 
-#include "platform/io/BuildSettings.h"
-#include "platform/io/ContentPath.h"
-#include "platform/io/SceneInstantiator.h"
+#include "platform/loading/BuildSettings.h"
+#include "platform/loading/ContentPath.h"
+#include "platform/loading/SceneInstantiator.h"
 #include "platform/services/Log.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "IoTestComponents.h"
 
-#include "platform/io/SceneManager.h"
+#include "platform/loading/SceneManager.h"
 #include "platform/services/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace sawfly {
+
+// Registers the engine's own components (renderers, colliders, UI widgets ...).
+void RegisterPlatformComponents();
+
+} // namespace sawfly
