@@ -1,5 +1,7 @@
 #include "app/common/GameSession.h"
 
+#include "app/common/ContentLocation.h"
+
 #include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/core/GameController.h"
@@ -61,7 +63,7 @@ bool GameSession::Start() {
     world_ = std::make_unique<World>();
     world_->EmplaceSystem<TweenManager>(*world_);
     world_->EmplaceSystem<InputSystem>(*world_);
-    std::string content = options_.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : options_.contentDir;
+    std::string content = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
     auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content);
     // Headless runs are repeatable: each load lands in the frame after it was asked for.
     scenes.lockstep = options_.headless;

@@ -1,5 +1,6 @@
 #include "app/report/ReportRunner.h"
 
+#include "app/common/ContentLocation.h"
 #include "app/report/ReportPage.h"
 #include "platform/io/BuildSettings.h"
 #include "platform/io/SceneWriter.h"
@@ -221,7 +222,7 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
 }
 
 int RunReport(const ProgramOptions& o) {
-    const std::string content = o.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : o.contentDir;
+    const std::string content = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     BuildSettings build = BuildSettings::Read((fs::path(content) / "build.json").string());
     if (!build.ok()) {
         std::cerr << "sawfly: " << build.error << "\n";
