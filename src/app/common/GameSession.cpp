@@ -152,6 +152,8 @@ void GameSession::Frame(float dt) {
         dt = f.dt;
     } else if (options_.autoplay) {
         autoplayer_.BeforeFrame(*world_);
+    } else if (pad_) {
+        gamepadPlayer_.BeforeFrame(*world_, *pad_, dt);
     }
     recorder_.WriteFrame(dt, Screen::size());
     world_->Step(dt);

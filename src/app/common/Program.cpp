@@ -73,6 +73,8 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     }
     if (backend.isOpen())
         backend.Attach(session.world());
+    if (window)
+        session.SetGamepad(&backend.gamepad());
 
     GameLoop loop(clock, window);
     LoopSteps steps;
