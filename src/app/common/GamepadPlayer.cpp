@@ -139,13 +139,20 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
     }
     if (!focus_)
         focus_ = std::make_unique<ButtonFocus>(world);
+    // Without a pad there is nothing to do once the last gesture and finger are done.
+    if (pad.pads() == 0 && !presses && !gesture_ && !steering_) {
+        focus_->Hide();
+        return;
+    }
 
     auto* gc = GameController::Peek();
     auto* hud = hudManager::Peek();
     Mode mode = Mode::Other;
     GameObject* panel = nullptr;
     if (gc && hud && !Shown(hud->LoadingScreen)) {
-        auto* pause = world.FindObjectOfType<PauseScreen>();
+        if (!pauseScreen_)
+            pauseScreen_ = world.FindObjectOfType<PauseScreen>();
+        PauseScreen* pause = pauseScreen_.Get();
         if (pause && Shown(pause->Panel))
             panel = pause->Panel.Get();
         else if (Shown(hud->HUD_LevelStats))

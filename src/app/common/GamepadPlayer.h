@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/input/Gamepad.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 namespace sawfly {
 
 class ButtonFocus;
+class PauseScreen;
 class World;
 
 // Plays the game from a gamepad through the same input a finger uses, so recordings and
@@ -49,6 +51,7 @@ class GamepadPlayer {
     void Slash(World& world);
 
     std::unique_ptr<ButtonFocus> focus_;
+    Ref<PauseScreen> pauseScreen_;
     std::optional<Gesture> gesture_;
     std::uint32_t deferred_ = 0; // presses kept while a gesture plays
     bool used_ = false;
