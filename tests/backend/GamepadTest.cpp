@@ -10,7 +10,6 @@
 #include "platform/input/SwipeDetector.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
-#include "platform/services/ProgramExit.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
@@ -87,7 +86,6 @@ struct Gamepad : ::testing::Test {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // A hidden window never has the keyboard's focus; pads talk to it all the same.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        Input::Reset();
         fs::remove_all(data);
         backend = std::make_unique<SdlBackend>();
         SdlBackendOptions bo;
@@ -103,7 +101,9 @@ struct Gamepad : ::testing::Test {
         o.dataDir = data.string();
         o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
         session = std::make_unique<GameSession>(o);
-        ASSERT_TRUE(session->Start()) << session->error();
+        const Vec2 screen = backend->drawableSize();
+        ASSERT_TRUE(session->Start([screen](World&) { Screen::SetSize(int(screen.x), int(screen.y)); }))
+            << session->error();
         // Played undrawn; a test attaches the world to draw it.
         session->SetGamepad(&backend->gamepad());
         Frames(1);
@@ -115,9 +115,6 @@ struct Gamepad : ::testing::Test {
             backend->Detach();
         session.reset();
         backend.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
-        ProgramExit::Clear();
         fs::remove_all(data);
     }
     void Frames(int n) {
@@ -250,6 +247,7 @@ TEST_F(Gamepad, AInTheEndGameSwipesAcrossTheSawEachTimeTheOtherWay) {
 }
 
 TEST_F(Gamepad, RumbleGoesToThePad) {
+    backend->Attach(session->world()); // the window's rumble becomes the world's haptics
     Services::Haptics().SetEnabled(true);
     Services::Haptics().Heavy();
     EXPECT_EQ(pad.rumbles, 1);
