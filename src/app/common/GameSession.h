@@ -64,6 +64,7 @@ class GameSession {
     // What the run did (after Start).
     const RunStats& stats() const { return *stats_; }
     const Autoplayer& autoplayer() const { return autoplayer_; }
+    Autoplayer& autoplayer() { return autoplayer_; }
     const GamepadPlayer& gamepadPlayer() const { return gamepadPlayer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
