@@ -15,6 +15,9 @@ enum Attribute : unsigned {
 // texture, and the soft screen-space hole of walls between the camera and the player.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// Put before kMeshFragment: the variant for opaque materials without a texture (no hole,
+// no discard).
+extern const char* const kMeshSolidDefine;
 // Depth only, for the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
