@@ -162,7 +162,8 @@ bool GlSceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void GlSceneRenderer::Render(World& world, Vec2 screen) {
+void GlSceneRenderer::Render(World& world, Vec2 screen, GLuint target) {
+    target_ = target;
     RenderSystem* rs = RenderSystem::Find(world);
     if (!rs)
         return;
@@ -327,7 +328,7 @@ void GlSceneRenderer::RenderShadowMap(RenderSystem& rs, Light& light, const Came
         ++res_.stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     shadows_ = true;
     (void)light;
 }

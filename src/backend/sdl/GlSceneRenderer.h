@@ -29,8 +29,8 @@ class GlSceneRenderer {
     explicit GlSceneRenderer(GlResources& res) : res_(res) {}
     ~GlSceneRenderer();
     bool Init(std::string& error);
-    // Draws every camera into the current framebuffer of `screen` pixels.
-    void Render(World& world, Vec2 screen);
+    // Draws every camera into `target` (a framebuffer of `screen` pixels; 0: the default).
+    void Render(World& world, Vec2 screen, GLuint target = 0);
 
   private:
     struct Item {
@@ -76,6 +76,7 @@ class GlSceneRenderer {
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint target_ = 0; // this frame's framebuffer
     GLuint particleTex_ = 0;
     Material defaultMaterial_{"Default"};
 

@@ -121,6 +121,25 @@ void main() {
 }
 )";
 
+const char* const kScaledSceneVertex = R"(
+out vec2 vUv;
+void main() {
+    // One triangle over the screen; uv 0..1 inside it.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kScaledSceneFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 const char* const kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;   // -0.5..0.5
 layout(location = 1) in vec4 aCenter;   // xyz world position, w size

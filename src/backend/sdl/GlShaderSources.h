@@ -24,6 +24,9 @@ extern const char* const kShadowFragment;
 // The sky: a vertical gradient over the camera's viewport.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The scene drawn at a lower resolution, stretched over the screen.
+extern const char* const kScaledSceneVertex;
+extern const char* const kScaledSceneFragment;
 // Camera-facing quads of particles, one instance each.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;

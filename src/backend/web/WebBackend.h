@@ -1,6 +1,7 @@
 #pragma once
 #include "backend/sdl/RenderStats.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderScaleGovernor.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ class World;
 // size times the device pixel ratio, and Screen::size() follows the drawing buffer.
 // Touches and the mouse arrive in those pixels, bottom-left origin. While the page is
 // hidden the game loses focus (it pauses a level in play) and sound is paused.
+// The scene's resolution adapts: it is lowered while frames miss 60 a second and raised
+// again when they hold it; the HUD is always drawn at the drawing buffer's resolution.
 class WebBackend {
   public:
     WebBackend();
@@ -54,6 +57,9 @@ class WebBackend {
 
     std::vector<Color32> ReadPixels() const;
     const RenderStats& stats() const;
+    // The scene's share of the drawing buffer: adaptive (the default), or fixed.
+    void SetRenderScale(float scale, bool adaptive);
+    float renderScale() const;
     Vec2 drawableSize() const { return drawable_; }
     Vec2 cssSize() const { return css_; }
 
@@ -75,6 +81,8 @@ class WebBackend {
     bool audible_ = false;
     bool services_ = false;
     bool hidden_ = false;
+    RenderScaleGovernor scaler_{60};
+    double lastRender_ = 0; // ms, at the last frame drawn
     std::string error_;
 };
 
