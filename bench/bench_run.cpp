@@ -132,7 +132,8 @@ bool PlayLevel(int level, const fs::path& data, const std::string& dump, const c
     std::string command = (wrapper ? std::string(wrapper) + " " : std::string()) + "'" + SawflyBinary() +
                           "' --headless --autoplay --levels 1 --level " + std::to_string(level) +
                           " --seed 1 --data-dir '" + data.string() + "' --content '" + Content() + "'" +
-                          (dump.empty() ? "" : " --dump-state '" + dump + "'") + " > '" + out + "' 2>/dev/null";
+                          (dump.empty() ? "" : " --dump-state '" + dump + "'") + " > '" + out +
+                          "' 2>/dev/null";
     return std::system(command.c_str()) == 0;
 }
 

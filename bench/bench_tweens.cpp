@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     const double ours = g_ns["BM_MoveTweens"], theirs = g_ns["BM_MoveTweensWithTweeny"];
     if (ours > 0 && theirs > 0)
-        std::printf("move tweens: %.2f ns, tweeny %.2f ns per tween and frame: %.1fx faster (budget 4x)\n", ours,
-                    theirs, theirs / ours);
+        std::printf("move tweens: %.2f ns, tweeny %.2f ns per tween and frame: %.1fx faster (budget 4x)\n",
+                    ours, theirs, theirs / ours);
     benchmark::Shutdown();
     return 0;
 }
