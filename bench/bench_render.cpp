@@ -2,7 +2,8 @@
 // then that frame drawn again and again offscreen (Mesa's software rasteriser here) at a
 // phone's 540x960 and 1080x1920, each beside a frame that only clears and swaps at the same
 // size. Budget: at most 10x the floor at each size. The scene renders at full resolution
-// (render scale 1) so the figure is the renderer's, not the scaler's.
+// (render scale 1) so the figure is the renderer's, not the scaler's; the third argument
+// is the render scale in percent, and the last case shows what half resolution gives.
 // BM_PlayedLevel12 is the whole window frame instead: the game's frame (autoplayed on from
 // the middle of the run) and its drawing, at 540x960.
 // `--shot=PREFIX` also saves PREFIX-540x960.png and PREFIX-1080x1920.png of the frame.
@@ -85,6 +86,7 @@ bool PlayToTheMiddle(GameSession& session) {
 
 void BM_PlayedFrameLevel12(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const float scale = static_cast<float>(state.range(2)) / 100.f;
     Log::SetQuiet(true);
     std::string error;
     auto backend = OpenBackend(w, h, error);
@@ -100,6 +102,7 @@ void BM_PlayedFrameLevel12(benchmark::State& state) {
         if (!PlayToTheMiddle(session))
             return state.SkipWithError("the autoplayer did not reach the middle of level 12");
         // The last frames drawn, so meshes and textures are on the GPU.
+        backend->SetRenderScale(scale);
         backend->Attach(session.world());
         for (int i = 0; i < 3; ++i)
             session.Frame(1.f / 60);
@@ -109,7 +112,9 @@ void BM_PlayedFrameLevel12(benchmark::State& state) {
         state.counters["shadow_draw_calls"] = backend->stats().shadowDrawCalls;
         state.counters["instances"] = backend->stats().instances;
         if (!g_shot.empty()) {
-            std::string path = g_shot + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+            std::string path = g_shot + "-" + std::to_string(w) + "x" + std::to_string(h) +
+                               (scale < 1 ? "-scale" + std::to_string(state.range(2)) : std::string()) +
+                               ".png";
             backend->Render();
             backend->SaveScreenshot(path);
         }
@@ -117,7 +122,12 @@ void BM_PlayedFrameLevel12(benchmark::State& state) {
     }
     fs::remove_all(data);
 }
-BENCHMARK(BM_PlayedFrameLevel12)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayedFrameLevel12)
+    ->ArgNames({"w", "h", "scale"})
+    ->Args({540, 960, 100})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 50})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlayedLevel12(benchmark::State& state) {
     Log::SetQuiet(true);
@@ -186,11 +196,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"540/960", "1080/1920"}) {
-        double frame = g_seconds[std::string("BM_PlayedFrameLevel12/") + size];
-        double floor = g_seconds[std::string("BM_ClearAndSwap/") + size];
+    const struct {
+        const char *frame, *floor;
+    } pairs[] = {{"w:540/h:960/scale:100", "540/960"},
+                 {"w:1080/h:1920/scale:100", "1080/1920"},
+                 {"w:1080/h:1920/scale:50", "1080/1920"}};
+    for (const auto& p : pairs) {
+        double frame = g_seconds[std::string("BM_PlayedFrameLevel12/") + p.frame];
+        double floor = g_seconds[std::string("BM_ClearAndSwap/") + p.floor];
         if (frame > 0 && floor > 0)
-            std::printf("%s: played frame %.2f ms, clear+swap %.2f ms, ratio %.1fx (budget 10x)\n", size,
+            std::printf("%s: played frame %.2f ms, clear+swap %.2f ms, ratio %.1fx (budget 10x)\n", p.frame,
                         frame * 1e3, floor * 1e3, frame / floor);
     }
     benchmark::Shutdown();
