@@ -62,7 +62,11 @@ float Shadow() {
 }
 
 void main() {
+#ifdef MESH_SOLID
+    vec4 base = uColor * vColor; // no texture: nothing to sample
+#else
     vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#endif
     vec3 rgb = base.rgb;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
@@ -86,7 +90,8 @@ void main() {
 }
 )";
 
-// Opaque, untextured materials: no discard, so the depth test can run before the shading.
+// Opaque, untextured materials: no texture lookup and no discard, so the depth test can
+// run before the shading.
 const char* const kMeshSolidDefine = "#define MESH_SOLID\n";
 
 const char* const kShadowVertex = R"(
