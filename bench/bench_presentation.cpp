@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/run/RunState.h"
 #include "platform/scene/World.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,8 @@ using namespace sawfly;
 // Every clip registered: what a program pays at start-up (the samples come when played).
 void BM_RegisterSounds(benchmark::State& state) {
     for (auto _ : state) {
-        AudioClips::Clear();
+        RunState fresh;
+        RunState::Scope inFresh(fresh);
         RegisterSoundContent();
         benchmark::DoNotOptimize(AudioClips::Find(SoundNames::kMusicGame));
     }
@@ -32,7 +34,8 @@ void BM_SynthesiseSounds(benchmark::State& state) {
                            SoundNames::kCut[0], SoundNames::kCut[1],     SoundNames::kCut[2],
                            SoundNames::kCut[3], SoundNames::kMusicTitle, SoundNames::kMusicGame};
     for (auto _ : state) {
-        AudioClips::Clear();
+        RunState fresh;
+        RunState::Scope inFresh(fresh);
         RegisterSoundContent();
         for (const char* n : names)
             AudioClips::Find(n)->Synthesise();

@@ -7,16 +7,12 @@
 // BM_PlayedLevel12 is the whole window frame instead: the game's frame (autoplayed on from
 // the middle of the run) and its drawing, at 540x960.
 // `--shot=PREFIX` also saves PREFIX-540x960.png and PREFIX-1080x1920.png of the frame.
-#include "app/common/GameSession.h"
-#include "backend/sdl/SdlBackend.h"
 #include "game/core/GameController.h"
-#include "platform/input/Input.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "support/OffscreenSession.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,43 +33,21 @@ constexpr int kPlayFrames = 60 * 25; // seconds of play before the measured fram
 std::string g_shot;
 std::map<std::string, double> g_seconds;
 
-std::unique_ptr<SdlBackend> OpenBackend(int width, int height, std::string& error) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto b = std::make_unique<SdlBackend>();
-    SdlBackendOptions o;
-    o.window.width = width;
-    o.window.height = height;
-    o.window.hidden = true;
-    o.window.vsync = false;
-    o.audio = false;
-    o.haptics = false;
-    if (!b->Open(o)) {
-        error = b->error();
-        return nullptr;
-    }
-    return b;
-}
-
 void Draw(SdlBackend& b) {
     b.Render();
     b.Present();
     b.Finish();
 }
 
-ProgramOptions PlayedOptions(const fs::path& data) {
-    ProgramOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.seed = 1;
+// Opens the window at `w` x `h` and plays level 12 to the middle of its run; an error, or "".
+std::string PlayToTheMiddle(test::OffscreenSession& offscreen, int w, int h) {
+    if (!offscreen.Open(w, h))
+        return "no GL context: " + offscreen.error;
+    ProgramOptions o = offscreen.Options(1, true);
     o.startLevel = kLevel;
-    o.screenshot = "-"; // the screen is the drawable's
-    o.dataDir = data.string();
-    o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
-    return o;
-}
-
-// Plays the session to the middle of level 12; false when the autoplayer did not get there.
-bool PlayToTheMiddle(GameSession& session) {
+    if (!offscreen.Start(o))
+        return offscreen.error;
+    GameSession& session = *offscreen.session;
     int played = 0;
     for (int i = 0; i < 60 * 60 && played < kPlayFrames; ++i) {
         session.Frame(1.f / 60);
@@ -81,46 +55,32 @@ bool PlayToTheMiddle(GameSession& session) {
         if (gc && gc->currentGameState == GameState::PLAYING)
             ++played;
     }
-    return played >= kPlayFrames;
+    return played >= kPlayFrames ? "" : "the autoplayer did not reach the middle of level 12";
 }
 
 void BM_PlayedFrameLevel12(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const float scale = static_cast<float>(state.range(2)) / 100.f;
     Log::SetQuiet(true);
-    std::string error;
-    auto backend = OpenBackend(w, h, error);
-    if (!backend)
-        return state.SkipWithError(("no GL context: " + error).c_str());
-    fs::path data = fs::temp_directory_path() / ("sawfly-bench-played-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    Input::Reset();
-    {
-        GameSession session(PlayedOptions(data));
-        if (!session.Start())
-            return state.SkipWithError(session.error().c_str());
-        if (!PlayToTheMiddle(session))
-            return state.SkipWithError("the autoplayer did not reach the middle of level 12");
-        // The last frames drawn, so meshes and textures are on the GPU.
-        backend->SetRenderScale(scale);
-        backend->Attach(session.world());
-        for (int i = 0; i < 3; ++i)
-            session.Frame(1.f / 60);
-        for (auto _ : state)
-            Draw(*backend);
-        state.counters["draw_calls"] = backend->stats().drawCalls;
-        state.counters["shadow_draw_calls"] = backend->stats().shadowDrawCalls;
-        state.counters["instances"] = backend->stats().instances;
-        if (!g_shot.empty()) {
-            std::string path = g_shot + "-" + std::to_string(w) + "x" + std::to_string(h) +
-                               (scale < 1 ? "-scale" + std::to_string(state.range(2)) : std::string()) +
-                               ".png";
-            backend->Render();
-            backend->SaveScreenshot(path);
-        }
-        backend->Detach();
+    test::OffscreenSession offscreen("sawfly-bench-played");
+    if (std::string error = PlayToTheMiddle(offscreen, w, h); !error.empty())
+        return state.SkipWithError(error.c_str());
+    SdlBackend& backend = *offscreen.backend;
+    // The last frames drawn, so meshes and textures are on the GPU.
+    backend.SetRenderScale(scale);
+    offscreen.Attach();
+    offscreen.Frames(3);
+    for (auto _ : state)
+        Draw(backend);
+    state.counters["draw_calls"] = backend.stats().drawCalls;
+    state.counters["shadow_draw_calls"] = backend.stats().shadowDrawCalls;
+    state.counters["instances"] = backend.stats().instances;
+    if (!g_shot.empty()) {
+        std::string path = g_shot + "-" + std::to_string(w) + "x" + std::to_string(h) +
+                           (scale < 1 ? "-scale" + std::to_string(state.range(2)) : std::string()) + ".png";
+        backend.Render();
+        backend.SaveScreenshot(path);
     }
-    fs::remove_all(data);
 }
 BENCHMARK(BM_PlayedFrameLevel12)
     ->ArgNames({"w", "h", "scale"})
@@ -131,44 +91,32 @@ BENCHMARK(BM_PlayedFrameLevel12)
 
 void BM_PlayedLevel12(benchmark::State& state) {
     Log::SetQuiet(true);
-    std::string error;
-    auto backend = OpenBackend(540, 960, error);
-    if (!backend)
-        return state.SkipWithError(("no GL context: " + error).c_str());
-    fs::path data = fs::temp_directory_path() / ("sawfly-bench-played-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    Input::Reset();
-    {
-        GameSession session(PlayedOptions(data));
-        if (!session.Start())
-            return state.SkipWithError(session.error().c_str());
-        if (!PlayToTheMiddle(session))
-            return state.SkipWithError("the autoplayer did not reach the middle of level 12");
-        backend->Attach(session.world());
-        for (auto _ : state) {
-            session.Frame(1.f / 60);
-            backend->Present();
-            backend->Finish();
-        }
-        state.counters["draw_calls"] = backend->stats().drawCalls;
-        backend->Detach();
+    test::OffscreenSession offscreen("sawfly-bench-played");
+    if (std::string error = PlayToTheMiddle(offscreen, 540, 960); !error.empty())
+        return state.SkipWithError(error.c_str());
+    SdlBackend& backend = *offscreen.backend;
+    offscreen.Attach();
+    for (auto _ : state) {
+        offscreen.Frames(1);
+        backend.Present();
+        backend.Finish();
     }
-    fs::remove_all(data);
+    state.counters["draw_calls"] = backend.stats().drawCalls;
 }
 BENCHMARK(BM_PlayedLevel12)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 void BM_ClearAndSwap(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-    std::string error;
-    auto backend = OpenBackend(w, h, error);
-    if (!backend)
-        return state.SkipWithError(("no GL context: " + error).c_str());
+    test::OffscreenSession offscreen("sawfly-bench-clear");
+    if (!offscreen.Open(w, h))
+        return state.SkipWithError(("no GL context: " + offscreen.error).c_str());
+    SdlBackend& backend = *offscreen.backend;
     World world;
-    backend->Attach(world);
-    Draw(*backend);
+    backend.Attach(world);
+    Draw(backend);
     for (auto _ : state)
-        Draw(*backend);
-    backend->Detach();
+        Draw(backend);
+    backend.Detach();
 }
 BENCHMARK(BM_ClearAndSwap)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,6 @@
 //    the level that peaks (budget: 64 MB).
 #include "app/common/GameSession.h"
 #include "game/core/GameController.h"
-#include "platform/input/Input.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
@@ -51,7 +50,6 @@ void BM_WholeLevel(benchmark::State& state) {
     int won = 0, runs = 0;
     for (auto _ : state) {
         fs::remove_all(data);
-        Input::Reset();
         ProgramOptions o;
         o.headless = true; // lockstep: each scene is parsed inside the frame after it was asked for
         o.autoplay = true;

@@ -217,10 +217,9 @@ AudioSource* Source(World& world, Transform& parent, const char* name, float vol
 } // namespace
 
 void RegisterSoundContent() {
-    static bool done = false;
-    if (done && AudioClips::Find(SoundNames::kMusicGame))
+    // Once a run: what the run has is left as it is.
+    if (AudioClips::Find(SoundNames::kMusicGame))
         return;
-    done = true;
     // Each clip is synthesised when it is first played (never, in a run without sound).
     auto later = [](const char* name, float seconds, std::function<AudioClipPtr()> make) {
         const auto frames = static_cast<std::size_t>(seconds * kRate);

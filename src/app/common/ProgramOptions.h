@@ -24,6 +24,7 @@ struct ProgramOptions {
     std::string report;         // HTML page of every level played `runs` times by the autoplayer
     int runs = 0;               // with --report: runs of each level (0: the default, 5)
     int jobs = 0;               // with --report: runs at once (0: one per core)
+    int threads = 0;            // with --report: runs as worlds on this many threads (0: processes)
     float renderScale = 1;      // the scene's share of the window's resolution
     bool adaptiveScale = false; // --render-scale auto: lowered while frames run long
 };
