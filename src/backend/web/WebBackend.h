@@ -24,7 +24,8 @@ class World;
 //     each animation frame: backend.BeginFrame(); if (!backend.hidden()) world.Step(dt);
 //
 // The canvas keeps the size the page's layout gives it; its drawing buffer follows that
-// size times the device pixel ratio, and Screen::size() follows the drawing buffer.
+// size times the device pixel ratio, at most 2, and Screen::size() follows the drawing
+// buffer. The drawing buffer is not kept once shown: read it in the frame that drew it.
 // Touches and the mouse arrive in those pixels, bottom-left origin. While the page is
 // hidden the game loses focus (it pauses a level in play) and sound is paused.
 // The scene's resolution adapts: it is lowered while frames miss 60 a second and raised
