@@ -47,6 +47,7 @@ std::string ProgramUsage() {
            "  --screenshot FILE   save the frame after --frames N as a PNG\n"
            "  --render-scale S    draw the scene at S (0.5 to 1) of the window's resolution, the HUD\n"
            "                      at full; `auto` lowers it while frames miss 60 fps (default 1)\n"
+           "  --version           show the version\n"
            "  --help              show this text\n";
 }
 
@@ -74,6 +75,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             if (!value(v))
                 return r;
@@ -167,7 +170,7 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return r;
     if (!o.report.empty()) {
         // The report plays its own runs, headless and on the autoplayer.
