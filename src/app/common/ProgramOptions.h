@@ -1,4 +1,6 @@
 #pragma once
+#include "app/common/PlayerModel.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,10 @@ struct ProgramOptions {
     std::string report;     // HTML page of every level played `runs` times by the autoplayer
     int runs = 0;           // with --report: runs of each level (0: the default, 5)
     int jobs = 0;           // with --report: runs at once (0: one per core)
+    // The player model of --autoplay (the first) and of --report (each in turn).
+    std::vector<PlayerSkill> skills{PlayerSkill::expert};
+    // > 0: the battery and strength upgrade levels bought before the game starts.
+    int battery = 0, strength = 0;
 };
 
 struct OptionsParse {

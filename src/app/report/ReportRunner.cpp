@@ -56,7 +56,7 @@ std::string Tail(const fs::path& log, int lines = 8) {
 }
 
 std::string Name(const ReportRun& r) {
-    return "level " + std::to_string(r.level) + " run " + std::to_string(r.run) + " (seed " +
+    return std::string(SkillName(r.skill)) + " level " + std::to_string(r.level) + " run " + std::to_string(r.run) + " (seed " +
            std::to_string(r.seed) + ")";
 }
 
@@ -79,6 +79,7 @@ bool ReadOutcome(const Running& r, RunOutcome& out, std::string& why) {
             why = "it played level " + std::to_string(res.at("level").get<int>());
             return false;
         }
+        out.skill = r.run.skill;
         out.level = r.run.level;
         out.run = r.run.run;
         out.seed = r.run.seed;
@@ -123,18 +124,20 @@ pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const
 
 } // namespace
 
-std::vector<ReportRun> PlanReportRuns(int levels, int runs, std::uint32_t firstSeed) {
+std::vector<ReportRun> PlanReportRuns(int levels, int runs, std::uint32_t firstSeed,
+                                      const std::vector<PlayerSkill>& skills) {
     std::vector<ReportRun> plan;
-    for (int level = 1; level <= levels; ++level)
-        for (int run = 1; run <= runs; ++run)
-            plan.push_back({level, run,
-                            firstSeed + 1000u * static_cast<std::uint32_t>(level - 1) +
-                                static_cast<std::uint32_t>(run - 1)});
+    for (PlayerSkill skill : skills)
+        for (int level = 1; level <= levels; ++level)
+            for (int run = 1; run <= runs; ++run)
+                plan.push_back({skill, level, run,
+                                firstSeed + 1000u * static_cast<std::uint32_t>(level - 1) +
+                                    static_cast<std::uint32_t>(run - 1)});
     return plan;
 }
 
 bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
-                    const std::string& contentDir, const fs::path& workFolder, int jobs,
+                    const ReportRunSetup& setup, const fs::path& workFolder, int jobs,
                     std::vector<RunOutcome>& outcomes, std::string& error,
                     const std::function<void(const RunOutcome&, size_t)>& progress) {
     std::map<pid_t, Running> running;
@@ -150,8 +153,8 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
     while (done < plan.size()) {
         while (next < plan.size() && static_cast<int>(running.size()) < jobs) {
             const ReportRun& run = plan[next++];
-            Running r{run,
-                      workFolder / ("level" + std::to_string(run.level) + "-run" + std::to_string(run.run))};
+            Running r{run, workFolder / (std::string(SkillName(run.skill)) + "-level" + std::to_string(run.level) +
+                                         "-run" + std::to_string(run.run))};
             std::error_code ec;
             fs::remove_all(r.folder, ec);
             fs::create_directories(r.folder / "data", ec);
@@ -165,8 +168,13 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
                                           "--levels",     "1",
                                           "--seed",       std::to_string(run.seed),
                                           "--data-dir",   (r.folder / "data").string(),
-                                          "--content",    contentDir,
-                                          "--dump-state", (r.folder / "dump.json").string()};
+                                          "--content",    setup.contentDir,
+                                          "--dump-state", (r.folder / "dump.json").string(),
+                                          "--skill",      SkillName(run.skill)};
+            if (setup.battery > 0) {
+                args.push_back("--upgrades");
+                args.push_back(std::to_string(setup.battery) + "," + std::to_string(setup.strength));
+            }
             std::string why;
             pid_t pid = Spawn(program, args, r.folder / "log.txt", why);
             if (pid < 0) {
@@ -249,12 +257,12 @@ int RunReport(const ProgramOptions& o) {
     }
     const fs::path work = tmpl;
 
-    const std::vector<ReportRun> plan = PlanReportRuns(levels, runs, firstSeed);
+    const std::vector<ReportRun> plan = PlanReportRuns(levels, runs, firstSeed, o.skills);
     const bool tty = isatty(STDERR_FILENO);
     auto progress = [&](const RunOutcome& r, size_t done) {
         std::ostringstream line;
-        line << "report: " << done << "/" << plan.size() << " runs (level " << r.level << " run " << r.run
-             << " " << (r.won ? "won" : "lost") << ")";
+        line << "report: " << done << "/" << plan.size() << " runs (" << SkillName(r.skill) << " level "
+             << r.level << " run " << r.run << " " << (r.won ? "won" : "lost") << ")";
         if (tty)
             std::cerr << "\r\033[K" << line.str() << std::flush;
         else
@@ -263,8 +271,8 @@ int RunReport(const ProgramOptions& o) {
     std::vector<RunOutcome> outcomes;
     std::string error;
     const bool ok =
-        PlayReportRuns(plan, program, content, work, std::min<int>(jobs, static_cast<int>(plan.size())),
-                       outcomes, error, progress);
+        PlayReportRuns(plan, program, {content, o.battery, o.strength}, work,
+                       std::min<int>(jobs, static_cast<int>(plan.size())), outcomes, error, progress);
     if (tty)
         std::cerr << "\n";
     fs::remove_all(work, ec);
@@ -276,14 +284,18 @@ int RunReport(const ProgramOptions& o) {
     ReportSetup setup;
     setup.runs = runs;
     setup.firstSeed = firstSeed;
+    setup.battery = o.battery;
+    setup.strength = o.strength;
     if (std::string why = SceneWriter::SaveText(o.report, ReportPage(figures, outcomes, setup));
         !why.empty()) {
         std::cerr << "sawfly: " << why << "\n";
         return 1;
     }
     std::cout << FiguresTable(figures) << "sawfly: report of " << levels << " level"
-              << (levels == 1 ? "" : "s") << " x " << runs << " run" << (runs == 1 ? "" : "s")
-              << " written to " << o.report << "\n";
+              << (levels == 1 ? "" : "s") << " x " << runs << " run" << (runs == 1 ? "" : "s");
+    if (o.skills.size() > 1)
+        std::cout << " x " << o.skills.size() << " skills";
+    std::cout << " written to " << o.report << "\n";
     return 0;
 }
 

@@ -139,7 +139,9 @@ TEST_F(PlayerState, AnEmptyMeterEndsTheLevelByPhaseEndingAndBoss) {
         {GamePhase::END_GAME, EndingType::INTERACTIVE_CLOSE_UP, false, 0.0001f, GameState::GAMEOVER, 1,
          "the close-up ending is won"},
         {GamePhase::END_GAME, EndingType::NOT_INTERACTIVE, false, 0.0001f, GameState::GAMEOVER, 1,
-         "no further course: won"},
+         "no further course: lost"},
+        {GamePhase::END_GAME, EndingType::INTERACTIVE_DISTAND_CAMERA, false, 0.0001f, GameState::GAMEOVER, 1,
+         "the distant camera: lost"},
         {GamePhase::END_GAME, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, false, 0.0001f,
          GameState::GAMEOVER, 1, "the boss stands"},
         {GamePhase::END_GAME, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, true, 0, GameState::PLAYING, 0,
@@ -164,8 +166,7 @@ TEST_F(PlayerState, AnEmptyMeterEndsTheLevelByPhaseEndingAndBoss) {
             EXPECT_EQ(ps->Energy, 0) << c.why;
         }
         if (c.events == 1) {
-            const bool won =
-                c.ending != EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE && c.phase == GamePhase::END_GAME;
+            const bool won = c.ending == EndingType::INTERACTIVE_CLOSE_UP && c.phase == GamePhase::END_GAME;
             ASSERT_FALSE(analytics->events.empty());
             EXPECT_NE(analytics->events.back().name.find(won ? ":Win:" : ":Lose:"), std::string::npos)
                 << c.why;
