@@ -122,7 +122,7 @@ TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
     std::string dump = session->StateJson();
     EXPECT_NE(dump.find("\"results\":[{\"level\":1,\"ending\":"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"outcome\":\"lost\""), std::string::npos) << dump;
-    EXPECT_NE(dump.find("\"stars\":0,\"outcome\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"outcome\":\"lost\",\"stars\":0,"), std::string::npos) << dump;
 }
 
 TEST_F(AutoplaySession, APauseInPlayIsResumedThroughItsPanel) {

@@ -451,7 +451,12 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     saw.SetParent(&nose->transform(), true);
     rig.sawLook->SetParent(&nose->transform(), false);
     BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
-    BuildEnemyLine(w, &root->transform(), {0, 0, finishZ + S::kTileLength - 1});
+    // The figures' line stands short of the waypoint chain's end, so that the figures of the
+    // last tiles walk through it (and leap) past the stage.
+    float chainEnd = finishZ;
+    for (Transform* p : wayPoints->transform().children())
+        chainEnd = std::max(chainEnd, p->position().z);
+    BuildEnemyLine(w, &root->transform(), {0, 0, std::max(finishZ + 3, chainEnd - 5)});
 
     if (recipe.rouletteDeck) {
         // Doors across the last tile before the finish; the saw takes one. Accelerator gates

@@ -63,9 +63,9 @@ PlayerModel PlayerModel::For(PlayerSkill skill) {
         m.missShare = 0.15f;
         m.aimSpread = 0.35f;
         m.fingerSpeed = 1.6f;
-        m.swipeEvery = 28;
-        m.swipeJitter = 12;
-        m.swipeFrames = 9;
+        m.swipeEvery = 22;
+        m.swipeJitter = 8;
+        m.swipeFrames = 8;
         break;
     case PlayerSkill::novice:
         m.seesOnlyScreen = true;
@@ -76,9 +76,9 @@ PlayerModel PlayerModel::For(PlayerSkill skill) {
         m.missShare = 0.3f;
         m.aimSpread = 0.6f;
         m.fingerSpeed = 1.0f;
-        m.swipeEvery = 40;
-        m.swipeJitter = 20;
-        m.swipeFrames = 14;
+        m.swipeEvery = 28;
+        m.swipeJitter = 12;
+        m.swipeFrames = 12;
         break;
     }
     return m;

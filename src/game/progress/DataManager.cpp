@@ -100,6 +100,8 @@ void DataManager::ReadRecord(PlayerData& into) {
 }
 
 int DataManager::ReadUpgradeLevel(const char* key) {
+    if (!Store().HasKey(key))
+        return Upgrades::kFirstLevel;
     const int v = Store().GetInt(key);
     const int read = Upgrades::Clamp(v);
     if (read != v)
