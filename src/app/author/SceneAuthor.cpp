@@ -214,6 +214,11 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     auto* gv = globals->AddComponent<GlobalVariables>();
     gv->LeftBorder = &Child(w, "LeftBorder", globals, {-S::kTileWidth / 2, 0, 0})->transform();
     gv->RightBorder = &Child(w, "RightBorder", globals, {S::kTileWidth / 2, 0, 0})->transform();
+    // A full meter lasts 18 s before the finish line and 40 s after it; every cut refills
+    // over 2 s and dashes the drone ahead: a level is flown on its cuts.
+    gv->EnergyDepleteRate = 0.0011f;
+    gv->EndgameEnergyDepleteRate = 0.0005f;
+    gv->EnergyReplenishRate = 0.12f;
     gv->ExceedingLifeScore = 10;
     gv->CrystalScore = 5;
     gv->EnemyCuttingScore = 10;
@@ -395,11 +400,21 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
             }
 
     // Pickups: never on the first tile, nor on the last before the finish.
+    int hazards = 0;
     for (int i = 1; i + 1 < tiles; ++i) {
         if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0)
             track[static_cast<size_t>(i)]->GetComponent<YummiesGenerator>()->GenerateCollectable();
-        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0)
-            track[static_cast<size_t>(i)]->GetComponent<DamagableGenerator>()->GenerateCollectable();
+        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0) {
+            auto* spawner = track[static_cast<size_t>(i)]->GetComponent<DamagableGenerator>();
+            if (recipe.middleHazardEvery > 0 && hazards % recipe.middleHazardEvery == 0) {
+                // Only the middle place, taken as the one place to spawn at.
+                spawner->RandomPositionSpawn = false;
+                for (size_t k = 0; k < spawner->WhereToSpawn.size(); ++k)
+                    spawner->WhereToSpawn[k].EnemyCount = k == spawner->WhereToSpawn.size() / 2 ? 1 : 0;
+            }
+            spawner->GenerateCollectable();
+            ++hazards;
+        }
     }
     for (int i : recipe.gateTiles)
         if (i > 0 && i < tiles) {

@@ -73,9 +73,9 @@ PlayerModel PlayerModel::For(PlayerSkill skill) {
         m.reactionJitterFrames = 18;
         m.lateHazardShare = 0.35f;
         m.lateHazardFrames = 36;
-        m.missShare = 0.3f;
-        m.aimSpread = 0.6f;
-        m.fingerSpeed = 1.0f;
+        m.missShare = 0.2f;
+        m.aimSpread = 0.45f;
+        m.fingerSpeed = 1.2f;
         m.swipeEvery = 28;
         m.swipeJitter = 12;
         m.swipeFrames = 12;
