@@ -113,8 +113,7 @@ TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
     ASSERT_EQ(session->stats().results().size(), 2u);
     EXPECT_FALSE(session->stats().results()[1].won);
     EXPECT_EQ(session->stats().results()[1].stars, 0);
-    EXPECT_NE(session->Summary().find(" lost 0 stars "), std::string::npos)
-        << session->Summary();
+    EXPECT_NE(session->Summary().find(" lost 0 stars "), std::string::npos) << session->Summary();
     EXPECT_EQ(session->stats().results()[1].level, 2);
     RunUntil([&] { return gc().currentGameState == GameState::PAUSE; }, 120);
     EXPECT_EQ(gc().currentGameState, GameState::PAUSE) << "the retry went through";

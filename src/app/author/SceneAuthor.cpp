@@ -88,6 +88,37 @@ void AddSegment(World& w, GameObject* tile, TileScript* script, const char* name
     seg->SetActive(on);
 }
 
+// The place across `tile` nearest to where its route runs at that place's z: where a drone
+// that is not steered flies over the tile.
+size_t NearestToRoute(GameObject& tile, const std::vector<EnemeyPerSegment>& places) {
+    std::vector<Vec3> route;
+    for (Transform* c : tile.transform().children())
+        if (c->gameObject().activeSelf() && c->gameObject().GetComponent<PathSegmentInformation>())
+            for (Transform* p : c->children())
+                route.push_back(p->localPosition());
+    size_t best = places.size() / 2;
+    float bestGap = 1e9f;
+    for (size_t k = 0; k < places.size(); ++k) {
+        const Transform* at = places[k].SegmentSide.Get();
+        if (!at || route.empty())
+            continue;
+        const Vec3 p = tile.transform().InverseTransformPoint(at->position());
+        // The route's x at the place's z, between the points around it.
+        float x = route.front().x;
+        for (size_t j = 0; j + 1 < route.size(); ++j)
+            if (p.z >= route[j].z && p.z <= route[j + 1].z)
+                x = route[j].x +
+                    (route[j + 1].x - route[j].x) * (p.z - route[j].z) / (route[j + 1].z - route[j].z);
+        if (p.z > route.back().z)
+            x = route.back().x;
+        if (std::abs(p.x - x) < bestGap) {
+            bestGap = std::abs(p.x - x);
+            best = k;
+        }
+    }
+    return best;
+}
+
 // Solid ground under a tile: the halves of cut figures land on it.
 void AddGround(GameObject* g, float length) {
     g->layer = PhysicsLayers::kTrack;
@@ -402,15 +433,24 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     // Pickups: never on the first tile, nor on the last before the finish.
     int hazards = 0;
     for (int i = 1; i + 1 < tiles; ++i) {
-        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0)
-            track[static_cast<size_t>(i)]->GetComponent<YummiesGenerator>()->GenerateCollectable();
+        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0) {
+            // Health is taken by steering to it: only at the place furthest from the route.
+            auto* spawner = track[static_cast<size_t>(i)]->GetComponent<YummiesGenerator>();
+            GameObject& tile = *track[static_cast<size_t>(i)];
+            while (spawner->WhereToSpawn.size() > 1)
+                spawner->WhereToSpawn.erase(
+                    spawner->WhereToSpawn.begin() +
+                    static_cast<std::ptrdiff_t>(NearestToRoute(tile, spawner->WhereToSpawn)));
+            spawner->GenerateCollectable();
+        }
         if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0) {
             auto* spawner = track[static_cast<size_t>(i)]->GetComponent<DamagableGenerator>();
             if (recipe.middleHazardEvery > 0 && hazards % recipe.middleHazardEvery == 0) {
-                // Only the middle place, taken as the one place to spawn at.
+                // Only the place nearest the tile's route, taken as the one place to spawn at.
+                const size_t on = NearestToRoute(*track[static_cast<size_t>(i)], spawner->WhereToSpawn);
                 spawner->RandomPositionSpawn = false;
                 for (size_t k = 0; k < spawner->WhereToSpawn.size(); ++k)
-                    spawner->WhereToSpawn[k].EnemyCount = k == spawner->WhereToSpawn.size() / 2 ? 1 : 0;
+                    spawner->WhereToSpawn[k].EnemyCount = k == on ? 1 : 0;
             }
             spawner->GenerateCollectable();
             ++hazards;
@@ -466,12 +506,9 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     saw.SetParent(&nose->transform(), true);
     rig.sawLook->SetParent(&nose->transform(), false);
     BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
-    // The figures' line stands short of the waypoint chain's end, so that the figures of the
-    // last tiles walk through it (and leap) past the stage.
-    float chainEnd = finishZ;
-    for (Transform* p : wayPoints->transform().children())
-        chainEnd = std::max(chainEnd, p->position().z);
-    BuildEnemyLine(w, &root->transform(), {0, 0, std::max(finishZ + 3, chainEnd - 5)});
+    // The figures' line stands just past the player's: the figures of the last tiles walk
+    // through it (and leap) while the drone glides into the close-up.
+    BuildEnemyLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 4.5f});
 
     if (recipe.rouletteDeck) {
         // Doors across the last tile before the finish; the saw takes one. Accelerator gates

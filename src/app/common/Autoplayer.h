@@ -73,10 +73,10 @@ class Autoplayer {
     };
     // What a human player made of a thing when it first came into view.
     struct Noticed {
-        int seenAt = 0;     // the frame it came into view
-        int reactAt = 0;    // the first frame it is acted on
+        int seenAt = 0;      // the frame it came into view
+        int reactAt = 0;     // the first frame it is acted on
         bool missed = false; // never acted on
-        float offset = 0;   // sideways error of where it is believed to be
+        float offset = 0;    // sideways error of where it is believed to be
     };
     // Whether `c` is acted on this frame, and where it is believed to be (rig frame).
     bool Perceive(World& world, const Sighting& s, Vec3& local);

@@ -26,8 +26,8 @@
 namespace sawfly {
 
 GameSession::GameSession(const ProgramOptions& options)
-    : options_(options), autoplayer_(options.levels, options.skills.empty() ? PlayerSkill::expert
-                                                                            : options.skills.front()) {}
+    : options_(options),
+      autoplayer_(options.levels, options.skills.empty() ? PlayerSkill::expert : options.skills.front()) {}
 
 GameSession::~GameSession() {
     recorder_.Close();

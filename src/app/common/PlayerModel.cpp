@@ -19,8 +19,8 @@ const char* SkillName(PlayerSkill skill) {
 }
 
 std::optional<PlayerSkill> SkillNamed(std::string_view name) {
-    for (PlayerSkill s :
-         {PlayerSkill::novice, PlayerSkill::casual, PlayerSkill::expert, PlayerSkill::idle, PlayerSkill::sweep})
+    for (PlayerSkill s : {PlayerSkill::novice, PlayerSkill::casual, PlayerSkill::expert, PlayerSkill::idle,
+                          PlayerSkill::sweep})
         if (name == SkillName(s))
             return s;
     return std::nullopt;

@@ -158,8 +158,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 !ParseNumber(v.substr(0, comma), o.battery, Upgrades::kFirstLevel, Upgrades::kMaxLevel) ||
                 !ParseNumber(v.substr(comma + 1), o.strength, Upgrades::kFirstLevel, Upgrades::kMaxLevel)) {
                 r.error = "bad value for --upgrades: " + v + " (B,S with each from " +
-                          std::to_string(Upgrades::kFirstLevel) + " to " + std::to_string(Upgrades::kMaxLevel) +
-                          ")";
+                          std::to_string(Upgrades::kFirstLevel) + " to " +
+                          std::to_string(Upgrades::kMaxLevel) + ")";
                 return r;
             }
         } else {

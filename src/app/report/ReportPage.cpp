@@ -96,8 +96,8 @@ std::string FigureChart(const FigureColumn& figure, const std::vector<SkillFigur
     const double ceiling = std::max(step, std::ceil(highest / step - 1e-9) * step);
     const size_t n = levelNumbers.size();
     auto xAt = [&](int level) {
-        const size_t i = static_cast<size_t>(
-            std::find(levelNumbers.begin(), levelNumbers.end(), level) - levelNumbers.begin());
+        const size_t i = static_cast<size_t>(std::find(levelNumbers.begin(), levelNumbers.end(), level) -
+                                             levelNumbers.begin());
         return left + (n > 1 ? plotW * static_cast<double>(i) / static_cast<double>(n - 1) : plotW / 2);
     };
     auto yAt = [&](double v) { return top + plotH * (1 - v / ceiling); };
@@ -139,9 +139,9 @@ std::string FigureChart(const FigureColumn& figure, const std::vector<SkillFigur
         s << "\"/>\n";
         for (const LevelFigures& f : k.levels) {
             s << "<circle cx=\"" << Fixed(xAt(f.level), 1) << "\" cy=\"" << Fixed(yAt(figure.value(f)), 1)
-              << "\" r=\"4.5\" class=\"" << (IsBoss(f.ending) ? "point boss" : "point") << "\" style=\"fill:"
-              << colour << "\"><title>" << SkillName(k.skill) << ", level " << f.level << ": "
-              << Fixed(figure.value(f), figure.places) << figure.unit << "</title></circle>\n";
+              << "\" r=\"4.5\" class=\"" << (IsBoss(f.ending) ? "point boss" : "point")
+              << "\" style=\"fill:" << colour << "\"><title>" << SkillName(k.skill) << ", level " << f.level
+              << ": " << Fixed(figure.value(f), figure.places) << figure.unit << "</title></circle>\n";
         }
     }
     s << "</svg>\n";
@@ -178,8 +178,8 @@ std::string ReportPage(const std::vector<LevelFigures>& levels, const std::vecto
       << setup.firstSeed << " + 1000 &times; (<i>n</i> &minus; 1) + <i>r</i> &minus; 1. Means are over all "
       << "runs, won or lost (a lost run has no stars); boss battles are marked red.";
     if (setup.battery > 0)
-        s << " Every run starts with battery level " << setup.battery << " and strength level " << setup.strength
-          << " bought.";
+        s << " Every run starts with battery level " << setup.battery << " and strength level "
+          << setup.strength << " bought.";
     s << "</p>\n";
 
     const std::vector<SkillFigures> skills = BySkill(levels);

@@ -56,8 +56,8 @@ std::string Tail(const fs::path& log, int lines = 8) {
 }
 
 std::string Name(const ReportRun& r) {
-    return std::string(SkillName(r.skill)) + " level " + std::to_string(r.level) + " run " + std::to_string(r.run) + " (seed " +
-           std::to_string(r.seed) + ")";
+    return "level " + std::to_string(r.level) + " run " + std::to_string(r.run) + " (seed " +
+           std::to_string(r.seed) + ") as " + SkillName(r.skill);
 }
 
 struct Running {
@@ -136,10 +136,9 @@ std::vector<ReportRun> PlanReportRuns(int levels, int runs, std::uint32_t firstS
     return plan;
 }
 
-bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
-                    const ReportRunSetup& setup, const fs::path& workFolder, int jobs,
-                    std::vector<RunOutcome>& outcomes, std::string& error,
-                    const std::function<void(const RunOutcome&, size_t)>& progress) {
+bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program, const ReportRunSetup& setup,
+                    const fs::path& workFolder, int jobs, std::vector<RunOutcome>& outcomes,
+                    std::string& error, const std::function<void(const RunOutcome&, size_t)>& progress) {
     std::map<pid_t, Running> running;
     size_t next = 0, done = 0;
     auto stopAll = [&] {
@@ -153,8 +152,8 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
     while (done < plan.size()) {
         while (next < plan.size() && static_cast<int>(running.size()) < jobs) {
             const ReportRun& run = plan[next++];
-            Running r{run, workFolder / (std::string(SkillName(run.skill)) + "-level" + std::to_string(run.level) +
-                                         "-run" + std::to_string(run.run))};
+            Running r{run, workFolder / (std::string(SkillName(run.skill)) + "-level" +
+                                         std::to_string(run.level) + "-run" + std::to_string(run.run))};
             std::error_code ec;
             fs::remove_all(r.folder, ec);
             fs::create_directories(r.folder / "data", ec);

@@ -30,8 +30,8 @@ void PlayerScript::Start() {
     const DataManager* dm = DataManager::Peek();
     BatteryLife = Upgrades::BatteryLife(dm ? dm->data.BattaryLevel : Upgrades::kFirstLevel);
     EnergyDepleteRate = gv->EnergyDepleteRate / BatteryLife;
-    EnergyReplenishRate =
-        gv->EnergyReplenishRate * Upgrades::StrengthRefill(dm ? dm->data.StrengthLevel : Upgrades::kFirstLevel);
+    EnergyReplenishRate = gv->EnergyReplenishRate *
+                          Upgrades::StrengthRefill(dm ? dm->data.StrengthLevel : Upgrades::kFirstLevel);
     ScoreForLifeSurplus = gv->ExceedingLifeScore;
     started_ = true;
     SetStartingStars();

@@ -105,9 +105,8 @@ int DataManager::ReadUpgradeLevel(const char* key) {
     const int v = Store().GetInt(key);
     const int read = Upgrades::Clamp(v);
     if (read != v)
-        Log::Write("progress: the saved " + std::string(key) + " " + std::to_string(v) +
-                   " is outside 1 to " + std::to_string(Upgrades::kMaxLevel) + "; reading it as " +
-                   std::to_string(read));
+        Log::Write("progress: the saved " + std::string(key) + " " + std::to_string(v) + " is outside 1 to " +
+                   std::to_string(Upgrades::kMaxLevel) + "; reading it as " + std::to_string(read));
     return read;
 }
 

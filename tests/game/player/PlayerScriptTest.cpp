@@ -265,5 +265,6 @@ TEST_F(PlayerState, UpgradesLengthenTheMetersLifeAndRaiseWhatACutGives) {
     };
     EXPECT_FLOAT_EQ(refill(1), gv->EnergyReplenishRate);
     EXPECT_FLOAT_EQ(refill(5), gv->EnergyReplenishRate * 1.6f);
-    EXPECT_FLOAT_EQ(refill(99), gv->EnergyReplenishRate * Upgrades::StrengthRefill(10)) << "past the top: the top";
+    EXPECT_FLOAT_EQ(refill(99), gv->EnergyReplenishRate * Upgrades::StrengthRefill(10))
+        << "past the top: the top";
 }

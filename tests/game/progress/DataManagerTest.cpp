@@ -1,6 +1,6 @@
 #include "game/progress/DataManager.h"
-#include "game/progress/Upgrades.h"
 #include "game/core/GameController.h"
+#include "game/progress/Upgrades.h"
 #include "game/support/GameFixture.h"
 #include "platform/prefs/StoreFaults.h"
 #include "platform/prefs/TempDir.h"
