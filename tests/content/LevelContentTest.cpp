@@ -257,10 +257,15 @@ TEST_P(EveryLevel, HoldsFiguresOnPathsPickupsHazardsGatesAndBothFinishLines) {
     EXPECT_EQ(enemyLines, 1);
     // The figures' line stands where the figures of the last tiles walk to, so they leap there.
     int through = 0;
+    float furthest = 0;
     for (PathGeneration* path : Placed<PathGeneration>(w))
-        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0)
-            through += points->GetChild(points->childCount() - 1)->position().z > enemyLineZ + 0.5f;
-    EXPECT_GT(through, 0) << "no figure's path crosses the figures' line";
+        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0) {
+            const float z = points->GetChild(points->childCount() - 1)->position().z;
+            furthest = std::max(furthest, z);
+            through += z > enemyLineZ + 0.5f;
+        }
+    EXPECT_GT(through, 0) << "no figure's path crosses the figures' line at " << enemyLineZ
+                          << "; the furthest ends at " << furthest;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, kLevels + 1));

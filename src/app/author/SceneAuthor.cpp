@@ -23,6 +23,7 @@
 #include "game/level/DamagableGenerator.h"
 #include "game/level/EnemyGeneration.h"
 #include "game/level/LevelGenerator.h"
+#include "game/level/PathGeneration.h"
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/PoolingScript.h"
 #include "game/level/TileScript.h"
@@ -506,9 +507,13 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     saw.SetParent(&nose->transform(), true);
     rig.sawLook->SetParent(&nose->transform(), false);
     BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
-    // The figures' line stands just past the player's: the figures of the last tiles walk
-    // through it (and leap) while the drone glides into the close-up.
-    BuildEnemyLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 4.5f});
+    // The figures' line stands just past the player's, or short of where the figures' paths
+    // end if none reaches that far: the figures of the last tiles walk through it and leap.
+    float furthest = 0;
+    for (PathGeneration* path : w.FindObjectsOfType<PathGeneration>(true))
+        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0)
+            furthest = std::max(furthest, points->GetChild(points->childCount() - 1)->position().z);
+    BuildEnemyLine(w, &root->transform(), {0, 0, std::min(finishZ - S::kTileLength + 4.5f, furthest - 1.5f)});
 
     if (recipe.rouletteDeck) {
         // Doors across the last tile before the finish; the saw takes one. Accelerator gates
