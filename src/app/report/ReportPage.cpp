@@ -172,9 +172,16 @@ std::string ReportPage(const std::vector<LevelFigures>& levels, const std::vecto
       << ".point.boss{stroke:#d8433b;stroke-width:3}.key{font-size:11px;fill:#55607a}\n"
       << "</style>\n</head>\n<body>\n";
     s << "<h1>sawfly: level report</h1>\n";
+    const std::vector<SkillFigures> skills = BySkill(levels);
+    std::string players;
+    for (size_t k = 0; k < skills.size(); ++k)
+        players += std::string(k == 0                   ? ""
+                               : k + 1 == skills.size() ? " and "
+                                                        : ", ") +
+                   SkillName(skills[k].skill);
     s << "<p>Every level played " << setup.runs << " time" << (setup.runs == 1 ? "" : "s")
-      << " by the autoplayer, headless, each run from a fresh data folder; run <i>r</i> of level <i>n</i> "
-         "has the seed "
+      << " by the autoplayer as " << (players.empty() ? "expert" : players)
+      << ", headless, each run from a fresh data folder; run <i>r</i> of level <i>n</i> has the seed "
       << setup.firstSeed << " + 1000 &times; (<i>n</i> &minus; 1) + <i>r</i> &minus; 1. Means are over all "
       << "runs, won or lost (a lost run has no stars); boss battles are marked red.";
     if (setup.battery > 0)
@@ -182,7 +189,6 @@ std::string ReportPage(const std::vector<LevelFigures>& levels, const std::vecto
           << setup.strength << " bought.";
     s << "</p>\n";
 
-    const std::vector<SkillFigures> skills = BySkill(levels);
     for (const SkillFigures& k : skills) {
         s << "<h2>" << SkillName(k.skill) << "</h2>\n<table id=\"levels-" << SkillName(k.skill)
           << "\">\n<thead><tr><th>Level</th><th class=\"ending\">Ending</th><th>Runs</th>";
