@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 TEST(FinishLineLeap, FiguresLeapAtTheirLineInALevelPlayedToItsEnd) {
     const fs::path data = fs::temp_directory_path() / ("sawfly-leap-" + std::to_string(getpid()));
     fs::remove_all(data);
-    Input::Reset();
     ProgramOptions o;
     o.headless = true;
     o.autoplay = true;
@@ -48,7 +47,6 @@ TEST(FinishLineLeap, FiguresLeapAtTheirLineInALevelPlayedToItsEnd) {
                 EXPECT_GT(figure->transform().position().z, lineZ) << "a leap goes forward past the line";
             }
     }
-    Input::Reset();
     fs::remove_all(data);
     EXPECT_GT(leapt, 0) << "no figure reached its line";
 }

@@ -32,7 +32,6 @@ struct ModelScene : sawfly::testing::HudFixture {
     int frame = 0;
 
     ModelScene() {
-        Input::Reset();
         gc = GameController::Instance();
         world.BeginDeferredHooks();
         GameObject* cam = world.CreateGameObject("Camera");
@@ -58,10 +57,7 @@ struct ModelScene : sawfly::testing::HudFixture {
             return true;
         });
     }
-    ~ModelScene() override {
-        Input::SetFeedFilter(nullptr);
-        Input::Reset();
-    }
+    ~ModelScene() override { Input::SetFeedFilter(nullptr); }
     // Plays `frames` frames; the hazard comes into view, 10 units ahead, at frame `showAt`.
     void Play(Autoplayer& player, int frames, int showAt) {
         for (; frame < frames; ++frame) {

@@ -22,7 +22,6 @@ TEST(TitleSwipeOnly, ARecordingOfTheTitleSwipeAloneLosesLevelOne) {
     fs::create_directories(dir);
     const std::string content = std::string(SAWFLY_SOURCE_DIR) + "/content";
     const std::string rec = (dir / "swipe.jsonl").string();
-    Input::Reset();
     {
         // The idle player swipes the title and touches nothing more; the recording stops at
         // the level's end, before any panel is touched.
@@ -43,7 +42,6 @@ TEST(TitleSwipeOnly, ARecordingOfTheTitleSwipeAloneLosesLevelOne) {
         EXPECT_FALSE(session.stats().results()[0].won);
         session.CloseRecording();
     }
-    Input::Reset();
     Recording recording;
     std::string error;
     ASSERT_TRUE(ReadRecording(rec, recording, error)) << error;

@@ -2,6 +2,7 @@
 
 #include "app/author/ActorAuthor.h"
 #include "content/AmbientContent.h"
+#include "content/Content.h"
 #include "content/EndgameContent.h"
 #include "content/FigureContent.h"
 #include "content/PhysicsLayers.h"
@@ -200,6 +201,300 @@ Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 offs
     return cam;
 }
 
+// Where the finish piece of a level of `tiles` tiles stands.
+float FinishZ(int tiles) {
+    return S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
+}
+// The close-up stop, 2 units before the finish.
+Vec3 CloseUpPoint(int tiles) {
+    return {0, RigSizes::kRestHeight, FinishZ(tiles) - 2};
+}
+
+// The track's borders, for the paths' scatter; not saved with the level.
+void AddAuthoringTuning(World& w) {
+    GameObject* tuning = Child(w, "AuthoringTuning", nullptr);
+    auto* gv = tuning->AddComponent<GlobalVariables>();
+    gv->LeftBorder = &Child(w, "LeftBorder", tuning, {-S::kTileWidth / 2 + 0.4f, 0, 0})->transform();
+    gv->RightBorder = &Child(w, "RightBorder", tuning, {S::kTileWidth / 2 - 0.4f, 0, 0})->transform();
+    gv->WorldWidthInUnits = S::kTileWidth - 0.8f;
+}
+
+// The tile and waypoint templates, read from the templates folder, dressed with the level's
+// own figure and pickups.
+struct LevelTemplates {
+    GameObject* tile = nullptr;
+    GameObject* wayPoint = nullptr;
+};
+LevelTemplates AddTemplates(World& w, Templates& templates, GameObject* root) {
+    GameObject* holder = Child(w, "Templates", root);
+    holder->SetActive(false);
+    LevelTemplates t{templates.Instantiate("Tile", &holder->transform()),
+                     templates.Instantiate("WayPoint", &holder->transform())};
+    if (!t.tile || !t.wayPoint)
+        return {};
+    t.tile->name = "Tile";
+    t.wayPoint->name = "WayPoint";
+    EnemyScript* jelly = BuildJellyTemplate(w, &holder->transform());
+    AddJellyColorInfo(jelly->gameObject());
+    Collectables* health = BuildHealthTemplate(w, &holder->transform());
+    Collectables* hazard = BuildHazardTemplate(w, &holder->transform());
+    t.tile->GetComponent<EnemyGeneration>()->EnemyPrefab = jelly;
+    t.tile->GetComponent<YummiesGenerator>()->GoodiesPrefab = health;
+    t.tile->GetComponent<DamagableGenerator>()->BaddyPrefab = hazard;
+    return t;
+}
+
+// The generator with its containers for the tiles and the waypoints.
+LevelGenerator* AddGenerator(World& w, GameObject* root, const LevelRecipe& recipe, const LevelTemplates& t) {
+    GameObject* genObject = Child(w, "LevelGenerator", root);
+    auto* gen = genObject->AddComponent<LevelGenerator>();
+    gen->SceneId = recipe.sceneId;
+    gen->EnemyGenerationTileFrequency = recipe.enemyTileFrequency;
+    gen->EnemyGenerationMaxNumber = recipe.enemyMaxNumber;
+    gen->Padding = S::kTileLength;
+    gen->BaseTemplateObject = t.tile;
+    gen->WayPointObject = t.wayPoint;
+    t.tile->GetComponent<TileScript>()->LevelMaster = gen;
+
+    GameObject* blocks = Child(w, "Blocks", root);
+    GameObject* wayPoints = Child(w, "WayPoints", root);
+    gen->BLOCKS_CONTAINER = blocks;
+    gen->WAY_POINTS_CONTAINER = wayPoints;
+    return gen;
+}
+
+// The finish piece is the container's last child; new tiles go in before it.
+GameObject* AddFinishTile(World& w, LevelGenerator* gen) {
+    GameObject* finish = Child(w, "FinishTile", gen->BLOCKS_CONTAINER.Get());
+    AddVisual(finish, "FinishGround", "FinishLine");
+    AddGround(finish, S::kTileLength * 2);
+    auto* finishScript = finish->AddComponent<TileScript>();
+    finishScript->LevelMaster = gen;
+    AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
+    return finish;
+}
+
+// `tiles` tiles before the finish piece, each on the route the recipe gives it, with their
+// waypoints and figures; returns the tiles in order.
+std::vector<GameObject*> LayTrack(World& w, LevelGenerator* gen, GameObject* finish,
+                                  const LevelRecipe& recipe, int tiles) {
+    GameObject* blocks = gen->BLOCKS_CONTAINER.Get();
+    while (blocks->transform().childCount() - 1 < tiles)
+        gen->InstantiateATIle();
+    // The surplus is the far end of the last ten, just before the finish piece.
+    while (blocks->transform().childCount() - 1 > tiles)
+        w.DestroyImmediate(&blocks->transform().GetChild(blocks->transform().childCount() - 2)->gameObject());
+    finish->transform().SetPosition({0, 0, FinishZ(tiles)});
+
+    // Each tile takes its route from the recipe.
+    std::vector<GameObject*> track;
+    for (int i = 0; i < tiles; ++i) {
+        GameObject* tile = &blocks->transform().GetChild(i)->gameObject();
+        tile->name = "Tile_" + std::to_string(i);
+        track.push_back(tile);
+        const std::string& wanted = recipe.segments[static_cast<size_t>(i) % recipe.segments.size()];
+        for (Transform* c : tile->transform().children())
+            if (c->gameObject().GetComponent<PathSegmentInformation>())
+                c->gameObject().SetActive(c->gameObject().name == wanted);
+    }
+    // Waypoints, then the figures of every few tiles with their paths.
+    gen->TileRebuildThemselvesFromScratch();
+    // Each tile keeps only the route it takes.
+    for (GameObject* tile : track) {
+        auto* script = tile->GetComponent<TileScript>();
+        std::vector<Ref<PathSegmentInformation>> kept;
+        for (const Ref<PathSegmentInformation>& seg : script->AllSegmentsInMe)
+            if (PathSegmentInformation* info = seg.Get()) {
+                if (info->gameObject().activeSelf())
+                    kept.push_back(seg);
+                else
+                    w.DestroyImmediate(&info->gameObject());
+            }
+        script->AllSegmentsInMe = kept;
+    }
+    return track;
+}
+
+// The figures: at least one at each place of the first tiles, thinned to the recipe's count
+// a tile past them, each dressed in its colour and some with a crystal.
+void PlaceFigures(World& w, const std::vector<GameObject*>& track, const LevelRecipe& recipe, int tiles) {
+    // Figures from the start: the first tiles hold one at each place at least.
+    for (int i = 1; i <= 2 && i + 1 < tiles; ++i) {
+        auto* spawner = track[static_cast<size_t>(i)]->GetComponent<EnemyGeneration>();
+        if (spawner->EnemiesFromThisSegment.size() < 2) {
+            spawner->RemoveAllEnemies();
+            spawner->GenerateEnemies(false);
+        }
+    }
+    // Thinned to the recipe's figures a tile, at random places past the first tiles.
+    if (recipe.figuresPerTile > 0) {
+        struct Placed {
+            EnemyGeneration* spawner;
+            EnemyScript* figure;
+        };
+        std::vector<Placed> placed;
+        size_t total = 0;
+        for (size_t i = 0; i < track.size(); ++i) {
+            auto* spawner = track[i]->GetComponent<EnemyGeneration>();
+            for (const Ref<EnemyScript>& e : spawner->EnemiesFromThisSegment)
+                if (EnemyScript* figure = e.Get()) {
+                    ++total;
+                    if (i >= 3)
+                        placed.push_back({spawner, figure});
+                }
+        }
+        const auto wanted =
+            static_cast<size_t>(std::lround(recipe.figuresPerTile * static_cast<float>(tiles)));
+        while (total > wanted && !placed.empty()) {
+            const auto k = static_cast<size_t>(Random::Range(0, static_cast<int>(placed.size())));
+            Placed p = placed[k];
+            placed[k] = placed.back();
+            placed.pop_back();
+            Transform* point = p.figure->transform().parent();
+            std::erase_if(p.spawner->EnemiesFromThisSegment,
+                          [&](const Ref<EnemyScript>& e) { return e.Get() == p.figure; });
+            std::erase_if(p.spawner->EnemySpawnPointTransforms,
+                          [&](const Ref<Transform>& t) { return t.Get() == point; });
+            w.DestroyImmediate(&point->gameObject());
+            --total;
+        }
+    }
+    // Each figure's colour, and a crystal on some.
+    for (GameObject* tile : track)
+        for (const Ref<EnemyScript>& e : tile->GetComponent<EnemyGeneration>()->EnemiesFromThisSegment)
+            if (EnemyScript* figure = e.Get()) {
+                DressJelly(*figure, Random::Range(0, 1000), Random::Range(0, 100) < recipe.crystalShare);
+                ShortenPath(*figure, recipe.pathPoints);
+            }
+}
+
+// The pickups, the gates and the walls the recipe places on the track.
+void PlacePickups(World& w, const std::vector<GameObject*>& track, const LevelRecipe& recipe, int tiles) {
+    // Pickups: never on the first tile, nor on the last before the finish.
+    int hazards = 0;
+    for (int i = 1; i + 1 < tiles; ++i) {
+        GameObject& tile = *track[static_cast<size_t>(i)];
+        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0) {
+            // Health is taken by steering to it: only at the place furthest from the route.
+            auto* spawner = tile.GetComponent<YummiesGenerator>();
+            while (spawner->WhereToSpawn.size() > 1)
+                spawner->WhereToSpawn.erase(
+                    spawner->WhereToSpawn.begin() +
+                    static_cast<std::ptrdiff_t>(NearestToRoute(tile, spawner->WhereToSpawn)));
+            spawner->GenerateCollectable();
+        }
+        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0) {
+            auto* spawner = tile.GetComponent<DamagableGenerator>();
+            if (recipe.middleHazardEvery > 0 && hazards % recipe.middleHazardEvery == 0) {
+                // Only the place nearest the tile's route, taken as the one place to spawn at.
+                const size_t on = NearestToRoute(tile, spawner->WhereToSpawn);
+                spawner->RandomPositionSpawn = false;
+                for (size_t k = 0; k < spawner->WhereToSpawn.size(); ++k)
+                    spawner->WhereToSpawn[k].EnemyCount = k == on ? 1 : 0;
+            }
+            spawner->GenerateCollectable();
+            ++hazards;
+        }
+    }
+    for (int i : recipe.gateTiles)
+        if (i > 0 && i < tiles) {
+            const float side = Random::Range(0, 2) == 0 ? -2.f : 2.f;
+            BuildGate(w, &track[static_cast<size_t>(i)]->transform(), {side, S::kTileThickness / 2, -1});
+        }
+    for (int i : recipe.wallTiles)
+        if (i > 0 && i < tiles)
+            BuildWall(w, &track[static_cast<size_t>(i)]->transform(), {0, 0, -S::kTileLength / 2});
+}
+
+// The scenery beside the track and the land under it.
+void AddScenery(World& w, GameObject* root, const LevelRecipe& recipe, int tiles) {
+    const float finishZ = FinishZ(tiles);
+    AddTrackDecorations(w, &root->transform(), -S::kTileLength, finishZ + S::kTileLength * 2, S::kTileWidth,
+                        -1.5f, 1000u + static_cast<std::uint32_t>(recipe.sceneId));
+    // The land the track runs over, reaching past the horizon.
+    AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
+              "FieldMaterial");
+}
+
+// The player's rig at its spawn point, and the end of the run: the line the rig crosses,
+// where it comes to rest, the finale before it, and the enemies' line beyond.
+PlayerRig AddRigAndFinale(World& w, GameObject* root, LevelGenerator* gen, GameObject* finish, int tiles) {
+    const float finishZ = FinishZ(tiles);
+    GameObject* wayPoints = gen->WAY_POINTS_CONTAINER.Get();
+    const Vec3 start(0, RigSizes::kFlyHeight, -S::kTileLength / 2);
+    GameObject* spawn = Child(w, "PlayerSpawnPoint", root, start);
+    auto* master = Child(w, "LevelMaster", root)->AddComponent<LevelMaster>();
+    master->PlayerDefaultSpawnPoint = spawn;
+
+    const Vec3 closeUp = CloseUpPoint(tiles);
+    GameObject* closeUpStop = Child(w, "FinalCloseUpStopPosition", root, closeUp);
+    GameObject* finalStop = Child(w, "FinalStopPosition", root, closeUp + Vec3(0, 0, 2));
+    RigLinks links;
+    links.level = gen;
+    links.wayPoints = wayPoints;
+    links.finalTile = &finish->transform();
+    links.finalStop = &finalStop->transform();
+    links.closeUpStop = &closeUpStop->transform();
+    PlayerRig rig = BuildPlayerRig(w, &root->transform(), start, links);
+
+    EndgameStage stage =
+        BuildEndgameStage(w, &root->transform(), {0, S::kTileThickness / 2, closeUp.z + 3}, gen, rig.player);
+    VariousStates* cake = BuildEnergyCake(w, &root->transform(), closeUp + Vec3(1.4f, -1.2f, 2.2f), 0.6f);
+    rig.player->EnemyBossScript = stage.boss;
+    if (stage.boss)
+        AddBossColorInfo(*stage.boss);
+    if (auto* dress = rig.drone->GetComponent<DroneColorManager>())
+        AddGameOverPicture(*dress);
+    AddWindDust(w, &rig.root->transform());
+    rig.player->CakeMeshTransformation = cake;
+    SawNoseRotationScript* nose = BuildSawNose(w, &rig.drone->transform(), gen, stage.boss, rig.cutter);
+    rig.follower->SawNose = nose;
+    // The saw hangs under the nose: once off its rope it stands at the nose and slashes with it.
+    Transform& saw = rig.saw->transform();
+    saw.SetParent(&nose->transform(), true);
+    rig.sawLook->SetParent(&nose->transform(), false);
+    BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
+    // The figures' line stands just past the player's, or short of where the figures' paths
+    // end if none reaches that far: the figures of the last tiles walk through it and leap.
+    float furthest = 0;
+    for (PathGeneration* path : w.FindObjectsOfType<PathGeneration>(true))
+        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0)
+            furthest = std::max(furthest, points->GetChild(points->childCount() - 1)->position().z);
+    BuildEnemyLine(w, &root->transform(), {0, 0, std::min(finishZ - S::kTileLength + 4.5f, furthest - 1.5f)});
+
+    return rig;
+}
+
+// Doors across the last tile before the finish; the saw takes one. Accelerator gates before
+// it shuffle the deck.
+void AddRouletteDeck(World& w, GameObject* root, int tiles) {
+    const float deckZ = S::kTileLength * static_cast<float>(tiles - 1);
+    RouletteDeck deck = BuildRouletteDeck(w, &root->transform(), {0, S::kTileThickness / 2, deckZ});
+    const int rewards[] = {1, 3, 0, 6, 2};
+    for (size_t i = 0; i < deck.doors.size(); ++i) {
+        auto* door = deck.doors[i]->AddComponent<FinalBlock>();
+        door->ParentScript = deck.controller;
+        door->HowManyPropellersToFix = rewards[i % std::size(rewards)];
+        door->energyAmount = 0.2f;
+    }
+    for (int k = 1; k <= 2; ++k)
+        BuildAcceleratorGate(w, &root->transform(), {0, S::kTileThickness / 2, deckZ - S::kTileLength * k},
+                             deck.controller);
+}
+
+// The level's cameras, around the close-up stop.
+void AddCameras(World& w, GameObject* root, const PlayerRig& rig, int tiles) {
+    const Vec3 closeUp = CloseUpPoint(tiles);
+    // The close-up move ends 1.8 above and 0.8 behind this point: above and behind the drone.
+    GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 1.2f, -4));
+    Transform* follow = &rig.root->transform();
+    Transform* drone = &rig.drone->transform();
+    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5, -14}, {17, 0, 0}, follow, drone, true);
+    AddLevelCamera(w, cameras, "Camera-Top", {0, 13, -6}, {60, 0, 0}, follow, drone, false);
+    AddLevelCamera(w, cameras, "Camera-Side", {7, 4.5f, -11}, {24, -28, 0}, follow, drone, false);
+    AddLevelCamera(w, cameras, "Camera-Close", {0, 3.5f, -8.5f}, {26, 0, 0}, follow, drone, false);
+}
+
 } // namespace
 
 SceneAuthor::SceneAuthor(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -227,18 +522,21 @@ bool SceneAuthor::BuildAll(const std::vector<LevelRecipe>& levels) {
 bool SceneAuthor::WriteTemplates() {
     {
         World w;
+        RegisterContent();
         w.BeginDeferredHooks();
         GameObject* tile = BuildTile(w);
         if (!Save("templates/Tile.json", SceneWriter::Write({tile})))
             return false;
     }
     World w;
+    RegisterContent();
     w.BeginDeferredHooks();
     return Save("templates/WayPoint.json", SceneWriter::Write({BuildWayPoint(w)}));
 }
 
 bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     World w;
+    RegisterContent();
     w.BeginDeferredHooks(); // no hook runs while authoring
     GameObject* managers = Child(w, "Managers", nullptr);
 
@@ -290,256 +588,33 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
 
 bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     World w;
+    RegisterContent();
     w.BeginDeferredHooks(); // no hook runs while authoring
     // The same recipe draws the same figures, paths and pickups.
     Random::InitState(7919u * static_cast<std::uint32_t>(recipe.sceneId) + 17u);
-    // The track's borders, for the paths' scatter; not saved with the level.
-    GameObject* tuning = Child(w, "AuthoringTuning", nullptr);
-    auto* gv = tuning->AddComponent<GlobalVariables>();
-    gv->LeftBorder = &Child(w, "LeftBorder", tuning, {-S::kTileWidth / 2 + 0.4f, 0, 0})->transform();
-    gv->RightBorder = &Child(w, "RightBorder", tuning, {S::kTileWidth / 2 - 0.4f, 0, 0})->transform();
-    gv->WorldWidthInUnits = S::kTileWidth - 0.8f;
+    AddAuthoringTuning(w);
 
     Templates templates((folder_ / "templates").string());
     GameObject* unitObject = Child(w, "LevelActivationUnit", nullptr);
     GameObject* root = Child(w, "Level", nullptr);
     root->SetActive(false); // stored inactive: the loader switches it on
-
-    GameObject* holder = Child(w, "Templates", root);
-    holder->SetActive(false);
-    GameObject* tileTemplate = templates.Instantiate("Tile", &holder->transform());
-    GameObject* wayPointTemplate = templates.Instantiate("WayPoint", &holder->transform());
-    if (!tileTemplate || !wayPointTemplate) {
+    const LevelTemplates t = AddTemplates(w, templates, root);
+    if (!t.tile) {
         error_ = "cannot read the templates in " + (folder_ / "templates").string();
         return false;
     }
-    tileTemplate->name = "Tile";
-    wayPointTemplate->name = "WayPoint";
-    EnemyScript* jelly = BuildJellyTemplate(w, &holder->transform());
-    AddJellyColorInfo(jelly->gameObject());
-    Collectables* health = BuildHealthTemplate(w, &holder->transform());
-    Collectables* hazard = BuildHazardTemplate(w, &holder->transform());
-    tileTemplate->GetComponent<EnemyGeneration>()->EnemyPrefab = jelly;
-    tileTemplate->GetComponent<YummiesGenerator>()->GoodiesPrefab = health;
-    tileTemplate->GetComponent<DamagableGenerator>()->BaddyPrefab = hazard;
-
-    GameObject* genObject = Child(w, "LevelGenerator", root);
-    auto* gen = genObject->AddComponent<LevelGenerator>();
-    gen->SceneId = recipe.sceneId;
-    gen->EnemyGenerationTileFrequency = recipe.enemyTileFrequency;
-    gen->EnemyGenerationMaxNumber = recipe.enemyMaxNumber;
-    gen->Padding = S::kTileLength;
-    gen->BaseTemplateObject = tileTemplate;
-    gen->WayPointObject = wayPointTemplate;
-    tileTemplate->GetComponent<TileScript>()->LevelMaster = gen;
-
-    GameObject* blocks = Child(w, "Blocks", root);
-    GameObject* wayPoints = Child(w, "WayPoints", root);
-    gen->BLOCKS_CONTAINER = blocks;
-    gen->WAY_POINTS_CONTAINER = wayPoints;
-
-    // The finish piece is the container's last child; new tiles go in before it.
-    GameObject* finish = Child(w, "FinishTile", blocks);
-    AddVisual(finish, "FinishGround", "FinishLine");
-    AddGround(finish, S::kTileLength * 2);
-    auto* finishScript = finish->AddComponent<TileScript>();
-    finishScript->LevelMaster = gen;
-    AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
+    LevelGenerator* gen = AddGenerator(w, root, recipe, t);
+    GameObject* finish = AddFinishTile(w, gen);
 
     const int tiles = std::max(recipe.tiles, 3);
-    while (blocks->transform().childCount() - 1 < tiles)
-        gen->InstantiateATIle();
-    // The surplus is the far end of the last ten, just before the finish piece.
-    while (blocks->transform().childCount() - 1 > tiles)
-        w.DestroyImmediate(&blocks->transform().GetChild(blocks->transform().childCount() - 2)->gameObject());
-    const float finishZ = S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
-    finish->transform().SetPosition({0, 0, finishZ});
-
-    // Each tile takes its route from the recipe.
-    std::vector<GameObject*> track;
-    for (int i = 0; i < tiles; ++i) {
-        GameObject* tile = &blocks->transform().GetChild(i)->gameObject();
-        tile->name = "Tile_" + std::to_string(i);
-        track.push_back(tile);
-        const std::string& wanted = recipe.segments[static_cast<size_t>(i) % recipe.segments.size()];
-        for (Transform* c : tile->transform().children())
-            if (c->gameObject().GetComponent<PathSegmentInformation>())
-                c->gameObject().SetActive(c->gameObject().name == wanted);
-    }
-    // Waypoints, then the figures of every few tiles with their paths.
-    gen->TileRebuildThemselvesFromScratch();
-    // Each tile keeps only the route it takes.
-    for (GameObject* tile : track) {
-        auto* script = tile->GetComponent<TileScript>();
-        std::vector<Ref<PathSegmentInformation>> kept;
-        for (const Ref<PathSegmentInformation>& seg : script->AllSegmentsInMe)
-            if (PathSegmentInformation* info = seg.Get()) {
-                if (info->gameObject().activeSelf())
-                    kept.push_back(seg);
-                else
-                    w.DestroyImmediate(&info->gameObject());
-            }
-        script->AllSegmentsInMe = kept;
-    }
-
-    // Figures from the start: the first tiles hold one at each place at least.
-    for (int i = 1; i <= 2 && i + 1 < tiles; ++i) {
-        auto* spawner = track[static_cast<size_t>(i)]->GetComponent<EnemyGeneration>();
-        if (spawner->EnemiesFromThisSegment.size() < 2) {
-            spawner->RemoveAllEnemies();
-            spawner->GenerateEnemies(false);
-        }
-    }
-    // Thinned to the recipe's figures a tile, at random places past the first tiles.
-    if (recipe.figuresPerTile > 0) {
-        struct Placed {
-            EnemyGeneration* spawner;
-            EnemyScript* figure;
-        };
-        std::vector<Placed> placed;
-        size_t total = 0;
-        for (size_t i = 0; i < track.size(); ++i) {
-            auto* spawner = track[i]->GetComponent<EnemyGeneration>();
-            for (const Ref<EnemyScript>& e : spawner->EnemiesFromThisSegment)
-                if (EnemyScript* figure = e.Get()) {
-                    ++total;
-                    if (i >= 3)
-                        placed.push_back({spawner, figure});
-                }
-        }
-        const auto wanted =
-            static_cast<size_t>(std::lround(recipe.figuresPerTile * static_cast<float>(tiles)));
-        while (total > wanted && !placed.empty()) {
-            const auto k = static_cast<size_t>(Random::Range(0, static_cast<int>(placed.size())));
-            Placed p = placed[k];
-            placed[k] = placed.back();
-            placed.pop_back();
-            Transform* point = p.figure->transform().parent();
-            std::erase_if(p.spawner->EnemiesFromThisSegment,
-                          [&](const Ref<EnemyScript>& e) { return e.Get() == p.figure; });
-            std::erase_if(p.spawner->EnemySpawnPointTransforms,
-                          [&](const Ref<Transform>& t) { return t.Get() == point; });
-            w.DestroyImmediate(&point->gameObject());
-            --total;
-        }
-    }
-    // Each figure's colour, and a crystal on some.
-    for (GameObject* tile : track)
-        for (const Ref<EnemyScript>& e : tile->GetComponent<EnemyGeneration>()->EnemiesFromThisSegment)
-            if (EnemyScript* figure = e.Get()) {
-                DressJelly(*figure, Random::Range(0, 1000), Random::Range(0, 100) < recipe.crystalShare);
-                ShortenPath(*figure, recipe.pathPoints);
-            }
-
-    // Pickups: never on the first tile, nor on the last before the finish.
-    int hazards = 0;
-    for (int i = 1; i + 1 < tiles; ++i) {
-        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0) {
-            // Health is taken by steering to it: only at the place furthest from the route.
-            auto* spawner = track[static_cast<size_t>(i)]->GetComponent<YummiesGenerator>();
-            GameObject& tile = *track[static_cast<size_t>(i)];
-            while (spawner->WhereToSpawn.size() > 1)
-                spawner->WhereToSpawn.erase(
-                    spawner->WhereToSpawn.begin() +
-                    static_cast<std::ptrdiff_t>(NearestToRoute(tile, spawner->WhereToSpawn)));
-            spawner->GenerateCollectable();
-        }
-        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0) {
-            auto* spawner = track[static_cast<size_t>(i)]->GetComponent<DamagableGenerator>();
-            if (recipe.middleHazardEvery > 0 && hazards % recipe.middleHazardEvery == 0) {
-                // Only the place nearest the tile's route, taken as the one place to spawn at.
-                const size_t on = NearestToRoute(*track[static_cast<size_t>(i)], spawner->WhereToSpawn);
-                spawner->RandomPositionSpawn = false;
-                for (size_t k = 0; k < spawner->WhereToSpawn.size(); ++k)
-                    spawner->WhereToSpawn[k].EnemyCount = k == on ? 1 : 0;
-            }
-            spawner->GenerateCollectable();
-            ++hazards;
-        }
-    }
-    for (int i : recipe.gateTiles)
-        if (i > 0 && i < tiles) {
-            const float side = Random::Range(0, 2) == 0 ? -2.f : 2.f;
-            BuildGate(w, &track[static_cast<size_t>(i)]->transform(), {side, S::kTileThickness / 2, -1});
-        }
-    for (int i : recipe.wallTiles)
-        if (i > 0 && i < tiles)
-            BuildWall(w, &track[static_cast<size_t>(i)]->transform(), {0, 0, -S::kTileLength / 2});
-
-    AddTrackDecorations(w, &root->transform(), -S::kTileLength, finishZ + S::kTileLength * 2, S::kTileWidth,
-                        -1.5f, 1000u + static_cast<std::uint32_t>(recipe.sceneId));
-    // The land the track runs over, reaching past the horizon.
-    AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
-              "FieldMaterial");
-
-    const Vec3 start(0, RigSizes::kFlyHeight, -S::kTileLength / 2);
-    GameObject* spawn = Child(w, "PlayerSpawnPoint", root, start);
-    auto* master = Child(w, "LevelMaster", root)->AddComponent<LevelMaster>();
-    master->PlayerDefaultSpawnPoint = spawn;
-
-    // The end of the run: the line the rig crosses, where it comes to rest, the finale before
-    // it, and the enemies' line beyond.
-    const Vec3 closeUp(0, RigSizes::kRestHeight, finishZ - 2);
-    GameObject* closeUpStop = Child(w, "FinalCloseUpStopPosition", root, closeUp);
-    GameObject* finalStop = Child(w, "FinalStopPosition", root, closeUp + Vec3(0, 0, 2));
-    RigLinks links;
-    links.level = gen;
-    links.wayPoints = wayPoints;
-    links.finalTile = &finish->transform();
-    links.finalStop = &finalStop->transform();
-    links.closeUpStop = &closeUpStop->transform();
-    PlayerRig rig = BuildPlayerRig(w, &root->transform(), start, links);
-
-    EndgameStage stage =
-        BuildEndgameStage(w, &root->transform(), {0, S::kTileThickness / 2, closeUp.z + 3}, gen, rig.player);
-    VariousStates* cake = BuildEnergyCake(w, &root->transform(), closeUp + Vec3(1.4f, -1.2f, 2.2f), 0.6f);
-    rig.player->EnemyBossScript = stage.boss;
-    if (stage.boss)
-        AddBossColorInfo(*stage.boss);
-    if (auto* dress = rig.drone->GetComponent<DroneColorManager>())
-        AddGameOverPicture(*dress);
-    AddWindDust(w, &rig.root->transform());
-    rig.player->CakeMeshTransformation = cake;
-    SawNoseRotationScript* nose = BuildSawNose(w, &rig.drone->transform(), gen, stage.boss, rig.cutter);
-    rig.follower->SawNose = nose;
-    // The saw hangs under the nose: once off its rope it stands at the nose and slashes with it.
-    Transform& saw = rig.saw->transform();
-    saw.SetParent(&nose->transform(), true);
-    rig.sawLook->SetParent(&nose->transform(), false);
-    BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
-    // The figures' line stands just past the player's, or short of where the figures' paths
-    // end if none reaches that far: the figures of the last tiles walk through it and leap.
-    float furthest = 0;
-    for (PathGeneration* path : w.FindObjectsOfType<PathGeneration>(true))
-        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0)
-            furthest = std::max(furthest, points->GetChild(points->childCount() - 1)->position().z);
-    BuildEnemyLine(w, &root->transform(), {0, 0, std::min(finishZ - S::kTileLength + 4.5f, furthest - 1.5f)});
-
-    if (recipe.rouletteDeck) {
-        // Doors across the last tile before the finish; the saw takes one. Accelerator gates
-        // before it shuffle the deck.
-        const float deckZ = S::kTileLength * static_cast<float>(tiles - 1);
-        RouletteDeck deck = BuildRouletteDeck(w, &root->transform(), {0, S::kTileThickness / 2, deckZ});
-        const int rewards[] = {1, 3, 0, 6, 2};
-        for (size_t i = 0; i < deck.doors.size(); ++i) {
-            auto* door = deck.doors[i]->AddComponent<FinalBlock>();
-            door->ParentScript = deck.controller;
-            door->HowManyPropellersToFix = rewards[i % std::size(rewards)];
-            door->energyAmount = 0.2f;
-        }
-        for (int k = 1; k <= 2; ++k)
-            BuildAcceleratorGate(w, &root->transform(),
-                                 {0, S::kTileThickness / 2, deckZ - S::kTileLength * k}, deck.controller);
-    }
-
-    // The close-up move ends 1.8 above and 0.8 behind this point: above and behind the drone.
-    GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 1.2f, -4));
-    Transform* follow = &rig.root->transform();
-    Transform* drone = &rig.drone->transform();
-    AddLevelCamera(w, cameras, "Camera-Behind", {0, 5, -14}, {17, 0, 0}, follow, drone, true);
-    AddLevelCamera(w, cameras, "Camera-Top", {0, 13, -6}, {60, 0, 0}, follow, drone, false);
-    AddLevelCamera(w, cameras, "Camera-Side", {7, 4.5f, -11}, {24, -28, 0}, follow, drone, false);
-    AddLevelCamera(w, cameras, "Camera-Close", {0, 3.5f, -8.5f}, {26, 0, 0}, follow, drone, false);
+    const std::vector<GameObject*> track = LayTrack(w, gen, finish, recipe, tiles);
+    PlaceFigures(w, track, recipe, tiles);
+    PlacePickups(w, track, recipe, tiles);
+    AddScenery(w, root, recipe, tiles);
+    const PlayerRig rig = AddRigAndFinale(w, root, gen, finish, tiles);
+    if (recipe.rouletteDeck)
+        AddRouletteDeck(w, root, tiles);
+    AddCameras(w, root, rig, tiles);
 
     unitObject->AddComponent<LevelActivationUnit>()->Level = root;
     std::vector<GameObject*> roots{unitObject, root};
