@@ -214,13 +214,12 @@ TEST_F(SavedProgress, SavedUpgradeLevelsReadIntoTheirRangeWithALine) {
     } cases[] = {{2147483647, Upgrades::kMaxLevel}, {-2147483647 - 1, 1}, {-5, 1}, {0, 1}, {11, 10}, {4, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        World w;
         auto& store = Preferences::Current();
         store.SetFloat("CurrentScore", 0);
         store.SetInt("BattaryLevel", c.stored);
         store.SetInt("StrengthLevel", c.stored);
         log.Clear();
-        World w;
         auto* dm = MakeManager(w);
         EXPECT_EQ(dm->data.BattaryLevel, c.read);
         EXPECT_EQ(dm->data.StrengthLevel, c.read);
