@@ -52,6 +52,7 @@ std::string ProgramUsage() {
            "  --data-dir DIR      folder of the saved progress and the analytics log\n"
            "  --content DIR       folder of build.json, scenes and templates\n"
            "  --screenshot FILE   save the frame after --frames N as a PNG\n"
+           "  --version           show the version\n"
            "  --help              show this text\n";
 }
 
@@ -79,6 +80,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             if (!value(v))
                 return r;
@@ -177,7 +180,7 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return r;
     if (!o.report.empty()) {
         // The report plays its own runs, headless and on the autoplayer.
