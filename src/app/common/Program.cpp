@@ -50,6 +50,8 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     if (window) {
         SdlBackendOptions bo;
         bo.requireDisplay = true;
+        bo.renderScale = o.renderScale;
+        bo.adaptiveScale = o.adaptiveScale;
         if (!backend.Open(bo)) {
             std::cerr << "sawfly: cannot open a window: " << backend.error() << "\n"
                       << "On a machine without a display, run it headless, for example:\n"
@@ -62,6 +64,7 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         bo.window.hidden = true;
         bo.window.vsync = false;
         bo.audio = false;
+        bo.renderScale = o.renderScale; // a fixed scale shows in the picture; auto has no frames to judge
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
     }

@@ -52,6 +52,8 @@ std::string ProgramUsage() {
            "  --data-dir DIR      folder of the saved progress and the analytics log\n"
            "  --content DIR       folder of build.json, scenes and templates\n"
            "  --screenshot FILE   save the frame after --frames N as a PNG\n"
+           "  --render-scale S    draw the scene at S (0.5 to 1) of the window's resolution, the HUD\n"
+           "                      at full; `auto` lowers it while frames miss 60 fps (default 1)\n"
            "  --version           show the version\n"
            "  --help              show this text\n";
 }
@@ -129,6 +131,22 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             if (!ParseNumber(v, o.startLevel, 1, 10000)) {
                 r.error = "bad value for --level: " + v;
                 return r;
+            }
+        } else if (a == "--render-scale") {
+            if (!value(v))
+                return r;
+            if (v == "auto") {
+                o.adaptiveScale = true;
+            } else {
+                float s = 0;
+                auto parsed = std::from_chars(v.data(), v.data() + v.size(), s);
+                if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() ||
+                    !(s >= 0.5f && s <= 1.f)) {
+                    r.error = "bad value for --render-scale: " + v + " (auto, or 0.5 to 1)";
+                    return r;
+                }
+                o.adaptiveScale = false;
+                o.renderScale = s;
             }
         } else if (a == "--report") {
             if (!value(o.report))
