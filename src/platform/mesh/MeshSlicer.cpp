@@ -61,20 +61,25 @@ MeshSlicer::CutSlot& MeshSlicer::FindCut(std::uint64_t key, bool& inserted) {
     }
 }
 
-std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane,
-                                             const SliceOptions& options) {
+struct MeshSlicer::Pass {
+    const Mesh& src;
+    Vec3 n;
+    bool hasNormals, hasUvs, hasColors;
+    Mesh* halves[2];
+    std::vector<std::uint32_t>* remaps[2];
+    std::vector<SectionCap::Edge>* edges[2];
+    size_t triangles[2] = {0, 0};
+};
+
+// Distances and sides of the source's vertices; false when the plane misses the mesh. onSide: how many
+// vertices each half takes (those on the plane go to both).
+bool MeshSlicer::ClassifyVertices(const Mesh& src, const Plane& plane, float eps, size_t onSide[2]) {
     const size_t nv = src.positions.size();
-    if (nv == 0 || src.subMeshes.empty())
-        return std::nullopt;
-    const bool hasNormals = src.normals.size() == nv, hasUvs = src.uvs.size() == nv,
-               hasColors = src.colors.size() == nv;
-    const float eps = std::max(options.epsilon, 0.f);
     const Vec3 n = plane.normal;
     const float offset = plane.distance;
-
     distance_.resize(nv);
     side_.resize(nv);
-    size_t onPositive = 0, onNegative = 0, strictPositive = 0, strictNegative = 0;
+    size_t strictPositive = 0, strictNegative = 0;
     for (size_t v = 0; v < nv; ++v) {
         const Vec3& p = src.positions[v];
         float d = n.x * p.x + n.y * p.y + n.z * p.z + offset;
@@ -85,12 +90,15 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
         strictNegative += s == kNegative;
     }
     if (strictPositive == 0 || strictNegative == 0)
-        return std::nullopt;
-    onPositive = nv - strictNegative;
-    onNegative = nv - strictPositive;
+        return false;
+    onSide[0] = nv - strictNegative;
+    onSide[1] = nv - strictPositive;
+    return true;
+}
 
-    remapPositive_.assign(nv, kNone);
-    remapNegative_.assign(nv, kNone);
+void MeshSlicer::ResetWork(size_t vertexCount, const Plane& plane, float eps) {
+    remapPositive_.assign(vertexCount, kNone);
+    remapNegative_.assign(vertexCount, kNone);
     if (usedCuts_ > 0)
         for (auto& s : cuts_)
             s.key = kEmpty;
@@ -98,120 +106,165 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
     edgesPositive_.clear();
     edgesNegative_.clear();
     cap_.Reset(plane, eps);
+}
 
-    SliceResult result;
-    Mesh* halves[2] = {&result.positive, &result.negative};
-    std::vector<std::uint32_t>* remaps[2] = {&remapPositive_, &remapNegative_};
-    std::vector<SectionCap::Edge>* edges[2] = {&edgesPositive_, &edgesNegative_};
+// Names the halves and reserves room for what each is expected to take.
+void MeshSlicer::PrepareHalves(Pass& pass, const size_t onSide[2]) {
+    const Mesh& src = pass.src;
+    const size_t nv = src.positions.size();
     const size_t subCount = src.subMeshes.size();
     for (int h = 0; h < 2; ++h) {
-        Mesh& m = *halves[h];
+        Mesh& m = *pass.halves[h];
         m.name = src.name + (h == 0 ? "+" : "-");
-        const size_t expected = (h == 0 ? onPositive : onNegative) + 64 + nv / 32;
+        const size_t expected = onSide[h] + 64 + nv / 32;
         m.positions.reserve(expected);
-        if (hasNormals)
+        if (pass.hasNormals)
             m.normals.reserve(expected);
-        if (hasUvs)
+        if (pass.hasUvs)
             m.uvs.reserve(expected);
-        if (hasColors)
+        if (pass.hasColors)
             m.colors.reserve(expected);
         m.subMeshes.resize(subCount + 1);
-        const double share = double(h == 0 ? onPositive : onNegative) / double(nv);
+        const double share = double(onSide[h]) / double(nv);
         for (size_t s = 0; s < subCount; ++s)
             m.subMeshes[s].reserve(size_t(double(src.subMeshes[s].size()) * share * 1.05) + 96);
     }
+}
 
-    // The cut-outline point of a source vertex lying on the plane.
-    auto onPlanePoint = [&](std::uint32_t v) -> std::uint32_t {
-        bool inserted;
-        CutSlot& s = FindCut(std::uint64_t(v) << 32 | v, inserted);
-        if (inserted)
-            s.cap = cap_.Weld(src.positions[v] - n * distance_[v]);
-        return s.cap;
-    };
-    auto copyVertex = [&](int h, std::uint32_t v) -> std::uint32_t {
-        std::uint32_t& r = (*remaps[h])[v];
-        if (r == kNone) {
-            Mesh& m = *halves[h];
-            r = std::uint32_t(m.positions.size());
-            // Vertices on the plane take their outline point's place, so the cut face is flat and shared.
-            m.positions.push_back(side_[v] == kOn ? cap_.Point(onPlanePoint(v)) : src.positions[v]);
-            if (hasNormals)
-                m.normals.push_back(src.normals[v]);
-            if (hasUvs)
-                m.uvs.push_back(src.uvs[v]);
-            if (hasColors)
-                m.colors.push_back(src.colors[v]);
-        }
-        return r;
-    };
-    // The new vertex where edge (a, b) crosses the plane, shared by the triangles on both sides of the edge.
-    auto cutPoint = [&](std::uint32_t a, std::uint32_t b) -> const CutSlot& {
-        bool inserted;
-        CutSlot& s = FindCut(EdgeKey(a, b), inserted);
-        if (!inserted)
-            return s;
-        // Interpolate from the positive end, so both triangles of the edge get the same bits.
-        if (side_[a] != kPositive)
-            std::swap(a, b);
-        const float t = distance_[a] / (distance_[a] - distance_[b]);
-        // Points welded together share one position (the first one's).
-        s.cap = cap_.Weld(src.positions[a] + (src.positions[b] - src.positions[a]) * t);
-        const Vec3 p = cap_.Point(s.cap);
-        Vec3 normal(0);
-        Vec2 uv(0);
-        Color color;
-        if (hasNormals) {
-            normal = src.normals[a] + (src.normals[b] - src.normals[a]) * t;
-            float len = glm::length(normal);
-            normal = len > 0 ? normal / len : n;
-        }
-        if (hasUvs)
-            uv = src.uvs[a] + (src.uvs[b] - src.uvs[a]) * t;
-        if (hasColors)
-            color = Color::Lerp(src.colors[a], src.colors[b], t);
-        for (int h = 0; h < 2; ++h) {
-            Mesh& m = *halves[h];
-            std::uint32_t id = std::uint32_t(m.positions.size());
-            m.positions.push_back(p);
-            if (hasNormals)
-                m.normals.push_back(normal);
-            if (hasUvs)
-                m.uvs.push_back(uv);
-            if (hasColors)
-                m.colors.push_back(color);
-            (h == 0 ? s.positive : s.negative) = id;
-        }
+// The cut-outline point of a source vertex lying on the plane.
+inline std::uint32_t MeshSlicer::OnPlanePoint(Pass& pass, std::uint32_t v) {
+    bool inserted;
+    CutSlot& s = FindCut(std::uint64_t(v) << 32 | v, inserted);
+    if (inserted)
+        s.cap = cap_.Weld(pass.src.positions[v] - pass.n * distance_[v]);
+    return s.cap;
+}
+
+inline std::uint32_t MeshSlicer::CopyVertex(Pass& pass, int h, std::uint32_t v) {
+    std::uint32_t& r = (*pass.remaps[h])[v];
+    if (r == kNone) {
+        const Mesh& src = pass.src;
+        Mesh& m = *pass.halves[h];
+        r = std::uint32_t(m.positions.size());
+        // Vertices on the plane take their outline point's place, so the cut face is flat and shared.
+        m.positions.push_back(side_[v] == kOn ? cap_.Point(OnPlanePoint(pass, v)) : src.positions[v]);
+        if (pass.hasNormals)
+            m.normals.push_back(src.normals[v]);
+        if (pass.hasUvs)
+            m.uvs.push_back(src.uvs[v]);
+        if (pass.hasColors)
+            m.colors.push_back(src.colors[v]);
+    }
+    return r;
+}
+
+// The new vertex where edge (a, b) crosses the plane, shared by the triangles on both sides of the edge.
+inline const MeshSlicer::CutSlot& MeshSlicer::CutPoint(Pass& pass, std::uint32_t a, std::uint32_t b) {
+    bool inserted;
+    CutSlot& s = FindCut(EdgeKey(a, b), inserted);
+    if (!inserted)
         return s;
-    };
-    // A whole triangle for half h; on-plane edges (both ends on the plane) are left open for the cap.
-    // A triangle whose on-plane corners were welded together has no area left and is dropped.
-    auto addWhole = [&](int h, std::vector<std::uint32_t>& out, const std::uint32_t* idx,
-                        int onCount) -> bool {
-        std::uint32_t cap[3] = {kNone, kNone, kNone};
-        if (onCount >= 2) {
-            for (int k = 0; k < 3; ++k)
-                if (side_[idx[k]] == kOn)
-                    cap[k] = onPlanePoint(idx[k]);
-            for (int k = 0; k < 3; ++k)
-                if (cap[k] != kNone && cap[k] == cap[(k + 1) % 3])
-                    return false;
-        }
-        out.push_back(copyVertex(h, idx[0]));
-        out.push_back(copyVertex(h, idx[1]));
-        out.push_back(copyVertex(h, idx[2]));
-        if (onCount >= 2)
-            for (int k = 0; k < 3; ++k)
-                if (cap[k] != kNone && cap[(k + 1) % 3] != kNone)
-                    edges[h]->push_back({cap[k], cap[(k + 1) % 3]});
-        return true;
-    };
+    const Mesh& src = pass.src;
+    // Interpolate from the positive end, so both triangles of the edge get the same bits.
+    if (side_[a] != kPositive)
+        std::swap(a, b);
+    const float t = distance_[a] / (distance_[a] - distance_[b]);
+    // Points welded together share one position (the first one's).
+    s.cap = cap_.Weld(src.positions[a] + (src.positions[b] - src.positions[a]) * t);
+    const Vec3 p = cap_.Point(s.cap);
+    Vec3 normal(0);
+    Vec2 uv(0);
+    Color color;
+    if (pass.hasNormals) {
+        normal = src.normals[a] + (src.normals[b] - src.normals[a]) * t;
+        float len = glm::length(normal);
+        normal = len > 0 ? normal / len : pass.n;
+    }
+    if (pass.hasUvs)
+        uv = src.uvs[a] + (src.uvs[b] - src.uvs[a]) * t;
+    if (pass.hasColors)
+        color = Color::Lerp(src.colors[a], src.colors[b], t);
+    for (int h = 0; h < 2; ++h) {
+        Mesh& m = *pass.halves[h];
+        std::uint32_t id = std::uint32_t(m.positions.size());
+        m.positions.push_back(p);
+        if (pass.hasNormals)
+            m.normals.push_back(normal);
+        if (pass.hasUvs)
+            m.uvs.push_back(uv);
+        if (pass.hasColors)
+            m.colors.push_back(color);
+        (h == 0 ? s.positive : s.negative) = id;
+    }
+    return s;
+}
 
-    size_t triangles[2] = {0, 0};
-    for (size_t s = 0; s < subCount; ++s) {
+// A whole triangle for half h; on-plane edges (both ends on the plane) are left open for the cap.
+// A triangle whose on-plane corners were welded together has no area left and is dropped.
+inline bool MeshSlicer::AddWhole(Pass& pass, int h, std::vector<std::uint32_t>& out, const std::uint32_t* idx,
+                                 int onCount) {
+    std::uint32_t cap[3] = {kNone, kNone, kNone};
+    if (onCount >= 2) {
+        for (int k = 0; k < 3; ++k)
+            if (side_[idx[k]] == kOn)
+                cap[k] = OnPlanePoint(pass, idx[k]);
+        for (int k = 0; k < 3; ++k)
+            if (cap[k] != kNone && cap[k] == cap[(k + 1) % 3])
+                return false;
+    }
+    out.push_back(CopyVertex(pass, h, idx[0]));
+    out.push_back(CopyVertex(pass, h, idx[1]));
+    out.push_back(CopyVertex(pass, h, idx[2]));
+    if (onCount >= 2)
+        for (int k = 0; k < 3; ++k)
+            if (cap[k] != kNone && cap[(k + 1) % 3] != kNone)
+                pass.edges[h]->push_back({cap[k], cap[(k + 1) % 3]});
+    return true;
+}
+
+// A triangle that straddles the plane, clipped for each half.
+inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx,
+                                       std::vector<std::uint32_t>* out[2]) {
+    for (int h = 0; h < 2; ++h) {
+        const std::uint8_t keep = h == 0 ? kPositive : kNegative;
+        Corner poly[4];
+        int k = 0;
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t a = idx[e], b = idx[(e + 1) % 3];
+            const std::uint8_t sa = side_[a], sb = side_[b];
+            if (sa == keep)
+                poly[k++] = {CopyVertex(pass, h, a), kNone};
+            else if (sa == kOn)
+                poly[k++] = {CopyVertex(pass, h, a), OnPlanePoint(pass, a)};
+            if ((sa | sb) == (kPositive | kNegative)) {
+                const CutSlot& c = CutPoint(pass, a, b);
+                poly[k++] = {h == 0 ? c.positive : c.negative, c.cap};
+            }
+        }
+        for (int j = 1; j + 1 < k; ++j) {
+            const std::uint32_t c0 = poly[0].cap, c1 = poly[j].cap, c2 = poly[j + 1].cap;
+            if ((c0 != kNone && (c0 == c1 || c0 == c2)) || (c1 != kNone && c1 == c2))
+                continue;
+            out[h]->push_back(poly[0].vertex);
+            out[h]->push_back(poly[j].vertex);
+            out[h]->push_back(poly[j + 1].vertex);
+            ++pass.triangles[h];
+        }
+        for (int j = 0; j < k; ++j) {
+            const Corner &p = poly[j], &q = poly[(j + 1) % k];
+            if (p.cap != kNone && q.cap != kNone)
+                pass.edges[h]->push_back({p.cap, q.cap});
+        }
+    }
+}
+
+// Every source triangle to the half it lies in, or clipped for both.
+void MeshSlicer::ClipTriangles(Pass& pass) {
+    const Mesh& src = pass.src;
+    const size_t nv = src.positions.size();
+    for (size_t s = 0; s < src.subMeshes.size(); ++s) {
         const auto& tris = src.subMeshes[s];
-        auto& outPositive = result.positive.subMeshes[s];
-        auto& outNegative = result.negative.subMeshes[s];
+        std::vector<std::uint32_t>* out[2] = {&pass.halves[0]->subMeshes[s], &pass.halves[1]->subMeshes[s]};
         for (size_t t = 0; t + 2 < tris.size(); t += 3) {
             const std::uint32_t idx[3] = {tris[t], tris[t + 1], tris[t + 2]};
             if (idx[0] >= nv || idx[1] >= nv || idx[2] >= nv)
@@ -221,93 +274,87 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
             if (mask == kPositive || mask == kNegative) {
                 const int h = mask == kPositive ? 0 : 1;
                 const int onCount = (s0 == kOn) + (s1 == kOn) + (s2 == kOn);
-                triangles[h] += addWhole(h, h == 0 ? outPositive : outNegative, idx, onCount);
+                pass.triangles[h] += AddWhole(pass, h, *out[h], idx, onCount);
                 continue;
             }
             if (mask == kOn) {
                 // Lies in the plane: it bounds the half its normal points away from.
                 const Vec3 &a = src.positions[idx[0]], &b = src.positions[idx[1]], &c = src.positions[idx[2]];
-                const int h = glm::dot(glm::cross(b - a, c - a), n) > 0 ? 1 : 0;
-                triangles[h] += addWhole(h, h == 0 ? outPositive : outNegative, idx, 3);
+                const int h = glm::dot(glm::cross(b - a, c - a), pass.n) > 0 ? 1 : 0;
+                pass.triangles[h] += AddWhole(pass, h, *out[h], idx, 3);
                 continue;
             }
-            // Straddles the plane: clip it for each half.
-            for (int h = 0; h < 2; ++h) {
-                const std::uint8_t keep = h == 0 ? kPositive : kNegative;
-                Corner poly[4];
-                int k = 0;
-                for (int e = 0; e < 3; ++e) {
-                    const std::uint32_t a = idx[e], b = idx[(e + 1) % 3];
-                    const std::uint8_t sa = side_[a], sb = side_[b];
-                    if (sa == keep)
-                        poly[k++] = {copyVertex(h, a), kNone};
-                    else if (sa == kOn)
-                        poly[k++] = {copyVertex(h, a), onPlanePoint(a)};
-                    if ((sa | sb) == (kPositive | kNegative)) {
-                        const CutSlot& c = cutPoint(a, b);
-                        poly[k++] = {h == 0 ? c.positive : c.negative, c.cap};
-                    }
-                }
-                auto& out = h == 0 ? outPositive : outNegative;
-                for (int j = 1; j + 1 < k; ++j) {
-                    const std::uint32_t c0 = poly[0].cap, c1 = poly[j].cap, c2 = poly[j + 1].cap;
-                    if ((c0 != kNone && (c0 == c1 || c0 == c2)) || (c1 != kNone && c1 == c2))
-                        continue;
-                    out.push_back(poly[0].vertex);
-                    out.push_back(poly[j].vertex);
-                    out.push_back(poly[j + 1].vertex);
-                    ++triangles[h];
-                }
-                for (int j = 0; j < k; ++j) {
-                    const Corner &p = poly[j], &q = poly[(j + 1) % k];
-                    if (p.cap != kNone && q.cap != kNone)
-                        edges[h]->push_back({p.cap, q.cap});
-                }
-            }
+            ClipStraddling(pass, idx, out);
         }
     }
-    if (triangles[0] == 0 || triangles[1] == 0)
-        return std::nullopt;
+}
 
-    // Caps: the section faces the plane normal; the positive half wants it the other way round.
-    SliceCap* caps[2] = {&result.positiveCap, &result.negativeCap};
-    for (int h = 0; h < 2; ++h) {
-        Mesh& m = *halves[h];
-        capTriangles_.clear();
-        caps[h]->clean = cap_.Close(*edges[h], capTriangles_);
-        caps[h]->loops = cap_.LoopCount();
-        caps[h]->holes = cap_.HoleCount();
-        capVertex_.assign(cap_.PointCount(), kNone);
-        const Vec3 capNormal = h == 0 ? -n : n;
-        auto capIndex = [&](std::uint32_t id) {
-            std::uint32_t& r = capVertex_[id];
-            if (r == kNone) {
-                r = std::uint32_t(m.positions.size());
-                m.positions.push_back(cap_.Point(id));
-                if (hasNormals)
-                    m.normals.push_back(capNormal);
-                if (hasUvs)
-                    m.uvs.push_back(cap_.PlanePoint(id));
-                if (hasColors)
-                    m.colors.push_back(Color(1, 1, 1, 1));
-            }
-            return r;
-        };
-        auto& out = m.subMeshes.back();
-        out.reserve(capTriangles_.size());
-        for (size_t t = 0; t + 2 < capTriangles_.size(); t += 3) {
-            std::uint32_t a = capIndex(capTriangles_[t]), b = capIndex(capTriangles_[t + 1]),
-                          c = capIndex(capTriangles_[t + 2]);
-            out.push_back(a);
-            if (h == 0) {
-                out.push_back(c);
-                out.push_back(b);
-            } else {
-                out.push_back(b);
-                out.push_back(c);
-            }
+// The cap of half h, its last sub-mesh: the section faces the plane normal; the positive half wants it
+// the other way round.
+void MeshSlicer::CloseCap(Pass& pass, int h, SliceCap& cap) {
+    Mesh& m = *pass.halves[h];
+    capTriangles_.clear();
+    cap.clean = cap_.Close(*pass.edges[h], capTriangles_);
+    cap.loops = cap_.LoopCount();
+    cap.holes = cap_.HoleCount();
+    capVertex_.assign(cap_.PointCount(), kNone);
+    const Vec3 capNormal = h == 0 ? -pass.n : pass.n;
+    auto capIndex = [&](std::uint32_t id) {
+        std::uint32_t& r = capVertex_[id];
+        if (r == kNone) {
+            r = std::uint32_t(m.positions.size());
+            m.positions.push_back(cap_.Point(id));
+            if (pass.hasNormals)
+                m.normals.push_back(capNormal);
+            if (pass.hasUvs)
+                m.uvs.push_back(cap_.PlanePoint(id));
+            if (pass.hasColors)
+                m.colors.push_back(Color(1, 1, 1, 1));
+        }
+        return r;
+    };
+    auto& out = m.subMeshes.back();
+    out.reserve(capTriangles_.size());
+    for (size_t t = 0; t + 2 < capTriangles_.size(); t += 3) {
+        std::uint32_t a = capIndex(capTriangles_[t]), b = capIndex(capTriangles_[t + 1]),
+                      c = capIndex(capTriangles_[t + 2]);
+        out.push_back(a);
+        if (h == 0) {
+            out.push_back(c);
+            out.push_back(b);
+        } else {
+            out.push_back(b);
+            out.push_back(c);
         }
     }
+}
+
+std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane,
+                                             const SliceOptions& options) {
+    const size_t nv = src.positions.size();
+    if (nv == 0 || src.subMeshes.empty())
+        return std::nullopt;
+    const float eps = std::max(options.epsilon, 0.f);
+    size_t onSide[2];
+    if (!ClassifyVertices(src, plane, eps, onSide))
+        return std::nullopt;
+    ResetWork(nv, plane, eps);
+
+    SliceResult result;
+    Pass pass{src,
+              plane.normal,
+              src.normals.size() == nv,
+              src.uvs.size() == nv,
+              src.colors.size() == nv,
+              {&result.positive, &result.negative},
+              {&remapPositive_, &remapNegative_},
+              {&edgesPositive_, &edgesNegative_}};
+    PrepareHalves(pass, onSide);
+    ClipTriangles(pass);
+    if (pass.triangles[0] == 0 || pass.triangles[1] == 0)
+        return std::nullopt;
+    CloseCap(pass, 0, result.positiveCap);
+    CloseCap(pass, 1, result.negativeCap);
     if (options.hullPoints > 0) {
         result.positiveHull = ConvexHullPoints(result.positive, options.hullPoints);
         result.negativeHull = ConvexHullPoints(result.negative, options.hullPoints);

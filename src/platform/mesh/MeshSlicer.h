@@ -51,7 +51,24 @@ class MeshSlicer {
         std::uint64_t key;
         std::uint32_t positive, negative, cap;
     };
+    // One call's source, plane and halves, shared by its steps.
+    struct Pass;
+
+    // The steps of Slice, in order.
+    bool ClassifyVertices(const Mesh& src, const Plane& plane, float eps, size_t onSide[2]);
+    void ResetWork(size_t vertexCount, const Plane& plane, float eps);
+    void PrepareHalves(Pass& pass, const size_t onSide[2]);
+    void ClipTriangles(Pass& pass);
+    void CloseCap(Pass& pass, int half, SliceCap& cap);
+
+    // What clipping a triangle uses.
     CutSlot& FindCut(std::uint64_t key, bool& inserted);
+    std::uint32_t OnPlanePoint(Pass& pass, std::uint32_t v);
+    std::uint32_t CopyVertex(Pass& pass, int half, std::uint32_t v);
+    const CutSlot& CutPoint(Pass& pass, std::uint32_t a, std::uint32_t b);
+    bool AddWhole(Pass& pass, int half, std::vector<std::uint32_t>& out, const std::uint32_t* idx,
+                  int onCount);
+    void ClipStraddling(Pass& pass, const std::uint32_t* idx, std::vector<std::uint32_t>* out[2]);
 
     std::vector<float> distance_;
     std::vector<std::uint8_t> side_;
