@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -131,7 +132,51 @@ std::string ReadAll(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// Every file under a folder, by relative path, with its size and a hash of its text.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) {
+            std::string text = ReadAll(e.path());
+            files[e.path().lexically_relative(folder).string()] =
+                std::to_string(text.size()) + " bytes, hash " +
+                std::to_string(std::hash<std::string>{}(text));
+        }
+    return files;
+}
+
 } // namespace
+
+TEST(AuthorProgram, ARunCutShortLeavesTheOldFolderWholeAndTheNextClearsItsLeftovers) {
+    TempDir dir;
+    fs::path out = dir.path / "content";
+    ASSERT_EQ(Exec(kAuthor + " --out " + out.string()).status, 0);
+    std::map<std::string, std::string> fresh = FilesUnder(out);
+    ASSERT_GT(fresh.size(), 10u);
+    for (const auto& [name, _] : fresh)
+        std::ofstream(out / name, std::ios::binary) << "old\n";
+    std::map<std::string, std::string> old = FilesUnder(out);
+
+    // A file size limit stops the run at the first file past 1 MB, a few levels in.
+    Outcome cut = Exec("sh -c 'ulimit -f 1000; exec " + kAuthor + " --out " + out.string() + "'");
+    EXPECT_NE(cut.status, 0) << cut.output;
+    EXPECT_EQ(FilesUnder(out), old) << "nothing of the cut run shows in the folder";
+
+    Outcome whole = Exec(kAuthor + " --out " + out.string());
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    EXPECT_EQ(FilesUnder(out), fresh);
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path(), out) << "left beside the folder";
+
+    // Another folder's files are never swept away with it.
+    fs::path home = dir.path / "home";
+    fs::create_directories(home);
+    std::ofstream(home / "notes.txt") << "mine\n";
+    Outcome refused = Exec(kAuthor + " --out " + home.string());
+    EXPECT_NE(refused.status, 0) << refused.output;
+    EXPECT_NE(refused.output.find("notes.txt"), std::string::npos) << refused.output;
+    EXPECT_EQ(ReadAll(home / "notes.txt"), "mine\n");
+}
 
 TEST(SawflyProgram, AReplayedRecordingReachesTheSameEndState) {
     TempDir a, b, c;

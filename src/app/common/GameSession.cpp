@@ -62,18 +62,15 @@ bool GameSession::Start() {
     world_->EmplaceSystem<TweenManager>(*world_);
     world_->EmplaceSystem<InputSystem>(*world_);
     std::string content = options_.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : options_.contentDir;
-    auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content);
-    // Headless runs are repeatable: each load lands in the frame after it was asked for.
-    scenes.lockstep = options_.headless;
-    scenes.onError = [this](const std::string& e) {
+    // Errors come here, not to the log: the program says the first one when it stops.
+    auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content, [this](const std::string& e) {
         if (error_.empty())
             error_ = e;
-    };
-    if (!scenes.ReadBuildSettings() || !error_.empty()) {
-        if (error_.empty())
-            error_ = scenes.lastError();
+    });
+    // Headless runs are repeatable: each load lands in the frame after it was asked for.
+    scenes.lockstep = options_.headless;
+    if (!error_.empty())
         return false;
-    }
     if (scenes.sceneCountInBuildSettings() < 2) {
         error_ = content + "/build.json: needs the main scene and at least one level";
         return false;

@@ -2,6 +2,7 @@
 
 #include "app/report/ReportPage.h"
 #include "platform/io/BuildSettings.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/SceneWriter.h"
 
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -30,11 +30,11 @@ namespace {
 
 constexpr int kDefaultRuns = 5;
 
+// A run's own file; "" when it cannot be read.
 std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    ReadRegularFile(p.string(), text);
+    return text;
 }
 
 // The last few lines of a run's log, for a failure message.

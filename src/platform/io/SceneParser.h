@@ -31,7 +31,4 @@ class SceneParser {
     static ParseResult ParseFile(const std::string& path, const SchemaSet& schemas);
 };
 
-// Whole file as bytes; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
-
 } // namespace sawfly

@@ -47,6 +47,12 @@ TEST(SceneLoaderErrorsTest, EachFaultNamesFileAndJsonPathAndLeavesNothing) {
         {"fraction for an integer",
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Count": 1.5}}]})"),
          "/objects/1/components/0/fields/Count: expected an integer"},
+        {"enumeration out of its range",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Mode": 3}}]})"),
+         "/objects/1/components/0/fields/Mode: 3 is out of range (0 to 2)"},
+        {"enumeration below its range",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Mode": -1}}]})"),
+         "/objects/1/components/0/fields/Mode: -1 is out of range (0 to 2)"},
         {"number for a bool",
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Flag": 1}}]})"),
          "/objects/1/components/0/fields/Flag: expected true or false"},
@@ -199,7 +205,7 @@ TEST(SceneLoaderErrorsTest, DeepNestingIsRefusedWithItsPath) {
 TEST(SceneLoaderErrorsTest, MissingFileIsNamed) {
     World w;
     LoadResult r = SceneLoader::LoadFile(w, "/nonexistent/level9.json");
-    EXPECT_EQ(r.error, "/nonexistent/level9.json: cannot read the file");
+    EXPECT_EQ(r.error, "/nonexistent/level9.json: cannot read the file: No such file or directory");
 }
 
 } // namespace
