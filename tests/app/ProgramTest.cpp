@@ -1,6 +1,7 @@
 // The two programs, run as a player or a CI job would run them.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,6 +177,26 @@ TEST(AuthorProgram, ARunCutShortLeavesTheOldFolderWholeAndTheNextClearsItsLeftov
     EXPECT_NE(refused.status, 0) << refused.output;
     EXPECT_NE(refused.output.find("notes.txt"), std::string::npos) << refused.output;
     EXPECT_EQ(ReadAll(home / "notes.txt"), "mine\n");
+}
+
+TEST(SawflyProgram, ARunWhoseStoreStaysLockedSaysAtTheEndWhatWasNotSaved) {
+    TempDir data;
+    ASSERT_EQ(Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str()).status, 0);
+    // Another program holds the store's write lock for the whole run.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM prefs WHERE key = 'none';", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    Outcome r = Exec(kSawfly + " --headless --autoplay --levels 1 --seed 3 --data-dir " + data.str());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.status, 0) << r.output;
+    size_t at = r.output.find("prefs: could not save ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    EXPECT_NE(line.find("CurrentLevel, CurrentScore"), std::string::npos) << line;
+    EXPECT_NE(line.find("database is locked"), std::string::npos) << line;
 }
 
 TEST(SawflyProgram, AReplayedRecordingReachesTheSameEndState) {

@@ -24,11 +24,19 @@
 
 namespace sawfly {
 
+namespace {
+constexpr int kExitSaveWaitMs = 1000;
+} // namespace
+
 GameSession::GameSession(const ProgramOptions& options) : options_(options), autoplayer_(options.levels) {}
 
 GameSession::~GameSession() {
     recorder_.Close();
     Input::SetFeedFilter(nullptr);
+    // Saves kept while the store was locked get a last, short chance, while the world that
+    // merges them into the stored progress is still there.
+    if (world_)
+        Preferences::Current().Close(kExitSaveWaitMs);
     world_.reset();
     Services::Reset();
     Preferences::SetCurrent(nullptr);

@@ -185,17 +185,56 @@ TEST_F(SavedProgress, AFullDiskKeepsTheProgressAndSavesOnceThereIsRoom) {
     EXPECT_EQ(reopened->GetInt("CurrentLevel"), 4);
 }
 
+TEST_F(SavedProgress, ARewardPastTheCapIsSavedAtTheCapAndReadBackAsSaved) {
+    // A reward as the stars panel gives it: added to the total, then saved.
+    for (int reward : {1536, 300000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(reward);
+        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        Preferences::Current().SetFloat("CurrentScore", DataManager::kMaxTotalScore);
+        {
+            World w;
+            auto* dm = MakeManager(w);
+            auto* gc = GameController::Instance();
+            gc->TOTAL_SCORE += reward;
+            dm->data.TotalScore = static_cast<float>(gc->TOTAL_SCORE);
+            dm->SaveData();
+            EXPECT_EQ(dm->data.TotalScore, DataManager::kMaxTotalScore);
+        }
+        EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), DataManager::kMaxTotalScore);
+        log.Clear();
+        World next;
+        auto* dm = MakeManager(next);
+        EXPECT_EQ(dm->data.TotalScore, DataManager::kMaxTotalScore);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+    // Whatever sets the total, it is saved within the cap.
+    Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+    World w;
+    auto* dm = MakeManager(w);
+    dm->data.TotalScore = 3e9f;
+    dm->SaveData();
+    EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), DataManager::kMaxTotalScore);
+}
+
 TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float stored, read;
-    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
-                 {1e30f, DataManager::kMaxTotalScore},
-                 {3e9f, DataManager::kMaxTotalScore},
-                 {inf, DataManager::kMaxTotalScore},
-                 {-inf, 0},
-                 {-5, 0},
-                 {340.5f, 340.5f}};
+        const char* line; // what the log line says, "" for none
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0,
+         "the saved CurrentScore is not a number; reading it as 0"},
+        {1e30f, DataManager::kMaxTotalScore,
+         "the saved CurrentScore 1.000000015e+30 is above the cap of 2000000000; reading it as 2000000000"},
+        {2000001536.f, DataManager::kMaxTotalScore,
+         "the saved CurrentScore 2000001536 is above the cap of 2000000000; reading it as 2000000000"},
+        {inf, DataManager::kMaxTotalScore,
+         "the saved CurrentScore inf is above the cap of 2000000000; reading it as 2000000000"},
+        {-inf, 0, "the saved CurrentScore -inf is below 0; reading it as 0"},
+        {-5, 0, "the saved CurrentScore -5 is below 0; reading it as 0"},
+        {340.5f, 340.5f, ""},
+        {DataManager::kMaxTotalScore, DataManager::kMaxTotalScore, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Preferences::SetCurrent(PreferenceStore::OpenInMemory());
@@ -204,7 +243,10 @@ TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
         World w;
         auto* dm = MakeManager(w);
         EXPECT_EQ(dm->data.TotalScore, c.read);
-        EXPECT_EQ(log.lines().size(), c.read == 340.5f ? 0u : 1u);
+        ASSERT_EQ(log.lines().size(), *c.line ? 1u : 0u);
+        if (*c.line) {
+            EXPECT_EQ(log.lines()[0], std::string("progress: ") + c.line);
+        }
         EXPECT_GE(GameController::Instance()->TOTAL_SCORE, 0);
     }
 }
