@@ -3,6 +3,7 @@
 #include "platform/io/ContentPath.h"
 #include "platform/io/JsonText.h"
 #include "platform/io/RegularFile.h"
+#include "platform/io/SceneParser.h"
 
 namespace sawfly {
 
@@ -40,7 +41,7 @@ BuildSettings BuildSettings::Parse(std::string_view text, const std::string& sou
 
 BuildSettings BuildSettings::Read(const std::string& path) {
     std::string text;
-    if (std::string why = ReadRegularFile(path, text); !why.empty()) {
+    if (std::string why = ReadRegularFile(path, text, kMaxSceneFileBytes); !why.empty()) {
         BuildSettings b;
         b.error = path + ": " + why;
         return b;

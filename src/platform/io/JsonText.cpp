@@ -32,6 +32,7 @@ class SceneSax {
     Json root;
     std::string duplicate; // path of the first repeated key
     std::string tooDeep;   // path of the container refused for depth
+    bool tooMany = false;  // more than kMaxJsonValues values
     std::string syntax;    // the parser's message, "" when the text is good
 
     bool null() { return Put(Json(nullptr)); }
@@ -85,11 +86,21 @@ class SceneSax {
         }
         return slot_;
     }
+    bool Counted() {
+        if (++values_ <= kMaxJsonValues)
+            return true;
+        tooMany = true;
+        return false;
+    }
     bool Put(Json&& v) {
+        if (!Counted())
+            return false;
         *Slot() = std::move(v);
         return true;
     }
     bool Open(Json::value_t type) {
+        if (!Counted())
+            return false;
         if (stack_.size() >= kMaxJsonDepth) {
             tooDeep = Path();
             if (tooDeep.empty())
@@ -123,6 +134,7 @@ class SceneSax {
 
     std::vector<Frame> stack_;
     Json* slot_ = nullptr;
+    size_t values_ = 0;
 };
 
 // Reads well-formed text quickly into the same values the full parser gives (keys in file
@@ -141,6 +153,8 @@ class FastReader {
         SkipSpace();
         return p_ == end_;
     }
+    // Gave up for holding more than kMaxJsonValues values: no other reader need try.
+    bool tooMany() const { return values_ > kMaxJsonValues; }
 
   private:
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -156,6 +170,8 @@ class FastReader {
     }
     // `depth`: containers already open around this value.
     bool Value(Json& out, size_t depth) {
+        if (++values_ > kMaxJsonValues)
+            return false;
         SkipSpace();
         if (p_ == end_)
             return false;
@@ -376,6 +392,7 @@ class FastReader {
 
     const char* p_;
     const char* end_;
+    size_t values_ = 0;
     // One list per depth, reused from container to container.
     std::vector<std::vector<std::pair<std::string, Json>>> members_ =
         std::vector<std::vector<std::pair<std::string, Json>>>(kMaxJsonDepth);
@@ -386,11 +403,19 @@ class FastReader {
 
 JsonParseResult ParseJson(std::string_view text) {
     JsonParseResult r;
+    auto tooMany = [&r] {
+        r.where = "/";
+        r.error = "more than " + std::to_string(kMaxJsonValues) + " values, the most a file may hold";
+        r.value = nullptr;
+        return r;
+    };
     {
         FastReader fast(text);
         if (fast.Read(r.value))
             return r;
         r.value = nullptr;
+        if (fast.tooMany())
+            return tooMany();
     }
     SceneSax sax;
     bool good = false;
@@ -399,6 +424,8 @@ JsonParseResult ParseJson(std::string_view text) {
     } catch (const Json::exception& e) {
         sax.syntax = e.what();
     }
+    if (sax.tooMany)
+        return tooMany();
     if (!sax.tooDeep.empty()) {
         r.where = sax.tooDeep;
         r.error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";

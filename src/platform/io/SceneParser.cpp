@@ -356,7 +356,7 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
 
 ParseResult SceneParser::ParseFile(const std::string& path, const SchemaSet& schemas) {
     std::string text;
-    if (std::string why = ReadRegularFile(path, text); !why.empty()) {
+    if (std::string why = ReadRegularFile(path, text, kMaxSceneFileBytes); !why.empty()) {
         ParseResult r;
         r.error = path + ": " + why;
         return r;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace sawfly {
 namespace {
 
@@ -200,6 +203,33 @@ TEST(SceneLoaderErrorsTest, DeepNestingIsRefusedWithItsPath) {
     World w;
     LoadResult r = SceneLoader::LoadText(w, cases[1].text, "content/scenes/deep.json");
     EXPECT_EQ(r.error, "content/scenes/deep.json: " + cases[1].where + ": nested deeper than 256 levels");
+}
+
+// A file too big for a scene is refused before it is read; a text of too many values while
+// it is read, before the values take their memory.
+TEST(SceneLoaderErrorsTest, ScenesPastTheSizeAndValueLimitsAreRefused) {
+    TempFolder dir;
+    const std::string big = dir.path() + "/big.json";
+    std::ofstream(big) << "{\"objects\": []}";
+    std::filesystem::resize_file(big, kMaxSceneFileBytes + 1); // sparse: nothing to write
+    World w;
+    LoadResult r = SceneLoader::LoadFile(w, big);
+    EXPECT_EQ(r.error, big + ": larger than the limit of 33554432 bytes");
+
+    // At the limit and one value past it (the list counts too); the second text has an
+    // escape that the quick reader leaves to the full parser.
+    std::string values;
+    values.reserve(2 * kMaxJsonValues + 16);
+    for (size_t i = 2; i < kMaxJsonValues; ++i)
+        values += "0,";
+    JsonParseResult fits = ParseJson("[0," + values.substr(0, values.size() - 1) + "]");
+    EXPECT_TRUE(fits.ok()) << fits.error;
+    fits = {};
+    for (const std::string& first : {std::string("0"), std::string("\"\\u0041\"")}) {
+        JsonParseResult over = ParseJson("[" + first + "," + values + "0]");
+        EXPECT_EQ(over.where, "/") << first;
+        EXPECT_EQ(over.error, "more than 4000000 values, the most a file may hold") << first;
+    }
 }
 
 TEST(SceneLoaderErrorsTest, MissingFileIsNamed) {
