@@ -1,7 +1,6 @@
 // sawfly-author: builds the level scenes with the game's own authoring operations.
 #include "app/author/SceneAuthor.h"
 #include "app/author/StagedFolder.h"
-#include "content/Content.h"
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/RegularFile.h"
@@ -56,7 +55,6 @@ int main(int argc, char** argv) {
     Log::SetQuiet(true);
     RegisterPlatformComponents();
     RegisterGameComponents();
-    RegisterContent();
 
     fs::path target = out;
     StagedFolder staged(out);

@@ -22,6 +22,9 @@ enum class LevelToLoad { REPLAY = 0, NEXT = 1, MENU = 2 };
 enum class SidesOFTheWorld { NORTH = 0, EAST = 1, SOUTH = 2, WEST = 3, CENTER = 4 };
 enum class EndgameCuttingType { MOVE_THE_SAW = 0, ROTAT_THE_PARENT = 1 };
 
+// The saved total score stays within 0 and this.
+inline constexpr float kTotalScoreCap = 2e9f;
+
 const char* EndingTypeName(EndingType t);
 const char* GameStateName(GameState s);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 #include "game/progress/PlayerData.h"
 
@@ -28,7 +29,7 @@ class DataManager : public Singleton<DataManager> {
     static constexpr const char* kStrengthLevelKey = "StrengthLevel";
     // The total is saved within 0 and this, and saved totals outside are read as the
     // nearer end (or 0 when not a number), with a log line.
-    static constexpr float kMaxTotalScore = 2e9f;
+    static constexpr float kMaxTotalScore = kTotalScoreCap;
     static float CappedTotal(float total);
 
     void CreationStep() override;

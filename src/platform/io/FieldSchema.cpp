@@ -2,6 +2,8 @@
 
 #include "platform/io/ComponentRegistry.h"
 
+#include <mutex>
+
 namespace sawfly {
 
 namespace {
@@ -61,6 +63,7 @@ void CollectKinds(const std::vector<FieldNode>& nodes, std::set<const RefKind*>&
 }
 
 struct Cache {
+    std::mutex mutex; // worlds on several threads load scenes at once
     std::vector<std::string> names;
     std::shared_ptr<const SchemaSet> set;
 };
@@ -84,6 +87,7 @@ bool SchemaSet::Accepts(const RefKind& kind, const std::string& typeName) const 
 
 std::shared_ptr<const SchemaSet> FieldSchemas::Snapshot() {
     Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
     std::vector<std::string> names = ComponentRegistry::Get().TypeNames();
     if (cache.set && names == cache.names)
         return cache.set;
@@ -115,7 +119,10 @@ std::shared_ptr<const SchemaSet> FieldSchemas::Snapshot() {
 }
 
 void FieldSchemas::Clear() {
-    TheCache() = Cache{};
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.names.clear();
+    cache.set.reset();
 }
 
 void ReplayFields(FieldVisitor& v, const std::vector<FieldNode>& nodes) {

@@ -32,6 +32,9 @@ inline constexpr size_t kMaxJsonValues = 4'000'000;
 // kMaxJsonDepth (where: the JSON path of the container that would go too deep) and more
 // than kMaxJsonValues values (where: "/"). Never throws.
 JsonParseResult ParseJson(std::string_view text);
+// The same reading without ParseJson's fast path (JsonFastPath.h), which reads well-formed
+// text to the same values quicker: every verdict and message comes from here.
+JsonParseResult ParseJsonChecked(std::string_view text);
 
 // Indented, one key per line; small objects and lists on one line. Ends with a newline.
 std::string WriteJson(const Json& value);

@@ -44,26 +44,25 @@ TEST_F(SavedProgress, ProgressSurvivesARestartOfTheProgram) {
     auto dir = std::filesystem::temp_directory_path() / ("sawfly-progress-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
+        World w; // a run of the program, with its own store
         Preferences::SetCurrent(PreferenceStore::Open(dir / "prefs.db"));
-        World w;
         auto* dm = MakeManager(w);
         dm->data.CurrentLevel = 5;
         dm->data.TotalScore = 340;
         dm->SaveData();
-        Preferences::SetCurrent(nullptr);
     }
-    Preferences::SetCurrent(PreferenceStore::Open(dir / "prefs.db"));
-    World w;
-    auto* dm = MakeManager(w);
-    EXPECT_EQ(dm->data.CurrentLevel, 5);
-    EXPECT_EQ(dm->data.TotalScore, 340.f);
-    Preferences::SetCurrent(nullptr);
+    {
+        World w;
+        Preferences::SetCurrent(PreferenceStore::Open(dir / "prefs.db"));
+        auto* dm = MakeManager(w);
+        EXPECT_EQ(dm->data.CurrentLevel, 5);
+        EXPECT_EQ(dm->data.TotalScore, 340.f);
+    }
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(SavedProgress, DeleteSaveKeepsOrDropsTheScoreAsAsked) {
     for (bool deleteScore : {false, true}) {
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
         World w;
         auto* dm = MakeManager(w);
         dm->data = PlayerData{250, 7, "Camera-Top", 3, 4};
@@ -186,29 +185,32 @@ TEST_F(SavedProgress, AFullDiskKeepsTheProgressAndSavesOnceThereIsRoom) {
 }
 
 TEST_F(SavedProgress, ARewardPastTheCapIsSavedAtTheCapAndReadBackAsSaved) {
-    // A reward as the stars panel gives it: added to the total, then saved.
+    sawfly::testing::TempDir dir;
+    // A reward as the stars panel gives it: added to the total, then saved; then the next
+    // run of the program reads the total back.
     for (int reward : {1536, 300000000, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(reward);
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
-        Preferences::Current().SetFloat("CurrentScore", DataManager::kMaxTotalScore);
+        const auto file = dir / ("prefs-" + std::to_string(reward) + ".db");
         {
             World w;
+            Preferences::SetCurrent(PreferenceStore::Open(file));
+            Preferences::Current().SetFloat("CurrentScore", DataManager::kMaxTotalScore);
             auto* dm = MakeManager(w);
             auto* gc = GameController::Instance();
             gc->TOTAL_SCORE += reward;
             dm->data.TotalScore = static_cast<float>(gc->TOTAL_SCORE);
             dm->SaveData();
             EXPECT_EQ(dm->data.TotalScore, DataManager::kMaxTotalScore);
+            EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), DataManager::kMaxTotalScore);
         }
-        EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), DataManager::kMaxTotalScore);
-        log.Clear();
         World next;
+        Preferences::SetCurrent(PreferenceStore::Open(file));
+        log.Clear();
         auto* dm = MakeManager(next);
         EXPECT_EQ(dm->data.TotalScore, DataManager::kMaxTotalScore);
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     }
     // Whatever sets the total, it is saved within the cap.
-    Preferences::SetCurrent(PreferenceStore::OpenInMemory());
     World w;
     auto* dm = MakeManager(w);
     dm->data.TotalScore = 3e9f;
@@ -237,10 +239,9 @@ TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        World w;
         Preferences::Current().SetFloat("CurrentScore", c.stored);
         log.Clear();
-        World w;
         auto* dm = MakeManager(w);
         EXPECT_EQ(dm->data.TotalScore, c.read);
         ASSERT_EQ(log.lines().size(), *c.line ? 1u : 0u);
