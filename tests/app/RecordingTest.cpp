@@ -23,6 +23,24 @@ struct RecordingFile : ::testing::Test {
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
+    // A recording that must be refused, naming `line` and saying `says`.
+    struct Refused {
+        const char* name;
+        std::string text;
+        int line;
+        const char* says;
+    };
+    void ExpectRefused(const std::vector<Refused>& cases) {
+        for (const Refused& c : cases) {
+            std::string path = Write(std::string(c.name) + ".jsonl", c.text);
+            Recording r;
+            std::string error;
+            EXPECT_FALSE(ReadRecording(path, r, error)) << c.name;
+            EXPECT_EQ(error.rfind(path + ":" + std::to_string(c.line) + ": ", 0), 0u)
+                << c.name << ": " << error;
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+        }
+    }
 };
 
 const std::string kHeader = "{\"recording\":\"sawfly\",\"version\":1,\"seed\":5,\"screen\":[1080,1920]}\n";
@@ -77,12 +95,7 @@ TEST_F(RecordingFile, WhatIsWrittenReadsBackBitForBit) {
 TEST_F(RecordingFile, AMissingTruncatedOrForeignFileNamesItsLine) {
     const std::string frame0 = "{\"frame\":0,\"dt\":0.016}\n";
     const std::string end1 = "{\"end\":true,\"frames\":1}\n";
-    struct Case {
-        const char* name;
-        std::string text;
-        int line;
-        const char* says;
-    } cases[] = {
+    ExpectRefused({
         {"empty", "", 1, "not a sawfly recording"},
         {"foreign", "level,score\n1,20\n", 1, "not a sawfly recording"},
         {"other-json", "{\"state\":\"PLAYING\"}\n", 1, "not a sawfly recording"},
@@ -96,15 +109,7 @@ TEST_F(RecordingFile, AMissingTruncatedOrForeignFileNamesItsLine) {
         {"bad-dt", kHeader + "{\"frame\":0,\"dt\":-1}\n" + end1, 2, "dt"},
         {"broken-middle", kHeader + "not json\n" + frame0 + end1, 2, "broken"},
         {"after-end", kHeader + frame0 + end1 + frame0, 4, "follow"},
-    };
-    for (const Case& c : cases) {
-        std::string path = Write(std::string(c.name) + ".jsonl", c.text);
-        Recording r;
-        std::string error;
-        EXPECT_FALSE(ReadRecording(path, r, error)) << c.name;
-        EXPECT_EQ(error.rfind(path + ":" + std::to_string(c.line) + ": ", 0), 0u) << c.name << ": " << error;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
-    }
+    });
     Recording r;
     std::string error;
     std::string missing = (dir / "nowhere.jsonl").string();
@@ -119,12 +124,7 @@ TEST_F(RecordingFile, NumbersOutOfTheirRangeNameTheirLine) {
     auto header = [](const std::string& fields) { return "{\"recording\":\"sawfly\"," + fields + "}\n"; };
     auto event = [](const std::string& fields) { return "{\"frame\":0," + fields + "}\n"; };
     const std::string screen = "\"screen\":[1080,1920]";
-    struct Case {
-        const char* name;
-        std::string text;
-        int line;
-        const char* says;
-    } cases[] = {
+    ExpectRefused({
         {"version-huge", header("\"version\":1e300,\"seed\":5," + screen) + frame0 + end1, 1, "version"},
         {"version-fraction", header("\"version\":1.9,\"seed\":5," + screen) + frame0 + end1, 1, "version"},
         {"version-wraps", header("\"version\":4294967297,\"seed\":5," + screen) + frame0 + end1, 1,
@@ -163,15 +163,7 @@ TEST_F(RecordingFile, NumbersOutOfTheirRangeNameTheirLine) {
          kHeader + event("\"event\":\"mouse_button\",\"code\":3,\"down\":true") + frame0 + end1, 2, "code"},
         {"frame-fraction", kHeader + "{\"frame\":0.5,\"dt\":0.016}\n" + end1, 2, "frame"},
         {"end-wraps", kHeader + frame0 + "{\"end\":true,\"frames\":18446744073709551617}\n", 3, "frames"},
-    };
-    for (const Case& c : cases) {
-        std::string path = Write(std::string(c.name) + ".jsonl", c.text);
-        Recording r;
-        std::string error;
-        EXPECT_FALSE(ReadRecording(path, r, error)) << c.name;
-        EXPECT_EQ(error.rfind(path + ":" + std::to_string(c.line) + ": ", 0), 0u) << c.name << ": " << error;
-        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
-    }
+    });
     // At the edges of the screen, and a resized frame's touches on its new screen, are fine.
     std::string good = Write(
         "edges.jsonl", kHeader + event("\"event\":\"touch_down\",\"source\":1,\"x\":1080,\"y\":0") +

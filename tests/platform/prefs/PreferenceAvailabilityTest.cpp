@@ -102,30 +102,6 @@ TEST_P(LockedStore, IsLeftAloneAndTakesTheKeptWritesOnceFree) {
 INSTANTIATE_TEST_SUITE_P(Locks, LockedStore, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "RollbackJournal" : "ExclusiveLog"; });
 
-// Another program writing to the store: it holds the write lock until released (reads go on).
-class OtherWriter {
-  public:
-    explicit OtherWriter(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_,
-                               "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('other', 'int', 1);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK)
-            << sqlite3_errmsg(db_);
-    }
-    ~OtherWriter() { Release(); }
-    void Release() {
-        if (!db_)
-            return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
 // Locked by another writer while in use: every write of the run, single or in a batch,
 // waits in memory (reads see it) and lands once the lock is gone; none is dropped.
 TEST(PreferenceStore, ALockTakenDuringARunKeepsEveryWriteUntilItLands) {
@@ -136,7 +112,7 @@ TEST(PreferenceStore, ALockTakenDuringARunKeepsEveryWriteUntilItLands) {
     auto store = PreferenceStore::Open(file);
     ASSERT_EQ(store->access(), PreferenceAccess::ReadWrite);
     store->retryBusyMs = 10;
-    OtherWriter other(file);
+    HeldLock other(file, HeldLock::Writer{});
     store->SetInt("BattaryLevel", 3); // a card bought
     {
         auto tx = store->BeginTransaction(); // a level's save
@@ -177,7 +153,7 @@ TEST(PreferenceStore, AtTheEndKeptWritesWaitBrieflyThenTheLostOnesAreNamed) {
     {
         auto store = PreferenceStore::Open(file);
         store->retryBusyMs = 10;
-        OtherWriter other(file);
+        HeldLock other(file, HeldLock::Writer{});
         store->SetInt("ThemeColor", 2);
         std::thread release([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -192,7 +168,7 @@ TEST(PreferenceStore, AtTheEndKeptWritesWaitBrieflyThenTheLostOnesAreNamed) {
 
     auto store = PreferenceStore::Open(file);
     store->retryBusyMs = 10;
-    OtherWriter other(file);
+    HeldLock other(file, HeldLock::Writer{});
     store->SetInt("SkinColor", 3);
     store->SetString("CameraType", "Camera-Top");
     LogCapture log;
