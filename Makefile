@@ -97,7 +97,7 @@ web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-serve: web
-	node scripts/web-serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	node scripts/web-serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # The page's state is compared with the desktop program's dump when $(BUILD)/sawfly is built.
 web-test: web

@@ -60,6 +60,7 @@ class GameSession {
     // What the run did (after Start).
     const RunStats& stats() const { return *stats_; }
     const Autoplayer& autoplayer() const { return autoplayer_; }
+    Autoplayer& autoplayer() { return autoplayer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
   private:

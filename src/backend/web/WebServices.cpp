@@ -7,7 +7,11 @@ namespace sawfly {
 void WebHaptics::Play(HapticPulse pulse) {
     const unsigned ms = ShapeOf(pulse).durationMs;
     // clang-format off
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    // (Before the page's first touch the browser refuses, with a console line of its own.)
+    EM_ASM({
+        if (navigator.vibrate && !(navigator.userActivation && !navigator.userActivation.hasBeenActive))
+            navigator.vibrate($0);
+    }, ms);
     // clang-format on
 }
 
