@@ -197,7 +197,8 @@ TEST_F(SceneManagerTest, LoadsWaitForFilesThatArriveLater) {
         ASSERT_TRUE(one->isDone && two->isDone && gone->isDone);
         EXPECT_FALSE(one->failed()) << one->error;
         EXPECT_FALSE(two->failed()) << two->error;
-        EXPECT_EQ(gone->error, later.path() + "/scenes/gone.json: cannot read the file");
+        EXPECT_EQ(gone->error,
+                  later.path() + "/scenes/gone.json: cannot read the file: No such file or directory");
         EXPECT_NE(std::find(asked.begin(), asked.end(), s.ScenePath(1)), asked.end());
     }
 }
