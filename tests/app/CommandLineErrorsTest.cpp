@@ -22,6 +22,15 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         auto parsed = sawfly::ParseProgramOptions({"--headless", "--frames", "1", option, ""});
         EXPECT_EQ(parsed.error, std::string("empty value for ") + option);
     }
+    for (const char* bad : {"0.4", "1.5", "x", "0.75x", "nan"}) {
+        auto parsed = sawfly::ParseProgramOptions({"--render-scale", bad});
+        EXPECT_EQ(parsed.error, std::string("bad value for --render-scale: ") + bad + " (auto, or 0.5 to 1)");
+    }
+    auto fixed = sawfly::ParseProgramOptions({"--render-scale", "0.75"});
+    EXPECT_TRUE(fixed.error.empty());
+    EXPECT_EQ(fixed.options.renderScale, 0.75f);
+    EXPECT_FALSE(fixed.options.adaptiveScale);
+    EXPECT_TRUE(sawfly::ParseProgramOptions({"--render-scale", "auto"}).options.adaptiveScale);
     const std::string bin = SAWFLY_BINARY_DIR;
     const std::string data = "/tmp/sawfly-cli-level-" + std::to_string(getpid());
     const struct {

@@ -1,6 +1,7 @@
 // sawfly-author: builds the level scenes with the game's own authoring operations.
 #include "app/author/SceneAuthor.h"
 #include "app/author/StagedFolder.h"
+#include "app/common/ContentLocation.h"
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/io/RegularFile.h"
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage = "usage: sawfly-author [--out DIR] [--check]\n"
-                     "  --out DIR   content folder to write, replaced whole (default: the source tree's\n"
-                     "              content/)\n"
+                     "  --out DIR   content folder to write, replaced whole (default: the installed\n"
+                     "              content beside the program, else the source tree's content/)\n"
                      "  --check     rebuild into a temporary folder and fail when the files differ\n";
 
 std::string ReadAll(const fs::path& p) {
@@ -32,7 +33,7 @@ std::string ReadAll(const fs::path& p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path out = fs::path(SAWFLY_SOURCE_DIR) / "content";
+    fs::path out = DefaultContentDir();
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

@@ -51,6 +51,8 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     if (window) {
         SdlBackendOptions bo;
         bo.requireDisplay = true;
+        bo.renderScale = o.renderScale;
+        bo.adaptiveScale = o.adaptiveScale;
         if (!backend.Open(bo)) {
             std::cerr << "sawfly: cannot open a window: " << backend.error() << "\n"
                       << "On a machine without a display, run it headless, for example:\n"
@@ -63,6 +65,7 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         bo.window.hidden = true;
         bo.window.vsync = false;
         bo.audio = false;
+        bo.renderScale = o.renderScale; // a fixed scale shows in the picture; auto has no frames to judge
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
     }
@@ -76,6 +79,8 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         }
         return Fail(session.error());
     }
+    if (window)
+        session.SetGamepad(&backend.gamepad());
 
     GameLoop loop(clock, window);
     LoopSteps steps;

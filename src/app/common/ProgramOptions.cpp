@@ -45,6 +45,9 @@ std::string ProgramUsage() {
            "  --data-dir DIR      folder of the saved progress and the analytics log\n"
            "  --content DIR       folder of build.json, scenes and templates\n"
            "  --screenshot FILE   save the frame after --frames N as a PNG\n"
+           "  --render-scale S    draw the scene at S (0.5 to 1) of the window's resolution, the HUD\n"
+           "                      at full; `auto` lowers it while frames miss 60 fps (default 1)\n"
+           "  --version           show the version\n"
            "  --help              show this text\n";
 }
 
@@ -72,6 +75,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             if (!value(v))
                 return r;
@@ -120,6 +125,22 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "bad value for --level: " + v;
                 return r;
             }
+        } else if (a == "--render-scale") {
+            if (!value(v))
+                return r;
+            if (v == "auto") {
+                o.adaptiveScale = true;
+            } else {
+                float s = 0;
+                auto parsed = std::from_chars(v.data(), v.data() + v.size(), s);
+                if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() ||
+                    !(s >= 0.5f && s <= 1.f)) {
+                    r.error = "bad value for --render-scale: " + v + " (auto, or 0.5 to 1)";
+                    return r;
+                }
+                o.adaptiveScale = false;
+                o.renderScale = s;
+            }
         } else if (a == "--report") {
             if (!value(o.report))
                 return r;
@@ -149,7 +170,7 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return r;
     if (!o.report.empty()) {
         // The report plays its own runs, headless and on the autoplayer.

@@ -2,6 +2,7 @@
 
 #include "backend/sdl/GlRenderer.h"
 #include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlGamepad.h"
 #include "backend/sdl/SdlHaptics.h"
 #include "backend/sdl/SdlInputFeed.h"
 #include "platform/audio/Audio.h"
@@ -78,6 +79,11 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
     }
     feed_ = std::make_unique<SdlInputFeed>();
     UpdateScreenSize();
+    scaler_ = RenderScaleGovernor(60);
+    if (!o.adaptiveScale)
+        scaler_.SetFixed(o.renderScale);
+    renderer_->SetRenderScale(scaler_.scale());
+    lastRender_ = 0;
 
     if (o.audio) {
         std::string why;
@@ -88,11 +94,14 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
             Log::Write("audio: no sound device (" + why + "); playing silent");
         }
     }
-    if (o.haptics && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         controllers_ = std::make_shared<SdlControllers>();
         controllers_->OpenAll();
-        haptics_ = std::make_unique<SdlHaptics>(controllers_);
+        gamepad_ = {};
+        gamepad_.SetConnected(static_cast<int>(controllers_->count()));
     }
+    if (o.haptics && controllers_)
+        haptics_ = std::make_unique<SdlHaptics>(controllers_);
     quit_ = false;
     return true;
 }
@@ -103,6 +112,7 @@ void SdlBackend::Close() {
     audible_ = false;
     haptics_.reset();
     controllers_.reset();
+    gamepad_ = {};
     renderer_.reset(); // GL objects go while the context lives
     feed_.reset();
     window_.Close();
@@ -183,15 +193,9 @@ bool SdlBackend::PollEvents() {
                 UpdateScreenSize();
             }
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (controllers_)
-                controllers_->Added(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controllers_)
-                controllers_->Removed(e.cdevice.which);
-            break;
         default:
+            if (controllers_ && FeedGamepad(e, *controllers_, gamepad_))
+                continue;
             break;
         }
         feed_->Feed(e);
@@ -202,6 +206,15 @@ bool SdlBackend::PollEvents() {
 void SdlBackend::Render() {
     if (!renderer_ || !world_)
         return;
+    if (scaler_.adaptive()) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (lastRender_ != 0) {
+            const float seconds =
+                static_cast<float>(double(now - lastRender_) / double(SDL_GetPerformanceFrequency()));
+            renderer_->SetRenderScale(scaler_.Update(seconds));
+        }
+        lastRender_ = now;
+    }
     renderer_->RenderFrame(*world_, window_.drawableSize());
 }
 
@@ -231,6 +244,16 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 const RenderStats& SdlBackend::stats() const {
     static const RenderStats none;
     return renderer_ ? renderer_->stats() : none;
+}
+
+void SdlBackend::SetRenderScale(float scale) {
+    scaler_.SetFixed(scale);
+    if (renderer_)
+        renderer_->SetRenderScale(scaler_.scale());
+}
+
+float SdlBackend::renderScale() const {
+    return renderer_ ? renderer_->renderScale() : 1.f;
 }
 
 Vec2 SdlBackend::drawableSize() const {

@@ -1,7 +1,11 @@
 #pragma once
 #include "backend/sdl/RenderStats.h"
 #include "backend/sdl/SdlWindow.h"
+#include "platform/input/Gamepad.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderScaleGovernor.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -24,10 +28,16 @@ struct SdlBackendOptions {
     // Fail when SDL falls back to a driver without a display (offscreen, dummy) that the
     // environment did not ask for: a window nobody can see is no window.
     bool requireDisplay = false;
+    // The scene's resolution as a share of the drawable's (the HUD is always sharp): fixed,
+    // or, with `adaptiveScale`, lowered while frames miss the world's frame rate and raised
+    // again when they hold it.
+    float renderScale = 1;
+    bool adaptiveScale = false;
 };
 
-// The desktop shell: a window with a GL context, SDL input into Input, SDL_mixer sound
-// as the audio device, controller rumble as the haptics service, and the renderer.
+// The desktop shell: a window with a GL context, SDL input into Input, the game
+// controllers into gamepad(), SDL_mixer sound as the audio device, controller rumble as
+// the haptics service, and the renderer.
 //
 //     SdlBackend backend;
 //     if (!backend.Open()) fail(backend.error());
@@ -73,8 +83,14 @@ class SdlBackend {
     bool SaveScreenshot(const std::string& path);
 
     const RenderStats& stats() const;
+    // The scene's share of the drawable from the next frame on: fixed at `scale`.
+    void SetRenderScale(float scale);
+    // The scene's share of the drawable in the last frame.
+    float renderScale() const;
     Vec2 drawableSize() const;
     SdlWindow& window() { return window_; }
+    // The attached game controllers' buttons and sticks, as of the last PollEvents.
+    GamepadState& gamepad() { return gamepad_; }
     bool audible() const { return audible_; }
 
   private:
@@ -86,6 +102,7 @@ class SdlBackend {
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlInputFeed> feed_;
     std::shared_ptr<SdlControllers> controllers_;
+    GamepadState gamepad_;
     RenderPhase* phase_ = nullptr; // owned by the attached world
     World* world_ = nullptr;
     bool sdl_ = false;
@@ -95,6 +112,8 @@ class SdlBackend {
     bool audible_ = false;
     bool hapticsInstalled_ = false;
     bool quit_ = false;
+    RenderScaleGovernor scaler_;
+    std::uint64_t lastRender_ = 0; // performance counter at the last frame drawn
     std::string error_;
 };
 
