@@ -47,6 +47,12 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         {bin + "/sawfly --headless --frames 1 --level 0", "bad value for --level: 0"},
         {bin + "/sawfly --headless --frames 1 --level 13 --data-dir " + data,
          "--level 13: the content has 12 levels"},
+        {bin + "/sawfly --headless --autoplay --levels 1 --skill pro", "bad value for --skill: pro"},
+        {bin + "/sawfly --headless --frames 1 --skill novice", "--skill needs --autoplay or --report"},
+        {bin + "/sawfly --headless --autoplay --levels 1 --skill novice,expert",
+         "a list of them is for --report"},
+        {bin + "/sawfly --headless --frames 1 --upgrades 11,1", "bad value for --upgrades: 11,1"},
+        {bin + "/sawfly --headless --frames 1 --upgrades 3", "bad value for --upgrades: 3"},
     };
     for (const auto& c : cases) {
         Outcome r = RunCommand(c.command);

@@ -73,7 +73,7 @@ class GameSession {
     // Without anything drawn the screen is the recording's; otherwise the drawable's.
     bool SetsScreen() const { return options_.headless && options_.screenshot.empty(); }
     void FeedReplayFrame(const RecordedFrame& frame);
-    bool SeedStartLevel(int levelCount);
+    bool SeedProgress(int levelCount);
 
     ProgramOptions options_;
     std::unique_ptr<World> world_;

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/common/PlayerModel.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,10 @@ struct ProgramOptions {
     int threads = 0;            // with --report: runs as worlds on this many threads (0: processes)
     float renderScale = 1;      // the scene's share of the window's resolution
     bool adaptiveScale = false; // --render-scale auto: lowered while frames run long
+    // The player model of --autoplay (the first) and of --report (each in turn).
+    std::vector<PlayerSkill> skills{PlayerSkill::expert};
+    // > 0: the battery and strength upgrade levels bought before the game starts.
+    int battery = 0, strength = 0;
 };
 
 struct OptionsParse {
