@@ -17,6 +17,8 @@
 #include "platform/services/Services.h"
 #include "platform/services/XdgLinkOpener.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/UiDump.h"
 
 #include <chrono>
 #include <fstream>
@@ -42,6 +44,8 @@ bool GameSession::Start() {
                 ? *options_.seed
                 : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
+    if (options_.screenWidth > 0 && options_.headless && options_.screenshot.empty())
+        Screen::SetSize(options_.screenWidth, options_.screenHeight);
     if (replay_ && SetsScreen())
         Screen::SetSize(static_cast<int>(replay_->screen.x), static_cast<int>(replay_->screen.y));
     if (!options_.record.empty() && !recorder_.Open(options_.record, seed_, Screen::size(), error_))
@@ -174,6 +178,24 @@ bool GameSession::WriteDump() {
     out.close();
     if (!out) {
         error_ = "cannot write " + options_.dumpState;
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::WriteUiDump() {
+    if (options_.dumpUi.empty())
+        return true;
+    FontAtlas font;
+    if (!font.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, false)) {
+        error_ = "--dump-ui: " + font.error();
+        return false;
+    }
+    std::ofstream out(options_.dumpUi, std::ios::binary | std::ios::trunc);
+    out << UiItemsJson(CollectUiItems(*world_, Screen::size(), font), Screen::size()) << "\n";
+    out.close();
+    if (!out) {
+        error_ = "cannot write " + options_.dumpUi;
         return false;
     }
     return true;

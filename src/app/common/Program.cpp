@@ -49,6 +49,10 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     if (window) {
         SdlBackendOptions bo;
         bo.requireDisplay = true;
+        if (o.screenWidth > 0) {
+            bo.window.width = o.screenWidth;
+            bo.window.height = o.screenHeight;
+        }
         if (!backend.Open(bo)) {
             std::cerr << "sawfly: cannot open a window: " << backend.error() << "\n"
                       << "On a machine without a display, run it headless, for example:\n"
@@ -61,6 +65,10 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         bo.window.hidden = true;
         bo.window.vsync = false;
         bo.audio = false;
+        if (o.screenWidth > 0) {
+            bo.window.width = o.screenWidth;
+            bo.window.height = o.screenHeight;
+        }
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
     }
@@ -99,7 +107,7 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     backend.Detach();
     session.CloseRecording();
     std::cout << session.Summary() << "\n";
-    if (!session.WriteDump())
+    if (!session.WriteDump() || !session.WriteUiDump())
         return Fail(session.error());
     return 0;
 }

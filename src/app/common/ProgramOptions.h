@@ -24,6 +24,9 @@ struct ProgramOptions {
     std::string report;     // HTML page of every level played `runs` times by the autoplayer
     int runs = 0;           // with --report: runs of each level (0: the default, 5)
     int jobs = 0;           // with --report: runs at once (0: one per core)
+    int screenWidth = 0;    // --screen WxH: the window's (and the screenshot's) size; 0: default
+    int screenHeight = 0;
+    std::string dumpUi; // JSON object of the HUD's visible texts, buttons and images at exit
 };
 
 struct OptionsParse {

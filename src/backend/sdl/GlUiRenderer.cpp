@@ -272,7 +272,7 @@ void GlUiRenderer::EmitImage(const Image& img, const Rect& full, const Color& co
 void GlUiRenderer::EmitText(const Text& text, const Rect& rect, float scale, const Color& color) {
     if (!fontReady_ || text.text.empty())
         return;
-    const float size = text.fontSize * scale;
+    const float size = font_.DrawnSize(text, scale, rect);
     for (const GlyphQuad& q : font_.Layout(text.text, size, text.bold, rect, text.alignment))
         Quad(q.screen, q.uv, color, 2);
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include "backend/sdl/FontAtlas.h"
 #include "backend/sdl/GlResources.h"
 #include "backend/sdl/GlShader.h"
 #include "platform/math/Math.h"
+#include "platform/ui/FontAtlas.h"
 
 #include <epoxy/gl.h>
 

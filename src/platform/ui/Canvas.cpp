@@ -12,6 +12,10 @@ float Canvas::GetScaleFactor(const Vec2& screen) const {
         return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1;
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Shrink)
+        return std::max(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     // Blend in log space, so that matching halfway between a doubled width and a halved
     // height gives 1.
     float logW = std::log2(screen.x / referenceResolution.x);
@@ -32,6 +36,7 @@ void Canvas::VisitFields(FieldVisitor& v) {
     Field(v, "uiScaleMode", uiScaleMode);
     Field(v, "referenceResolution", referenceResolution);
     Field(v, "matchWidthOrHeight", matchWidthOrHeight);
+    Field(v, "screenMatchMode", screenMatchMode);
     Field(v, "scaleFactor", scaleFactor);
     Field(v, "sortingOrder", sortingOrder);
 }
