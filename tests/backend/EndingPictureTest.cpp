@@ -8,10 +8,13 @@
 #include "game/core/GlobalVariables.h"
 #include "game/endgame/EnemyBoss.h"
 #include "game/endgame/TubeContainerScript.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/SpecialSawControls.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
@@ -165,12 +168,41 @@ TEST_F(EndingPicture, TheCloseUpShowsTheRisenTubeStackInTheMiddleOfTheFrame) {
     EXPECT_GT(p.z, 0) << "in front of the camera";
 }
 
-TEST_F(EndingPicture, TheBossFightShowsTheBossInTheMiddleOfTheFrame) {
+TEST_F(EndingPicture, TheBossFightShowsTheWholeBossAboveASmallDrone) {
     PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 2);
     auto* boss = session->world().FindObjectOfType<EnemyBoss>();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(boss->FightRoutine) << "the fight has begun";
-    Seen s = Look(boss->gameObject().GetComponentsInChildren<Renderer>());
+    // Every corner of every part of the boss is on the screen (its bursts of particles may fly off).
+    const std::vector<Renderer*> parts = boss->gameObject().GetComponentsInChildren<Renderer>();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec2 screen = backend->drawableSize();
+    for (Renderer* r : parts) {
+        Bounds b;
+        if (!r->enabled() || dynamic_cast<ParticleSystemRenderer*>(r) || !r->GetWorldBounds(b))
+            continue;
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 corner = b.center + b.extents * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const Vec3 p = cam->WorldToScreenPoint(corner, screen);
+            EXPECT_GT(p.z, 0) << r->gameObject().name;
+            EXPECT_GE(p.x, 0) << r->gameObject().name;
+            EXPECT_LE(p.x, screen.x) << r->gameObject().name;
+            EXPECT_GE(p.y, 0) << r->gameObject().name;
+            EXPECT_LE(p.y, screen.y) << r->gameObject().name;
+        }
+    }
+    auto* ps = session->world().FindObjectOfType<PlayerScript>();
+    ASSERT_NE(ps, nullptr);
+    std::vector<Renderer*> rig = ps->gameObject().GetComponentsInChildren<Renderer>();
+    if (auto* saw = session->world().FindObjectOfType<SpecialSawControls>())
+        for (Renderer* r : saw->gameObject().GetComponentsInChildren<Renderer>())
+            rig.push_back(r);
+    Seen drone = Look(rig);
+    EXPECT_LT(drone.changed, Pixels() / 4) << "the drone and saw cover a quarter of the screen at most";
+    Seen s = Look(parts);
+    EXPECT_LT(drone.centre.y, s.centre.y) << "the drone is below the boss";
+
     backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "ending-boss.png").string());
     EXPECT_GT(s.changed, Pixels() / 30) << "the boss takes a good part of the frame";
     const Vec2 size = backend->drawableSize();
