@@ -113,12 +113,12 @@ std::vector<EnemeyPerSegment> Places(World& w, GameObject* tile, const char* gro
 
 GameObject* BuildTile(World& w) {
     GameObject* tile = Child(w, "Tile", nullptr);
-    AddVisual(tile, "TileGround", "Ground");
+    AddVisual(tile, "TileGround", ThemeNames::kPallete[0]);
     AddGround(tile, S::kTileLength);
     AddVisual(Child(w, "RailLeft", tile, {-(S::kTileWidth / 2 + 0.15f), S::kWallHeight / 2, 0}), "TileRail",
-              "Rail");
+              ThemeNames::kPallete[1]);
     AddVisual(Child(w, "RailRight", tile, {S::kTileWidth / 2 + 0.15f, S::kWallHeight / 2, 0}), "TileRail",
-              "Rail");
+              ThemeNames::kPallete[1]);
     auto* script = tile->AddComponent<TileScript>();
     auto* enemies = tile->AddComponent<EnemyGeneration>();
     enemies->TS = script;
@@ -414,7 +414,7 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
                         -1.5f, 1000u + static_cast<std::uint32_t>(recipe.sceneId));
     // The land the track runs over, reaching past the horizon.
     AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
-              "FieldMaterial");
+              ThemeNames::kGround);
 
     const Vec3 start(0, RigSizes::kFlyHeight, -S::kTileLength / 2);
     GameObject* spawn = Child(w, "PlayerSpawnPoint", root, start);
