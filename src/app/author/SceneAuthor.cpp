@@ -230,8 +230,9 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     // The saved progress loads before the level loader reads it.
     Child(w, "DataManager", managers)->AddComponent<DataManager>();
     Child(w, "SceneLoadingController", managers)->AddComponent<SceneLoadingController>();
-    Child(w, "GameController", managers)->AddComponent<GameController>()->DefaultEnergyColor = {86, 214, 120,
-                                                                                                255};
+    auto* gc = Child(w, "GameController", managers)->AddComponent<GameController>();
+    gc->DefaultEnergyColor = {86, 214, 120, 255};
+    gc->RUMBLE_ENABLED = true; // the vibration control switches it
     Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
     auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
     cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};

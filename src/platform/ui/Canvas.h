@@ -17,6 +17,9 @@ class Canvas : public Component {
   public:
     CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1080, 1920};
+    // When set, the reference of a screen wider than it is tall (a portrait layout keeps
+    // its texts readable on a landscape screen by asking for less height).
+    Vec2 landscapeReferenceResolution{0, 0};
     // 0 follows the screen's width, 1 its height; in between blends the two.
     float matchWidthOrHeight = 0;
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
