@@ -220,12 +220,12 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     const Vec2 logoAt(0.5f, 0.8f);
     Text* logo = b.Label("Title", logoBlock, logoAt, {0, 0}, {700, 240}, "sawfly", 190, kWhite, true);
     b.Edge(&logo->gameObject(), kTextEdge, 8);
-    b.Edge(&b.Label("Tagline", logoBlock, logoAt, {0, -140}, {700, 56},
+    b.Edge(&b.Label("Tagline", logoBlock, logoAt, {0, -135}, {700, 56},
                     "slice everything in your flight path", 42, kWhite, true)
                 ->gameObject(),
            kTextEdge, 3);
     hud->HUD_TitleTotal =
-        b.Label("TitleTotal", logoBlock, logoAt, {0, -215}, {600, 64}, "TOTAL 0", 48, kYellow, true);
+        b.Label("TitleTotal", logoBlock, logoAt, {0, -200}, {600, 64}, "TOTAL 0", 48, kYellow, true);
     b.Edge(&hud->HUD_TitleTotal->gameObject(), kTextEdge, 4);
     GameObject* hint = b.At("StartHint", t, {0.5f, 0.17f}, {0, 0}, {900, 320});
     b.Paint(b.At("SwipeIcon", &hint->transform(), {0.5f, 0.5f}, {0, 100}, {110, 110}), kOrange,
@@ -239,7 +239,7 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
                 ->gameObject(),
            kTextEdge, 3);
 
-    GameObject* levelUp = b.At("LevelUP", t, {0.5f, 0.47f}, {0, 0}, {980, 500});
+    GameObject* levelUp = b.At("LevelUP", t, {0.5f, 0.455f}, {0, 0}, {980, 440});
     levelUp->SetActive(false); // shown at start-up while there are points to spend
     hud->LevelUP = levelUp;
     b.Paint(levelUp, kPanel);
@@ -257,7 +257,7 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
          {CardSpec{"BatteryCard", "BATTERY", DataManager::kBattaryLevelKey, HudSpriteNames::kBattery, 100,
                    -235},
           CardSpec{"StrengthCard", "SAW", DataManager::kStrengthLevelKey, HudSpriteNames::kSaw, 150, 235}}) {
-        GameObject* cardObject = b.At(c.name, &levelUp->transform(), {0.5f, 0.5f}, {c.x, -40}, {430, 370});
+        GameObject* cardObject = b.At(c.name, &levelUp->transform(), {0.5f, 0.5f}, {c.x, -30}, {430, 340});
         Transform* ct = &cardObject->transform();
         auto* button = cardObject->AddComponent<Button>();
         auto* card = cardObject->AddComponent<CardButton>();
@@ -557,13 +557,13 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     Part(world, &hud->GameOverSaw->transform(), "Hub", N::kSawHub, N::kSawHubMaterial, Vec3(0));
     GameObject* cam = world.CreateGameObject("GameOver_Camera", &stage->transform());
     cam->layer = kStageLayer;
-    cam->transform().SetLocalPosition({0, -0.2f, -4.6f});
+    cam->transform().SetLocalPosition({0, -0.25f, -3.1f});
     auto* camera = cam->AddComponent<Camera>();
     camera->rect = {0.1f, 0.44f, 0.8f, 0.23f};
     camera->depth = 50;
     camera->fieldOfView = 40;
     camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = kNavyLight;
+    camera->backgroundColor = Rgb(104, 138, 178); // light enough for the darkest skin
     camera->cullingMask = 1 << kStageLayer;
     cam->SetActive(false);
     hud->GameOver_Camera = cam;

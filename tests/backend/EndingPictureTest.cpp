@@ -10,14 +10,18 @@
 #include "game/endgame/TubeContainerScript.h"
 #include "game/player/PlayerScript.h"
 #include "game/player/SpecialSawControls.h"
+#include "game/presentation/LossReason.h"
+#include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include "support/GlRequired.h"
 
@@ -230,4 +234,75 @@ TEST_F(EndingPicture, APunchCracksTheScreenOverTheWholeFrame) {
     const Vec2 size = backend->drawableSize();
     EXPECT_NEAR(s.centre.x, size.x / 2, size.x * 0.25f);
     EXPECT_NEAR(s.centre.y, size.y / 2, size.y * 0.25f);
+}
+
+// The game-over panel names what ended the level, and shows its level, its score and the
+// player's drone.
+TEST_F(EndingPicture, TheGameOverPanelSaysHowTheLevelWasLost) {
+    struct Case {
+        const char* name;
+        EndingType ending;
+        bool inEnding;
+        LossReason reason;
+    };
+    for (const Case& c :
+         {Case{"energy", EndingType::INTERACTIVE_CLOSE_UP, false, LossReason::EnergyOut},
+          Case{"propellers", EndingType::INTERACTIVE_CLOSE_UP, false, LossReason::DroneDown},
+          Case{"boss", EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, true, LossReason::BeatenByBoss}}) {
+        SCOPED_TRACE(c.name);
+        if (session) {
+            backend->Detach();
+            session.reset();
+            fs::remove_all(data);
+        }
+        const int level = FirstLevelWith(c.ending);
+        if (c.inEnding) {
+            PlayToEnding(level, 1.5f);
+        } else {
+            {
+                auto store = PreferenceStore::Open(data / kPrefsFileName);
+                store->SetFloat("CurrentScore", 0);
+                store->SetInt("CurrentLevel", level);
+            }
+            ProgramOptions o;
+            o.headless = true;
+            o.autoplay = true;
+            o.seed = 2;
+            o.dataDir = data.string();
+            o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
+            session = std::make_unique<GameSession>(o);
+            ASSERT_TRUE(session->Start()) << session->error();
+            for (int i = 0; i < 60 * 6; ++i)
+                session->Frame(1.f / 60);
+            ASSERT_EQ(GameController::Instance()->currentGameState, GameState::PLAYING);
+            backend->Attach(session->world());
+        }
+        auto* ps = session->world().FindObjectOfType<PlayerScript>();
+        ASSERT_NE(ps, nullptr);
+        if (c.reason == LossReason::DroneDown)
+            for (int i = 0; i < 12 && GameController::Instance()->currentGameState == GameState::PLAYING; ++i)
+                ps->AttemptAKill();
+        else
+            ps->Energy = 0.00001f; // the next drain step empties it
+        for (int i = 0; i < 30; ++i) {
+            backend->PollEvents();
+            session->Frame(1.f / 60);
+        }
+        ASSERT_EQ(GameController::Instance()->currentGameState, GameState::GAMEOVER);
+        hudManager* hud = hudManager::Instance();
+        ASSERT_TRUE(hud->GameOverContainer->activeInHierarchy());
+        EXPECT_EQ(hud->HUD_GameOverReason->text, LossReasonText(c.reason));
+        EXPECT_EQ(hud->HUD_GameOverLevel->text, "LEVEL " + std::to_string(level));
+        EXPECT_EQ(hud->HUD_GameOverScore->text,
+                  "SCORE " + std::to_string(GameController::Instance()->GAME_SCORE));
+        // The drone shows in its viewport: the body and the rotors of the propellers left.
+        Seen drone = Look(std::vector<Renderer*>{hud->GameOverDroid.Get()});
+        EXPECT_GT(drone.changed, Pixels() / 400) << "the game-over drone is drawn";
+        size_t rotorsShown = 0;
+        for (const auto& r : hud->GameOverRotors)
+            rotorsShown += r && r->gameObject().activeInHierarchy();
+        EXPECT_EQ(rotorsShown, static_cast<size_t>(std::max(ps->Lives, 0)));
+        backend->SaveScreenshot(
+            (fs::path(SAWFLY_BINARY_DIR) / ("game-over-" + std::string(c.name) + ".png")).string());
+    }
 }
