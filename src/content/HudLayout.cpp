@@ -9,6 +9,7 @@
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/StartTheGame.h"
 #include "game/presentation/SteerHint.h"
+#include "game/presentation/ViewportBetween.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
 #include "platform/mesh/MeshBuilders.h"
@@ -565,6 +566,9 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Rgb(104, 138, 178); // light enough for the darkest skin
     camera->cullingMask = 1 << kStageLayer;
+    auto* fit = cam->AddComponent<ViewportBetween>();
+    fit->Above = top->GetComponent<RectTransform>();
+    fit->Below = bottom->GetComponent<RectTransform>();
     cam->SetActive(false);
     hud->GameOver_Camera = cam;
 

@@ -66,6 +66,7 @@
 #include "game/presentation/StartTheGame.h"
 #include "game/presentation/SteerHint.h"
 #include "game/presentation/SwipeLogger.h"
+#include "game/presentation/ViewportBetween.h"
 #include "game/presentation/WindDustColor.h"
 #include "game/presentation/hudManager.h"
 #include "game/presentation/testTrigger.h"
@@ -99,6 +100,7 @@ void RegisterGameComponents() {
     r.Register<CameraShake>();
     r.Register<FloatingText>();
     r.Register<SteerHint>();
+    r.Register<ViewportBetween>();
     r.Register<SetAnimationSpeed>();
     r.Register<RandomSmoothMovement>();
     r.Register<testTrigger>();

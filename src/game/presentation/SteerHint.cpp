@@ -6,6 +6,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sawfly {
@@ -20,12 +21,16 @@ void SteerHint::OnEnable() {
 void SteerHint::Update() {
     const GameController* gc = GameController::Peek();
     if (gc && gc->currentGameState == GameState::PLAYING) {
-        for (const Touch& t : Input::touches())
-            if (t.phase == TouchPhase::Moved) {
+        for (const Touch& t : Input::touches()) {
+            const bool fresh = std::find(fingers_.begin(), fingers_.end(), t.fingerId) != fingers_.end();
+            if (t.phase == TouchPhase::Began && !fresh)
+                fingers_.push_back(t.fingerId);
+            else if (t.phase == TouchPhase::Moved && fresh) {
                 steered_ = true;
                 gameObject().SetActive(false);
                 return;
             }
+        }
     }
     time_ += world().time().deltaTime;
     if (Transform* hand = Hand.Get())

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/scene/Component.h"
 
+#include <vector>
+
 namespace sawfly {
 
 // The first level's hint: a hand that drags side to side over the track until the player
@@ -19,6 +21,7 @@ class SteerHint : public Component {
   private:
     float time_ = 0;
     bool steered_ = false;
+    std::vector<int> fingers_; // put down during play: the title's swipe is no steer
 };
 
 } // namespace sawfly
