@@ -7,6 +7,7 @@
 #include "game/presentation/CardButton.h"
 #include "game/presentation/HudControlBinding.h"
 #include "game/presentation/PauseScreen.h"
+#include "game/presentation/PopIn.h"
 #include "game/presentation/StartTheGame.h"
 #include "game/presentation/SteerHint.h"
 #include "game/presentation/ViewportBetween.h"
@@ -165,6 +166,7 @@ struct Builder {
         if (dim)
             Paint(g, kDim);
         *card = At("Card", &g->transform(), {0.5f, 0.5f}, {0, 0}, cardSize);
+        (*card)->AddComponent<PopIn>();
         Paint(*card, kPanel);
         Edge(*card, edge, 6);
         return g;
@@ -439,6 +441,7 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     GameObject* top = b.At("Top", &over->transform(), {0.5f, 0.78f}, {0, 0}, {900, 300});
     b.Paint(top, kPanel);
     b.Edge(top, kRed, 6);
+    top->AddComponent<PopIn>();
     b.Label("Header", &top->transform(), {0.5f, 0.5f}, {0, 40}, {860, 110}, "GAME OVER", 88, kRed, true);
     hud->HUD_GameOverReason =
         b.Label("HUD_GameOverReason", &top->transform(), {0.5f, 0.5f}, {0, -70}, {860, 60}, "", 40, kWhite);

@@ -58,6 +58,7 @@
 #include "game/presentation/FloatingText.h"
 #include "game/presentation/HudControlBinding.h"
 #include "game/presentation/PauseScreen.h"
+#include "game/presentation/PopIn.h"
 #include "game/presentation/RandomSmoothMovement.h"
 #include "game/presentation/Rotate.h"
 #include "game/presentation/SendColorInfo.h"
@@ -100,6 +101,7 @@ void RegisterGameComponents() {
     r.Register<CameraShake>();
     r.Register<FloatingText>();
     r.Register<SteerHint>();
+    r.Register<PopIn>();
     r.Register<ViewportBetween>();
     r.Register<SetAnimationSpeed>();
     r.Register<RandomSmoothMovement>();

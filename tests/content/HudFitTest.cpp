@@ -12,6 +12,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDump.h"
@@ -70,6 +71,7 @@ struct HudFit : ::testing::TestWithParam<Vec2> {
     // A fresh overlay, its labels holding the longest texts the game writes.
     void Build() {
         world = std::make_unique<World>();
+        world->EmplaceSystem<TweenManager>(*world);
         world->EmplaceSystem<InputSystem>(*world);
         world->SetActiveScene(world->CreateScene("main", 0));
         GameObject* g = world->CreateGameObject("hudManager");
@@ -148,9 +150,11 @@ struct HudFit : ::testing::TestWithParam<Vec2> {
             }
         }
         EXPECT_GT(texts, 0) << "nothing to read";
-        for (const UiItem& i : items)
-            if (i.kind == "button")
+        for (const UiItem& i : items) {
+            if (i.kind == "button") {
                 EXPECT_TRUE(Inside(i.rect, whole, 0)) << "control off the screen: " << Describe(i);
+            }
+        }
     }
 };
 
@@ -217,6 +221,7 @@ TEST_P(HudFit, EveryPanelFitsTheScreen) {
     for (const Panel& p : panels) {
         Build(); // each panel from the state the layout starts in
         p.show(*hud, layout.root->transform());
+        world->StepFrames(30); // panels that spring up have settled
         Check(p);
     }
 }
