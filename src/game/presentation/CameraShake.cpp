@@ -2,6 +2,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/scene/World.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,11 +16,9 @@ void CameraShake::Shake(float strength, float seconds) {
 }
 
 void CameraShake::Settle() {
-    // The offset comes off only where nothing else has placed the camera since.
-    if (Transform* cam = camera_.Get(); cam && cam->localPosition() == leftAt_)
-        cam->SetLocalPosition(cam->localPosition() - offset_);
-    offset_ = Vec3(0);
-    camera_ = Ref<Transform>();
+    if (Camera* cam = camera_.Get())
+        cam->viewOffset = Vec3(0);
+    camera_ = Ref<Camera>();
 }
 
 void CameraShake::LateUpdate() {
@@ -30,14 +29,11 @@ void CameraShake::LateUpdate() {
     Camera* cam = Camera::main(world());
     if (left_ <= 0 || !cam)
         return;
-    const float s = strength_ * (left_ / length_);
     // Its own wobble, not the game's random source: a shake changes nothing of the play.
+    const float s = strength_ * (left_ / length_);
     const float a = left_ * 97.f;
-    offset_ = Vec3(s * std::sin(a), s * std::cos(a * 1.37f), 0);
-    Transform& t = cam->transform();
-    t.SetLocalPosition(t.localPosition() + offset_);
-    camera_ = &t;
-    leftAt_ = t.localPosition();
+    cam->viewOffset = Vec3(s * std::sin(a), s * std::cos(a * 1.37f), 0);
+    camera_ = cam;
 }
 
 } // namespace sawfly

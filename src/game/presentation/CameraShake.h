@@ -4,8 +4,10 @@
 
 namespace sawfly {
 
-// Shakes the main camera for a moment: a random offset that dies away, laid over whatever
-// moves the camera (its follow, its tweens) and taken off again frame by frame.
+class Camera;
+
+// Shakes the main camera's view for a moment: an offset that dies away, laid over the view
+// (Camera::viewOffset) so that nothing that moves the camera itself is disturbed.
 class CameraShake : public Component {
     SAWFLY_COMPONENT(CameraShake)
   public:
@@ -16,12 +18,11 @@ class CameraShake : public Component {
 
     void LateUpdate() override;
     void OnDisable() override { Settle(); }
+    void OnDestroy() override { Settle(); }
 
   private:
     void Settle();
-    Ref<Transform> camera_;
-    Vec3 offset_{0}; // applied last frame
-    Vec3 leftAt_{0}; // the camera's local position after it
+    Ref<Camera> camera_; // the camera shaken last
     float strength_ = 0, length_ = 0, left_ = 0;
 };
 
