@@ -68,7 +68,6 @@ struct Session {
 
     Session(int level, bool autoplay) {
         fs::remove_all(data);
-        Input::Reset();
         {
             auto store = PreferenceStore::Open(data / kPrefsFileName);
             store->SetFloat("CurrentScore", 0);

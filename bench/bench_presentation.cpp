@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/input/InputSystem.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/run/RunState.h"
 #include "platform/scene/World.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,8 @@ using namespace sawfly;
 // Every clip made from scratch: what a program pays once at start-up.
 void BM_SynthesiseSounds(benchmark::State& state) {
     for (auto _ : state) {
-        AudioClips::Clear();
+        RunState fresh;
+        RunState::Scope inFresh(fresh);
         RegisterSoundContent();
         benchmark::DoNotOptimize(AudioClips::Find(SoundNames::kMusicGame));
     }

@@ -47,7 +47,6 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
     int finished = 0, runs = 0;
     for (auto _ : state) {
         fs::remove_all(data);
-        Input::Reset();
         GameSession session(Headless(data));
         if (!session.Start())
             return state.SkipWithError(session.error().c_str());

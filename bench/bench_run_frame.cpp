@@ -2,8 +2,8 @@
 // contacts, timed routines, tweens; nothing drawn) with 300 figures on the track of level 1:
 // median and 99th percentile. Budget: p99 0.5 ms.
 #include "app/common/GameSession.h"
+#include "game/core/CharacterInterfaces.h"
 #include "game/core/GameController.h"
-#include "game/player/CharacterInterfaces.h"
 #include "platform/input/Input.h"
 #include "platform/io/Instantiate.h"
 #include "platform/render/Screen.h"
@@ -50,7 +50,6 @@ void BM_RunFrameWith300Figures(benchmark::State& state) {
     Log::SetQuiet(true);
     fs::path data = fs::temp_directory_path() / ("sawfly-bench-run-frame-" + std::to_string(getpid()));
     fs::remove_all(data);
-    Input::Reset();
     ProgramOptions o;
     o.headless = true;
     o.seed = 1;

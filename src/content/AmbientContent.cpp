@@ -333,10 +333,9 @@ struct Layout {
 } // namespace
 
 void RegisterAmbientContent() {
-    static bool done = false;
-    if (done && Assets::FindMesh(kSkyBalloon))
+    // Once a run: what the run has is left as it is.
+    if (Assets::FindMesh(kSkyBalloon))
         return;
-    done = true;
     RegisterThemeContent();
     RegisterMesh(kMillTower, MillTower());
     RegisterMesh(kMillSails, MillSails());

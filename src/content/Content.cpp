@@ -7,15 +7,16 @@
 #include "content/PhysicsLayers.h"
 #include "content/SoundContent.h"
 #include "content/ThemeContent.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/render/Assets.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/run/RunState.h"
 
 namespace sawfly {
 
-void RegisterContent() {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    ApplyPhysicsLayers();
+namespace {
+
+void MakeEverything() {
     RegisterTrackContent();
     RegisterThemeContent();
     RegisterHudContent();
@@ -23,6 +24,41 @@ void RegisterContent() {
     RegisterFigureContent();
     RegisterEndgameContent();
     RegisterAmbientContent();
+}
+
+// Every asset the content makes, made once for the process in a run of its own.
+struct Library {
+    AssetSnapshot assets;
+    AudioClips::Table clips;
+};
+
+const Library& TheLibrary() {
+    static const Library library = [] {
+        RunState scratch;
+        RunState::Scope scope(scratch);
+        MakeEverything();
+        return Library{Assets::Snapshot(), AudioClips::Snapshot()};
+    }();
+    return library;
+}
+
+struct Registered {
+    bool done = false;
+};
+
+} // namespace
+
+void RegisterContent() {
+    bool& done = RunLocal<Registered>().done;
+    if (done)
+        return;
+    done = true;
+    ApplyPhysicsLayers();
+    const Library& library = TheLibrary();
+    Assets::Restore(library.assets);
+    AudioClips::Restore(library.clips);
+    // The run's own copy of the sky, which the themes recolour.
+    RenderSettings::Get().skybox = Assets::FindMaterial(ThemeNames::kSkyBox);
 }
 
 } // namespace sawfly

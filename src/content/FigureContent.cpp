@@ -342,10 +342,9 @@ void AppendMesh(Mesh& into, const Mesh& part, const Mat4& m) {
 }
 
 void RegisterFigureContent() {
-    static bool done = false;
-    if (done && Assets::FindMesh(N::kJellyStatic))
+    // Once a run: what the run has is left as it is.
+    if (Assets::FindMesh(N::kJellyStatic))
         return;
-    done = true;
     RegisterClips();
     RegisterDrone();
     RegisterSaw();

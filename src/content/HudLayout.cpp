@@ -185,35 +185,15 @@ MeshRenderer* Part(World& world, Transform* parent, const std::string& name, con
     return r;
 }
 
-} // namespace
+// The game-over panel and its lower card, where the retry button goes once the stage is built.
+struct GameOverPanel {
+    GameObject* panel = nullptr;
+    GameObject* top = nullptr; // the card the drone's viewport hangs under
+    GameObject* bottom = nullptr;
+};
 
-void RegisterHudContent() {
-    RegisterHudSprites();
-    RegisterThemeContent();
-    RegisterFigureContent(); // the game-over drone is the player's own model
-}
-
-HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
-    RegisterHudContent();
-    if (!hud)
-        hud = hudManager::Instance();
-    Builder b{world};
-    HudLayout out;
-    // Every reference is set before any hook of the new objects runs.
-    world.BeginDeferredHooks();
-
-    out.root = world.CreateGameObject("HUD Layout", parent);
-    Transform* root = &out.root->transform();
-
-    GameObject* canvasObject = b.Fill("MainCanvas", root);
-    out.mainCanvas = canvasObject->AddComponent<Canvas>();
-    out.mainCanvas->matchWidthOrHeight = 0.5f;
-    out.mainCanvas->screenMatchMode = ScreenMatchMode::Expand; // the whole layout on every screen
-    out.mainCanvas->landscapeReferenceResolution = kLandscapeReference;
-    Transform* canvas = &canvasObject->transform();
-    hud->mainCanvas = out.mainCanvas;
-
-    // ---- title screen
+// The title screen: the logo, the swipe hint, the upgrade cards and the settings.
+GameObject* TitleScreen(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* title = b.Fill("StartTheGameButton", canvas);
     Transform* t = &title->transform();
     hud->StartTheGameButton = title;
@@ -302,8 +282,11 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     help->GetComponent<HudControlBinding>()->duration = kHelpSeconds;
     // The game's page comes from the tuning; without one the control stays hidden.
     hud->WebsiteButton = b.WordButton("Website", t, {30, -174}, "www", 38, "OpenWebsite");
+    return title;
+}
 
-    // ---- in-game read-outs
+// In-game read-outs.
+GameObject* InGameReadouts(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* inGame = b.Fill("InGameHUD", canvas);
     inGame->SetActive(false);
     hud->InGameHUD = inGame;
@@ -396,8 +379,11 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     player->SetActive(false);
     b.Paint(player, kTeal, HudSpriteNames::kDrone);
     hud->PlayerIcon = player;
+    return inGame;
+}
 
-    // ---- level won: stars panel
+// Level won: stars panel.
+void StarsPanel(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* card = nullptr;
     GameObject* stats = b.Modal("HUD_LevelStats", canvas, {900, 1180}, kTeal, &card);
     stats->SetActive(false);
@@ -433,8 +419,10 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
             ->GetComponent<Button>();
     hud->ContinueButton = b.WideButton("ContinueButton", ct, {0, -440}, "NEXT LEVEL", kTeal, "LoadNextLevel")
                               ->GetComponent<Button>();
+}
 
-    // ---- level lost: game-over panel, with the drone shown between its two cards
+// Level lost: game-over panel, with the drone shown between its two cards.
+GameOverPanel GameOverCards(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* over = b.Fill("GameOverContainer", canvas);
     over->SetActive(false);
     hud->GameOverContainer = over;
@@ -452,8 +440,11 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
                                      {400, 70}, "LEVEL 1", 46, kYellow, true);
     hud->HUD_GameOverScore = b.Label("HUD_GameOverScore", &bottom->transform(), {0.5f, 0.5f}, {210, 110},
                                      {400, 70}, "SCORE 0", 46, kWhite, true);
+    return {over, top, bottom};
+}
 
-    // ---- no level left
+// No level left.
+void LastLevelPanel(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* lastCard = nullptr;
     GameObject* last = b.Modal("LastLevelPlayedContainer", canvas, {900, 720}, kYellow, &lastCard);
     last->SetActive(false);
@@ -464,8 +455,10 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
             "you cut your way through every level", 40, kMuted);
     b.WideButton("RestartButton", &lastCard->transform(), {0, -170}, "PLAY AGAIN", kTeal, "ResetAndRestart",
                  {last});
+}
 
-    // ---- paused
+// Paused.
+void PausePanel(Builder& b, Transform* canvas, GameObject* inGame, Canvas* mainCanvas, hudManager* hud) {
     GameObject* pauseCard = nullptr;
     GameObject* paused = b.Modal("PausePanel", canvas, {800, 1000}, kTeal, &pauseCard);
     paused->SetActive(false);
@@ -484,9 +477,11 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     menu->GetComponent<HudControlBinding>()->then = {"ShowFakeLoad"};
     b.WideButton("QuitButton", &pauseCard->transform(), {0, -240}, "QUIT", kRed, "ExitTheGame");
     b.Label("Hint", &pauseCard->transform(), {0.5f, 0.5f}, {0, -400}, {760, 50}, "Esc resumes", 32, kMuted);
-    canvasObject->AddComponent<PauseScreen>()->Panel = paused;
+    mainCanvas->gameObject().AddComponent<PauseScreen>()->Panel = paused;
+}
 
-    // ---- pop-up message
+// Pop-up message.
+void PopUp(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* pop = b.At("HUD_popUP", canvas, {0.5f, 0.6f}, {0, 0}, {900, 300});
     pop->SetActive(false);
     hud->HUD_popUP = pop;
@@ -494,8 +489,10 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     b.Edge(pop, kOrange, 4);
     hud->HUD_popMessage =
         b.Label("HUD_popMessage", &pop->transform(), {0.5f, 0.5f}, {0, 0}, {840, 250}, "", 44, kWhite, true);
+}
 
-    // ---- a hit: red edges that flash and fade, over the game, under the panels
+// A hit: red edges that flash and fade, over the game, under the panels; and the camera's shake.
+void HitFeedback(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* flash = b.Fill("DamageFlash", canvas);
     hud->DamageFlash.clear();
     struct EdgeSpec {
@@ -508,29 +505,36 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
         img->raycastTarget = false;
         hud->DamageFlash.push_back(img);
     }
-    hud->Shaker = canvasObject->AddComponent<CameraShake>();
+    hud->Shaker = canvas->gameObject().AddComponent<CameraShake>();
+}
 
-    // ---- loading cover, on top of everything in the overlay
+// Loading cover, on top of everything in the overlay.
+void LoadingCover(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* loading = b.Fill("LoadingScreen", canvas);
     hud->LoadingScreen = loading;
     b.Paint(loading, kNavy);
     b.Label("Title", &loading->transform(), {0.5f, 0.55f}, {0, 0}, {900, 170}, "sawfly", 130, kWhite, true);
     b.Label("Sub", &loading->transform(), {0.5f, 0.47f}, {0, 0}, {900, 60}, "loading...", 40, kMuted);
+}
 
-    // ---- the canvas control stays reachable while the overlay is off
+// The canvas control stays reachable while the overlay is off.
+Canvas* ControlsCanvas(Builder& b, Transform* root) {
     GameObject* controlsObject = b.Fill("ControlsCanvas", root);
-    out.controlsCanvas = controlsObject->AddComponent<Canvas>();
-    out.controlsCanvas->matchWidthOrHeight = 0.5f;
-    out.controlsCanvas->screenMatchMode = ScreenMatchMode::Expand;
-    out.controlsCanvas->landscapeReferenceResolution = kLandscapeReference;
-    out.controlsCanvas->sortingOrder = 10;
+    auto* controls = controlsObject->AddComponent<Canvas>();
+    controls->matchWidthOrHeight = 0.5f;
+    controls->screenMatchMode = ScreenMatchMode::Expand;
+    controls->landscapeReferenceResolution = kLandscapeReference;
+    controls->sortingOrder = 10;
     GameObject* eye = b.At("CanvasMode", &controlsObject->transform(), {1, 0}, {-24, 24}, {96, 96}, {1, 0});
     b.Paint(eye, Rgb(27, 42, 65, 0.6f), HudSpriteNames::kRound);
     b.Bind(eye, "ChangeCanvasMode");
     b.Icon("Icon", &eye->transform(), HudSpriteNames::kEye, kWhite, 64);
+    return controls;
+}
 
-    // ---- the game-over stage: the drone in the skin of the level, seen by its own camera in
-    // the gap between the panel's two cards
+// The game-over stage: the drone in the skin of the level, seen by its own camera in the gap
+// between the panel's two cards.
+GameObject* GameOverStage(World& world, Transform* root, hudManager* hud, const GameOverPanel& cards) {
     GameObject* stage = world.CreateGameObject("GameOverStage", root);
     stage->transform().SetLocalPosition({0, -500, 0});
     // The player's drone model, in the first skin until the panel dresses it in the player's.
@@ -570,15 +574,57 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     camera->backgroundColor = Rgb(104, 138, 178); // light enough for the darkest skin
     camera->cullingMask = 1 << kStageLayer;
     auto* fit = cam->AddComponent<ViewportBetween>();
-    fit->Above = top->GetComponent<RectTransform>();
-    fit->Below = bottom->GetComponent<RectTransform>();
+    fit->Above = cards.top->GetComponent<RectTransform>();
+    fit->Below = cards.bottom->GetComponent<RectTransform>();
     cam->SetActive(false);
     hud->GameOver_Camera = cam;
+    return cam;
+}
 
-    b.WideButton("RetryButton", &bottom->transform(), {0, -60}, "TRY AGAIN", kTeal, "ResetThisLevel",
-                 {over, cam});
+} // namespace
 
-    // ---- the title swipe
+void RegisterHudContent() {
+    RegisterHudSprites();
+    RegisterThemeContent();
+    RegisterFigureContent(); // the game-over drone is the player's own model
+}
+
+HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
+    RegisterHudContent();
+    if (!hud)
+        hud = hudManager::Instance();
+    Builder b{world};
+    HudLayout out;
+    // Every reference is set before any hook of the new objects runs.
+    world.BeginDeferredHooks();
+
+    out.root = world.CreateGameObject("HUD Layout", parent);
+    Transform* root = &out.root->transform();
+
+    GameObject* canvasObject = b.Fill("MainCanvas", root);
+    out.mainCanvas = canvasObject->AddComponent<Canvas>();
+    out.mainCanvas->matchWidthOrHeight = 0.5f;
+    out.mainCanvas->screenMatchMode = ScreenMatchMode::Expand; // the whole layout on every screen
+    out.mainCanvas->landscapeReferenceResolution = kLandscapeReference;
+    Transform* canvas = &canvasObject->transform();
+    hud->mainCanvas = out.mainCanvas;
+
+    // The panels in the order they are drawn, the later over the earlier.
+    GameObject* title = TitleScreen(b, canvas, hud);
+    GameObject* inGame = InGameReadouts(b, canvas, hud);
+    StarsPanel(b, canvas, hud);
+    const GameOverPanel over = GameOverCards(b, canvas, hud);
+    LastLevelPanel(b, canvas, hud);
+    PausePanel(b, canvas, inGame, out.mainCanvas, hud);
+    PopUp(b, canvas, hud);
+    HitFeedback(b, canvas, hud);
+    LoadingCover(b, canvas, hud);
+    out.controlsCanvas = ControlsCanvas(b, root);
+    GameObject* cam = GameOverStage(world, root, hud, over);
+    b.WideButton("RetryButton", &over.bottom->transform(), {0, -60}, "TRY AGAIN", kTeal, "ResetThisLevel",
+                 {over.panel, cam});
+
+    // The title swipe.
     out.start = title->AddComponent<StartTheGame>();
     out.start->TitleMenu = title;
     out.start->InGame = inGame;

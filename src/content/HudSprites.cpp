@@ -124,10 +124,9 @@ Sdf Phone() {
 } // namespace
 
 void RegisterHudSprites() {
-    static bool done = false;
-    if (done && Assets::FindSprite(HudSpriteNames::kSwipe))
+    // Once a run: what the run has is left as it is.
+    if (Assets::FindSprite(HudSpriteNames::kSwipe))
         return;
-    done = true;
 
     Picture().Paint([](Vec2 p) { return Circle(p, C, 62); }).Register(HudSpriteNames::kCircle);
     Picture()

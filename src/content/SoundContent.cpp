@@ -202,10 +202,9 @@ AudioSource* Source(World& world, Transform& parent, const char* name, float vol
 } // namespace
 
 void RegisterSoundContent() {
-    static bool done = false;
-    if (done && AudioClips::Find(SoundNames::kMusicGame))
+    // Once a run: what the run has is left as it is.
+    if (AudioClips::Find(SoundNames::kMusicGame))
         return;
-    done = true;
     AudioClips::Register("", Click());
     AudioClips::Register("", Damage());
     AudioClips::Register("", Health());

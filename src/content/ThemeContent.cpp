@@ -85,10 +85,9 @@ std::vector<DroneSkin> MakeDroneSkins() {
 }
 
 void RegisterThemeContent() {
-    static bool done = false;
-    if (done && Assets::FindMaterial(ThemeNames::kSkyBox))
+    // Once a run: what the run has is left as it is.
+    if (Assets::FindMaterial(ThemeNames::kSkyBox))
         return;
-    done = true;
     const std::vector<SkinAsset> themes = MakeThemes();
     const SkinAsset& first = themes.front();
 

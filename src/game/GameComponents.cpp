@@ -11,6 +11,7 @@
 #include "game/actors/GoodCollectables.h"
 #include "game/actors/ScoreMultiplier.h"
 #include "game/core/GameController.h"
+#include "game/core/GameLinks.h"
 #include "game/core/GlobalVariables.h"
 #include "game/cutting/CutterMethod.h"
 #include "game/cutting/MeshInformation.h"
@@ -73,13 +74,36 @@
 #include "game/presentation/testTrigger.h"
 #include "game/progress/DataManager.h"
 #include "game/progress/LevelActivationUnit.h"
+#include "game/progress/LevelLoadView.h"
 #include "game/progress/LevelMaster.h"
 #include "game/progress/SceneLoadingController.h"
 #include "platform/io/ComponentRegistry.h"
 
 namespace sawfly {
 
+namespace {
+// The game's state and the level loader call up only through these links.
+void WireGameLayers() {
+    auto& links = GameLinks::Get();
+    links.CurrentLevel = [] { return DataManager::Instance()->data.CurrentLevel; };
+    links.TotalScore = []() -> float* {
+        DataManager* dm = DataManager::Instance();
+        return dm ? &dm->data.TotalScore : nullptr;
+    };
+    links.ReloadCurrentLevel = [] { SceneLoadingController::Instance()->ReloadCurrentLevel(); };
+    links.LoadNextLevel = [](int id) { SceneLoadingController::Instance()->LoadNextLevel(id); };
+
+    auto& view = LevelLoadView::Get();
+    view.SetLoadingScreenStatus = [](bool status) { hudManager::Instance()->SetLoadingScreenStatus(status); };
+    view.LastLevelPlayed = [] { hudManager::Instance()->LastLevelPlayed(); };
+    view.TurnOnTheUI = [] { hudManager::Instance()->TurnOnTheUI(); };
+    view.EnableTitleScreen = [] { hudManager::Instance()->EnableTitleScreen(); };
+    view.ClearInGameCameras = [] { CameraManager::Instance()->InGameCameraList.clear(); };
+}
+} // namespace
+
 void RegisterGameComponents() {
+    WireGameLayers();
     auto& r = ComponentRegistry::Get();
     r.Register<GameController>();
     r.Register<GlobalVariables>();

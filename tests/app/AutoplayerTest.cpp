@@ -26,7 +26,6 @@ struct AutoplaySession : ::testing::Test {
 
     void Open(int levels) {
         fs::remove_all(data);
-        Input::Reset();
         ProgramOptions o;
         o.headless = true;
         o.autoplay = true;
@@ -39,7 +38,6 @@ struct AutoplaySession : ::testing::Test {
     }
     void TearDown() override {
         session.reset();
-        Input::Reset();
         fs::remove_all(data);
     }
     GameController& gc() { return *GameController::Instance(); }

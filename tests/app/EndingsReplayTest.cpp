@@ -103,12 +103,8 @@ struct EndingReplay : ::testing::TestWithParam<EndingCase> {
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy(fs::path(SAWFLY_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
-        Input::Reset();
     }
-    void TearDown() override {
-        Input::Reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     // A data folder whose saved progress starts at `level`.
     std::string DataAt(const char* name, int level) {
         fs::path data = dir / name;

@@ -40,7 +40,6 @@ struct LevelPanels : ::testing::Test {
 
     void SetUp() override {
         fs::remove_all(data);
-        Input::Reset();
         ProgramOptions o;
         o.headless = true;
         o.seed = 5;
@@ -51,7 +50,6 @@ struct LevelPanels : ::testing::Test {
     }
     void TearDown() override {
         session.reset();
-        Input::Reset();
         fs::remove_all(data);
     }
     GameController& gc() { return *GameController::Instance(); }

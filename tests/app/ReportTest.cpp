@@ -168,18 +168,24 @@ TEST(ReportRuns, EachLevelsRunsHaveSeedsOfTheirOwn) {
 }
 
 // The whole program on two levels: the table's rows are the means of the runs' own lines,
-// a run played on its own gives its line again, and the page does not depend on the jobs.
+// a run played on its own gives its line again, and the page does not depend on the jobs,
+// nor on whether the runs are processes or worlds on threads of one process.
 TEST(SawflyReport, TwoLevelsTwiceEachGiveATableOfTheirRunsAndTheSamePageWhateverTheJobs) {
     TwoLevelContent content;
-    const fs::path one = content.path / "one.html", four = content.path / "four.html";
+    const fs::path one = content.path / "one.html", four = content.path / "four.html",
+                   threads = content.path / "threads.html";
     Outcome a = RunCommand(kSawfly + " --report " + one.string() + " --runs 2 --jobs 1 --content " +
                            content.path.string());
     ASSERT_EQ(a.status, 0) << a.output;
     Outcome b = RunCommand(kSawfly + " --report " + four.string() + " --runs 2 --jobs 4 --content " +
                            content.path.string());
     ASSERT_EQ(b.status, 0) << b.output;
+    Outcome c = RunCommand(kSawfly + " --report " + threads.string() + " --runs 2 --threads 3 --content " +
+                           content.path.string());
+    ASSERT_EQ(c.status, 0) << c.output;
     const std::string page = ReadAll(one);
     EXPECT_EQ(ReadAll(four), page) << "the same page with 1 and 4 jobs";
+    EXPECT_EQ(ReadAll(threads), page) << "the same page on 3 threads as with processes";
 
     std::vector<std::vector<std::string>> table = TableRows(page, "levels");
     ASSERT_EQ(table.size(), 2u) << page;
@@ -226,7 +232,7 @@ TEST(SawflyReport, TwoLevelsTwiceEachGiveATableOfTheirRunsAndTheSamePageWhatever
     EXPECT_EQ(std::to_string(result["lives_lost"].get<int>()), line[7]);
 
     // The terminal: the same table, and how far the runs have come.
-    for (const Outcome* o : {&a, &b}) {
+    for (const Outcome* o : {&a, &b, &c}) {
         EXPECT_NE(o->output.find("report: 4/4 runs"), std::string::npos) << o->output;
         EXPECT_NE(o->output.find(FiguresTable(Summarise({}))), std::string::npos) << "the header";
         EXPECT_NE(o->output.find("written to"), std::string::npos) << o->output;
@@ -234,19 +240,24 @@ TEST(SawflyReport, TwoLevelsTwiceEachGiveATableOfTheirRunsAndTheSamePageWhatever
     auto tableOf = [](const std::string& out) { return out.substr(out.find("Level  Ending")); };
     EXPECT_EQ(tableOf(a.output).substr(0, tableOf(a.output).find("sawfly:")),
               tableOf(b.output).substr(0, tableOf(b.output).find("sawfly:")));
+    EXPECT_EQ(tableOf(a.output).substr(0, tableOf(a.output).find("sawfly:")),
+              tableOf(c.output).substr(0, tableOf(c.output).find("sawfly:")));
 }
 
 TEST(SawflyReport, ABrokenLevelNamesItsRunAndWritesNoPage) {
     TwoLevelContent content;
     std::ofstream(content.path / "scenes" / "level2.json", std::ios::trunc) << "{\"objects\": [";
     const fs::path page = content.path / "page.html";
-    Outcome r = RunCommand(kSawfly + " --report " + page.string() + " --runs 1 --jobs 2 --content " +
-                           content.path.string());
-    EXPECT_EQ(r.status, 1) << r.output;
-    // Level 1 preloads level 2, so either run may be the one that meets the fault first.
-    EXPECT_TRUE(r.output.find("report: level 1 run 1 (seed 1)") != std::string::npos ||
-                r.output.find("report: level 2 run 1 (seed 1001)") != std::string::npos)
-        << r.output;
-    EXPECT_NE(r.output.find("level2.json"), std::string::npos) << "the end of its log: " << r.output;
-    EXPECT_FALSE(fs::exists(page));
+    for (const char* parallel : {"--jobs 2", "--threads 2"}) {
+        SCOPED_TRACE(parallel);
+        Outcome r = RunCommand(kSawfly + " --report " + page.string() + " --runs 1 " + parallel +
+                               " --content " + content.path.string());
+        EXPECT_EQ(r.status, 1) << r.output;
+        // Level 1 preloads level 2, so either run may be the one that meets the fault first.
+        EXPECT_TRUE(r.output.find("report: level 1 run 1 (seed 1)") != std::string::npos ||
+                    r.output.find("report: level 2 run 1 (seed 1001)") != std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("level2.json"), std::string::npos) << "the end of its log: " << r.output;
+        EXPECT_FALSE(fs::exists(page));
+    }
 }

@@ -58,11 +58,9 @@ struct LevelOneRun : ::testing::Test {
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        Input::Reset();
     }
     void TearDown() override {
         session.reset();
-        Input::Reset();
         fs::remove_all(dir);
     }
     void Open(const std::string& record = {}) {

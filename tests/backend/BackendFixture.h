@@ -24,7 +24,6 @@ class BackendFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::Reset();
         backend = std::make_unique<SdlBackend>();
         SdlBackendOptions o;
         o.window.hidden = true;
@@ -41,9 +40,6 @@ class BackendFixture : public ::testing::Test {
             backend->Detach();
         world.reset();
         backend.reset();
-        RenderSettings::Get().skybox.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
     }
 
     Camera* MakeCamera(Vec3 position, Vec3 target) {

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 
 #include "support/GlRequired.h"
+#include "support/OffscreenSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -57,31 +58,14 @@ int FirstLevelWith(EndingType type) {
 }
 
 struct EndingPicture : ::testing::Test {
-    std::unique_ptr<SdlBackend> backend;
-    std::unique_ptr<GameSession> session;
-    fs::path data = fs::temp_directory_path() / ("sawfly-ending-picture-" + std::to_string(getpid()));
+    test::OffscreenSession offscreen{"sawfly-ending-picture"};
+    std::unique_ptr<SdlBackend>& backend = offscreen.backend;
+    std::unique_ptr<GameSession>& session = offscreen.session;
+    const fs::path& data = offscreen.data;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::Reset();
-        fs::remove_all(data);
-        backend = std::make_unique<SdlBackend>();
-        SdlBackendOptions bo;
-        bo.window.hidden = true;
-        bo.window.vsync = false;
-        bo.audio = false;
-        bo.haptics = false;
-        if (!backend->Open(bo))
-            SAWFLY_WITHOUT_GL(backend->error());
-    }
-    void TearDown() override {
-        if (backend)
-            backend->Detach();
-        session.reset();
-        backend.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
-        fs::remove_all(data);
+        if (!offscreen.Open())
+            SAWFLY_WITHOUT_GL(offscreen.error);
     }
     // Plays level `level` undrawn until `seconds` after its finish line.
     void PlayToEnding(int level, float seconds) {
@@ -91,14 +75,7 @@ struct EndingPicture : ::testing::Test {
             store->SetFloat("CurrentScore", 0); // saved progress is a score with its level
             store->SetInt("CurrentLevel", level);
         }
-        ProgramOptions o;
-        o.headless = true; // fixed steps: the same run every time
-        o.autoplay = true;
-        o.seed = 2;
-        o.dataDir = data.string();
-        o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
-        session = std::make_unique<GameSession>(o);
-        ASSERT_TRUE(session->Start()) << session->error();
+        ASSERT_TRUE(offscreen.Start(offscreen.Options(2, /*autoplay=*/true))) << offscreen.error;
         auto inEnding = [] {
             auto* gc = GameController::Peek();
             return gc && gc->_GamePhase == GamePhase::END_GAME && gc->currentGameState == GameState::PLAYING;

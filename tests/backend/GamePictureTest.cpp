@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 
 #include "support/GlRequired.h"
+#include "support/OffscreenSession.h"
 
 #include <gtest/gtest.h>
 
@@ -30,45 +31,17 @@ int Diff(Color32 a, Color32 b) {
 }
 
 struct GamePicture : ::testing::Test {
-    std::unique_ptr<SdlBackend> backend;
-    std::unique_ptr<GameSession> session;
-    fs::path data = fs::temp_directory_path() / ("sawfly-picture-" + std::to_string(getpid()));
+    test::OffscreenSession offscreen{"sawfly-picture"};
+    std::unique_ptr<SdlBackend>& backend = offscreen.backend;
+    std::unique_ptr<GameSession>& session = offscreen.session;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::Reset();
-        backend = std::make_unique<SdlBackend>();
-        SdlBackendOptions bo;
-        bo.window.hidden = true;
-        bo.window.vsync = false;
-        bo.audio = false;
-        bo.haptics = false;
-        if (!backend->Open(bo))
-            SAWFLY_WITHOUT_GL(backend->error());
-        ProgramOptions o;
-        o.headless = true;
-        o.seed = 1;
-        o.dataDir = data.string();
-        o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
-        session = std::make_unique<GameSession>(o);
-        ASSERT_TRUE(session->Start()) << session->error();
-        backend->Attach(session->world());
+        if (!offscreen.Open())
+            SAWFLY_WITHOUT_GL(offscreen.error);
+        ASSERT_TRUE(offscreen.Start(offscreen.Options(1))) << offscreen.error;
+        offscreen.Attach();
     }
-    void TearDown() override {
-        if (backend)
-            backend->Detach();
-        session.reset();
-        backend.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
-        fs::remove_all(data);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            backend->PollEvents();
-            session->Frame(1.f / 60.f);
-        }
-    }
+    void Frames(int n) { offscreen.Frames(n); }
     int Width() const { return static_cast<int>(backend->drawableSize().x); }
     Color32 At(const std::vector<Color32>& px, int x, int y) const {
         return px[static_cast<size_t>(y * Width() + x)];

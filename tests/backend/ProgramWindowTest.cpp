@@ -56,11 +56,7 @@ TEST(ProgramWindow, AQuitRequestEndsTheWindowAfterItsFrame) {
     o.dumpState = (dir / "dump.json").string();
     fs::create_directories(dir);
     QuittingClock clock;
-    Input::Reset();
     int status = RunSawfly(o, clock);
-    Input::Reset();
-    ProgramExit::Clear();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     if (status == 1 && clock.sleeps.empty() && !fs::exists(o.dumpState))
         GTEST_SKIP() << "no window here";
     ASSERT_EQ(status, 0);
@@ -82,10 +78,7 @@ TEST(ProgramWindow, FramesTakeTheTimeThatPassedAtTheTargetFrameRate) {
     o.dumpState = (dir / "dump.json").string();
     fs::create_directories(dir);
     WaitingClock clock;
-    Input::Reset();
     int status = RunSawfly(o, clock);
-    Input::Reset();
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     if (status == 1 && clock.sleeps.empty() && !fs::exists(o.dumpState))
         GTEST_SKIP() << "no window here";
     ASSERT_EQ(status, 0);

@@ -11,6 +11,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "support/GlRequired.h"
+#include "support/OffscreenSession.h"
 
 #include <gtest/gtest.h>
 
@@ -32,46 +34,17 @@ struct Seen {
 };
 
 struct RunPicture : ::testing::Test {
-    std::unique_ptr<SdlBackend> backend;
-    std::unique_ptr<GameSession> session;
-    fs::path data = fs::temp_directory_path() / ("sawfly-run-picture-" + std::to_string(getpid()));
+    test::OffscreenSession offscreen{"sawfly-run-picture"};
+    std::unique_ptr<SdlBackend>& backend = offscreen.backend;
+    std::unique_ptr<GameSession>& session = offscreen.session;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Input::Reset();
-        backend = std::make_unique<SdlBackend>();
-        SdlBackendOptions bo;
-        bo.window.hidden = true;
-        bo.window.vsync = false;
-        bo.audio = false;
-        bo.haptics = false;
-        if (!backend->Open(bo))
-            GTEST_SKIP() << "no GL context: " << backend->error();
-        ProgramOptions o;
-        o.headless = true; // fixed steps: the same run every time
-        o.autoplay = true;
-        o.seed = 1;
-        o.dataDir = data.string();
-        o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
-        session = std::make_unique<GameSession>(o);
-        ASSERT_TRUE(session->Start()) << session->error();
-        backend->Attach(session->world());
+        if (!offscreen.Open())
+            SAWFLY_WITHOUT_GL(offscreen.error);
+        ASSERT_TRUE(offscreen.Start(offscreen.Options(1, /*autoplay=*/true))) << offscreen.error;
+        offscreen.Attach();
     }
-    void TearDown() override {
-        if (backend)
-            backend->Detach();
-        session.reset();
-        backend.reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Input::Reset();
-        fs::remove_all(data);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            backend->PollEvents();
-            session->Frame(1.f / 60.f);
-        }
-    }
+    void Frames(int n) { offscreen.Frames(n); }
     // Hides `renderers`, draws the same frame again and compares it with `picture`.
     Seen Look(const std::vector<Renderer*>& renderers, const std::vector<Color32>& picture) {
         std::vector<Renderer*> hidden;

@@ -1,5 +1,6 @@
 #include "backend/sdl/SdlInputFeed.h"
 #include "platform/input/Input.h"
+#include "platform/run/RunState.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -10,11 +11,10 @@ namespace {
 // A 540x960-point window drawn at twice the pixels (high DPI).
 class SdlInputFeedTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Input::Reset();
-        feed.SetGeometry({540, 960}, {1080, 1920});
-    }
-    void TearDown() override { Input::Reset(); }
+    // Each test is a run of its own, with input of its own.
+    RunState run;
+    RunState::Scope scope{run};
+    void SetUp() override { feed.SetGeometry({540, 960}, {1080, 1920}); }
     SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;

@@ -64,13 +64,12 @@ struct HudFit : ::testing::TestWithParam<Vec2> {
     HudFit() {
         RegisterPlatformComponents();
         RegisterGameComponents();
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
-        Input::Reset();
-        Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
     }
     // A fresh overlay, its labels holding the longest texts the game writes.
     void Build() {
+        world.reset(); // a world at a time: the old one's systems and objects go first
         world = std::make_unique<World>();
+        Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
         world->EmplaceSystem<TweenManager>(*world);
         world->EmplaceSystem<InputSystem>(*world);
         world->SetActiveScene(world->CreateScene("main", 0));
@@ -97,12 +96,7 @@ struct HudFit : ::testing::TestWithParam<Vec2> {
                 longest = LossReasonText(r);
         hud->HUD_GameOverReason->text = longest;
     }
-    ~HudFit() override {
-        world.reset();
-        Input::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Preferences::SetCurrent(nullptr);
-    }
+    ~HudFit() override { world.reset(); }
     static void Show(const Ref<GameObject>& g, bool on) {
         if (g)
             g->SetActive(on);

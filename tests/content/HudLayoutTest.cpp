@@ -66,19 +66,15 @@ struct HudLayoutFixture : ::testing::Test {
     HudLayoutFixture() {
         RegisterPlatformComponents();
         RegisterGameComponents();
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
-        Input::Reset();
-        AudioListener::SetVolume(1);
-        Screen::SetSize(540, 960);
-        world->EmplaceSystem<InputSystem>(*world);
+        NewWorld();
         Build();
     }
-    ~HudLayoutFixture() override {
+    // A world at a time: the old one's systems and objects go first.
+    void NewWorld() {
         world.reset();
-        Input::Reset();
-        AudioListener::SetVolume(1);
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        Preferences::SetCurrent(nullptr);
+        world = std::make_unique<World>();
+        Screen::SetSize(540, 960);
+        world->EmplaceSystem<InputSystem>(*world);
     }
     void Build() {
         world->SetActiveScene(world->CreateScene("main", 0));
@@ -173,17 +169,13 @@ TEST_F(HudLayoutFixture, SameTreeEveryTimeAndItsWiringSurvivesASaveAndLoad) {
     const std::vector<std::string> first = Names(layout.root);
     const std::string text = SceneWriter::Write({&hud->gameObject()});
 
-    world.reset(); // a world at a time: its systems and objects go first
-    world = std::make_unique<World>();
-    world->EmplaceSystem<InputSystem>(*world);
+    NewWorld();
     Build();
     EXPECT_EQ(Names(layout.root), first);
     EXPECT_EQ(SceneWriter::Write({&hud->gameObject()}), text);
 
     // The saved HUD, loaded into a fresh world: its controls still work.
-    world.reset(); // a world at a time: its systems and objects go first
-    world = std::make_unique<World>();
-    world->EmplaceSystem<InputSystem>(*world);
+    NewWorld();
     world->SetActiveScene(world->CreateScene("loaded", 0));
     LoadResult loaded = SceneLoader::LoadText(*world, text, "hud.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error;

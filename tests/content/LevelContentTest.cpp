@@ -70,14 +70,15 @@ namespace {
 constexpr int kLevels = 12;
 constexpr float kHalfTrack = 4.f;
 
+// The types once, the content into the current world.
 void RegisterAll() {
     static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Log::SetQuiet(true);
-    RegisterPlatformComponents();
-    RegisterGameComponents();
+    if (!done) {
+        done = true;
+        Log::SetQuiet(true);
+        RegisterPlatformComponents();
+        RegisterGameComponents();
+    }
     RegisterContent();
 }
 
@@ -319,8 +320,8 @@ TEST(LevelContent, TheLevelsGrowLongerAndFasterAndTogetherUseEveryRouteAndEnding
 // A cut figure's halves land on the track and stay there: the static model slices into two
 // bodies on the figures' layer, which meets the track's.
 TEST(LevelContent, TheHalvesOfACutFigureFallOntoTheTrackAndStay) {
-    RegisterAll();
     World w;
+    RegisterAll();
     GameObject* ground = w.CreateGameObject("Ground");
     ground->layer = PhysicsLayers::kTrack;
     ground->AddComponent<BoxCollider>()->size = {8, 0.5f, 12};

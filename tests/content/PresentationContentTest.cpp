@@ -4,6 +4,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/run/RunState.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,9 @@ TEST(PresentationContent, SoundsAreAudibleBoundedAndTheMusicLoops) {
 
     // The same samples every time they are made.
     std::vector<float> before = audio->musicGame->samples;
-    AudioClips::Clear();
+    RunState fresh;
+    RunState::Scope inFresh(fresh);
+    ASSERT_EQ(AudioClips::Find(SoundNames::kMusicGame), nullptr);
     RegisterSoundContent();
     EXPECT_EQ(AudioClips::Find(SoundNames::kMusicGame)->samples, before);
 }

@@ -148,10 +148,17 @@ void CutEmitter(World& w, Transform* parent, int i, SawEffects& fx) {
 
 } // namespace
 
-PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const RigLinks& links) {
-    RegisterFigureContent();
-    const DroneSkin skin = MakeDroneSkins().front();
-    PlayerRig rig;
+namespace {
+
+// The drone's own components besides the player, for the steps that dress and link them.
+struct DroneParts {
+    Drone* body = nullptr;
+    DroneTilt* tilt = nullptr;
+    DroneColorManager* dress = nullptr;
+};
+
+// The rig's root: its trigger volume, the follower and its swipe relay.
+void AddRigRoot(World& w, PlayerRig& rig, Transform* parent, const Vec3& start) {
     rig.root = Child(w, "PlayerRig", parent, start);
     rig.root->layer = L::kRig;
     auto* volume = rig.root->AddComponent<SphereCollider>();
@@ -159,13 +166,20 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     volume->radius = 0.5f;
     rig.follower = rig.root->AddComponent<FollowTheObject>();
     rig.root->AddComponent<SwipeLogger>();
+}
 
+// The carrot the rig follows, on the level's waypoints.
+GameObject* AddLeadTarget(World& w, PlayerRig& rig, Transform* parent, const Vec3& start,
+                          const RigLinks& links) {
     GameObject* lead = Child(w, "LeadTarget", parent, start + Vec3(0, 0, 1.5f));
     rig.lead = lead->AddComponent<CustomCarrotMovement>();
     rig.lead->LG = links.level;
     rig.lead->WaypointRoot = links.wayPoints;
+    return lead;
+}
 
-    // The drone: its object carries the player, and the saw's volume reports to it.
+// The drone: its object carries the player, and the saw's volume reports to it.
+DroneParts AddDrone(World& w, PlayerRig& rig) {
     rig.drone = Child(w, "Drone", &rig.root->transform());
     GameObject* drone = rig.drone;
     drone->AddComponent<Health>();
@@ -174,13 +188,20 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     steer->moveSpeed = 0.2f;
     steer->HorizontalDragRange = RigSizes::kDragRange;
     rig.cutter = drone->AddComponent<CutterMethod>();
-    auto* body = drone->AddComponent<Drone>();
-    auto* tilt = drone->AddComponent<DroneTilt>();
-    auto* dress = drone->AddComponent<DroneColorManager>();
+    DroneParts parts{drone->AddComponent<Drone>(), drone->AddComponent<DroneTilt>(),
+                     drone->AddComponent<DroneColorManager>()};
     auto* kinematic = drone->AddComponent<Rigidbody>();
     kinematic->isKinematic = true;
     kinematic->useGravity = false;
+    return parts;
+}
 
+// What the drone looks like: body, trim, eyes and the propellers.
+void AddDroneVisual(World& w, PlayerRig& rig, const DroneParts& parts, const DroneSkin& skin) {
+    Drone* body = parts.body;
+    DroneColorManager* dress = parts.dress;
+    DroneTilt* tilt = parts.tilt;
+    GameObject* drone = rig.drone;
     GameObject* visual = Child(w, "Visual", &drone->transform());
     tilt->DroneVisualRepresentation = &visual->transform();
     dress->DroneBody = Visual(Child(w, "Body", &visual->transform()), N::kDroneBody, skin.DroneBody.name());
@@ -206,8 +227,11 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
         dress->rotors.emplace_back(blades);
         body->PropellerObjects.emplace_back(p);
     }
+}
 
-    // The rope hangs from the anchor under the drone; its object is the saw's hanger.
+// The rope hangs from the anchor under the drone; its object is the saw's hanger.
+GameObject* AddRope(World& w, PlayerRig& rig) {
+    GameObject* drone = rig.drone;
     GameObject* anchor = Child(w, "RopeAnchor", &drone->transform(), {0, -0.35f, 0});
     GameObject* ropeObject = Child(w, "Rope", &drone->transform());
     rig.rope = ropeObject->AddComponent<RopeControl>();
@@ -225,9 +249,15 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     const float hanging = rig.rope->ropeSectionLength * static_cast<float>(RigSizes::kRopePoints - 1);
     ropeVolume->size = {0.3f, hanging, 0.3f};
     ropeVolume->center = {0, -0.35f - hanging / 2, 0};
+    return ropeObject;
+}
 
-    // The saw: a toothed disc across its forward axis, the blade markers at its base (the
-    // centre) and its tip (the lowest tooth), its trigger volume and its cut effects.
+// The saw: a toothed disc across its forward axis, the blade markers at its base (the centre)
+// and its tip (the lowest tooth), its trigger volume and its cut effects.
+void AddSaw(World& w, PlayerRig& rig, GameObject* ropeObject, const DroneParts& parts,
+            const DroneSkin& skin) {
+    DroneColorManager* dress = parts.dress;
+    GameObject* drone = rig.drone;
     const float ropeLength = rig.rope->ropeSectionLength * static_cast<float>(RigSizes::kRopePoints - 1);
     GameObject* saw = Child(w, "Saw", &drone->transform(), {0, -0.35f - ropeLength, 0});
     saw->layer = L::kSaw;
@@ -257,27 +287,49 @@ PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const R
     // After the finish line the saw faces a point ahead of wherever it then stands.
     rig.sawLook = &Child(w, "SawLook", &saw->transform(), {0, 0, 3})->transform();
     rig.saw->whatToLookAt = rig.sawLook;
+}
 
+// The player's links to the rest of the rig and the level.
+void LinkPlayer(PlayerRig& rig, const DroneParts& parts, const RigLinks& links) {
     PlayerScript* ps = rig.player;
     ps->LC = links.level;
     ps->CarrotMove = rig.lead;
     ps->DroneRopeControl = rig.rope;
-    ps->DroneTile = tilt;
-    ps->DroneScript = body;
+    ps->DroneTile = parts.tilt;
+    ps->DroneScript = parts.body;
     // The energy bar reddens as propellers go.
     const Color32 range[] = {{235, 64, 52},  {240, 120, 50}, {245, 180, 50},
                              {200, 210, 60}, {130, 210, 90}, {86, 214, 120}};
     ps->EnergyConsumptionColorRange.assign(std::begin(range), std::end(range));
+}
 
+// The follower's links: what it chases, whom it carries, and where the run ends.
+void LinkFollower(PlayerRig& rig, GameObject* lead, const RigLinks& links) {
     FollowTheObject* f = rig.follower;
     f->LevelMaster = links.level;
-    f->PS = ps;
+    f->PS = rig.player;
     f->SawItself = rig.saw;
     f->TargetToFollow = &lead->transform();
     f->FinalTile = links.finalTile;
     f->FinalStopPosition = links.finalStop;
     f->CameraFinalStopPosition = links.finalStop;
     f->FinalCloseUpStopPosition = links.closeUpStop;
+}
+
+} // namespace
+
+PlayerRig BuildPlayerRig(World& w, Transform* parent, const Vec3& start, const RigLinks& links) {
+    RegisterFigureContent();
+    const DroneSkin skin = MakeDroneSkins().front();
+    PlayerRig rig;
+    AddRigRoot(w, rig, parent, start);
+    GameObject* lead = AddLeadTarget(w, rig, parent, start, links);
+    const DroneParts parts = AddDrone(w, rig);
+    AddDroneVisual(w, rig, parts, skin);
+    GameObject* ropeObject = AddRope(w, rig);
+    AddSaw(w, rig, ropeObject, parts, skin);
+    LinkPlayer(rig, parts, links);
+    LinkFollower(rig, lead, links);
     return rig;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/author/ActorAuthor.h"
 #include "content/AmbientContent.h"
+#include "content/Content.h"
 #include "content/EndgameContent.h"
 #include "content/FigureContent.h"
 #include "content/PhysicsLayers.h"
@@ -168,156 +169,90 @@ Camera* AddLevelCamera(World& w, GameObject* parent, const char* name, Vec3 offs
     return cam;
 }
 
-} // namespace
-
-SceneAuthor::SceneAuthor(std::filesystem::path folder) : folder_(std::move(folder)) {}
-
-bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
-    std::filesystem::path p = folder_ / relative;
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    // Never in place: a run cut short leaves the old file whole.
-    if (std::string why = SceneWriter::SaveText(p.string(), text); !why.empty()) {
-        error_ = why;
-        return false;
-    }
-    written_.push_back(relative);
-    return true;
+// Where the finish piece of a level of `tiles` tiles stands.
+float FinishZ(int tiles) {
+    return S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
+}
+// The close-up stop, 2 units before the finish.
+Vec3 CloseUpPoint(int tiles) {
+    return {0, RigSizes::kRestHeight, FinishZ(tiles) - 2};
 }
 
-bool SceneAuthor::BuildAll(const std::vector<LevelRecipe>& levels) {
-    written_.clear();
-    return WriteTemplates() && WriteMainScene(levels) &&
-           std::all_of(levels.begin(), levels.end(), [&](const LevelRecipe& r) { return WriteLevel(r); }) &&
-           WriteBuildList(levels);
-}
-
-bool SceneAuthor::WriteTemplates() {
-    {
-        World w;
-        w.BeginDeferredHooks();
-        GameObject* tile = BuildTile(w);
-        if (!Save("templates/Tile.json", SceneWriter::Write({tile})))
-            return false;
-    }
-    World w;
-    w.BeginDeferredHooks();
-    return Save("templates/WayPoint.json", SceneWriter::Write({BuildWayPoint(w)}));
-}
-
-bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
-    World w;
-    w.BeginDeferredHooks(); // no hook runs while authoring
-    GameObject* managers = Child(w, "Managers", nullptr);
-
-    GameObject* globals = Child(w, "GlobalVariables", managers);
-    auto* gv = globals->AddComponent<GlobalVariables>();
-    gv->LeftBorder = &Child(w, "LeftBorder", globals, {-S::kTileWidth / 2, 0, 0})->transform();
-    gv->RightBorder = &Child(w, "RightBorder", globals, {S::kTileWidth / 2, 0, 0})->transform();
-    gv->ExceedingLifeScore = 10;
-    gv->CrystalScore = 5;
-    gv->EnemyCuttingScore = 10;
-    for (const LevelRecipe& r : levels) {
-        LevelInfo info;
-        info.TypeOfEnding = r.ending;
-        info.LevelDuration = r.duration;
-        info.BossHitTimeIntervalMIN = r.bossHitMin;
-        info.BossHitTimeIntervalMAX = r.bossHitMax;
-        info.BossLifeMeterDecreaseRate = r.bossLifeDecrease;
-        *info.EnemyMoveSpeedRange = {r.enemyTimeMin, r.enemyTimeMax};
-        gv->LevelDescriptions.push_back(info);
-    }
-    // The saved progress loads before the level loader reads it.
-    Child(w, "DataManager", managers)->AddComponent<DataManager>();
-    Child(w, "SceneLoadingController", managers)->AddComponent<SceneLoadingController>();
-    auto* gc = Child(w, "GameController", managers)->AddComponent<GameController>();
-    gc->DefaultEnergyColor = {86, 214, 120, 255};
-    gc->RUMBLE_ENABLED = true; // the vibration control switches it
-    Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
-    auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
-    cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};
-    auto* hud = Child(w, "hudManager", managers)->AddComponent<hudManager>();
-    BuildAudioSources(w, *Child(w, "AudioManager", managers)->AddComponent<AudioManager>());
-    SetUpColorManager(*Child(w, "ColorManager", managers)->AddComponent<ColorManager>());
-    HudLayout overlay = BuildHudLayout(w, nullptr, hud);
-
-    GameObject* sun = Child(w, "Sun", nullptr, {0, 10, 0});
-    sun->transform().SetLocalEulerAngles({50, -30, 0});
-    auto* light = sun->AddComponent<Light>();
-    light->type = LightType::Directional;
-    light->intensity = 1.1f;
-    light->shadows = LightShadows::Soft;
-
-    std::vector<GameObject*> roots{managers, sun, overlay.root};
-    return Save("scenes/main.json", SceneWriter::Write(roots));
-}
-
-bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
-    World w;
-    w.BeginDeferredHooks(); // no hook runs while authoring
-    // The same recipe draws the same figures, paths and pickups.
-    Random::InitState(7919u * static_cast<std::uint32_t>(recipe.sceneId) + 17u);
-    // The track's borders, for the paths' scatter; not saved with the level.
+// The track's borders, for the paths' scatter; not saved with the level.
+void AddAuthoringTuning(World& w) {
     GameObject* tuning = Child(w, "AuthoringTuning", nullptr);
     auto* gv = tuning->AddComponent<GlobalVariables>();
     gv->LeftBorder = &Child(w, "LeftBorder", tuning, {-S::kTileWidth / 2 + 0.4f, 0, 0})->transform();
     gv->RightBorder = &Child(w, "RightBorder", tuning, {S::kTileWidth / 2 - 0.4f, 0, 0})->transform();
     gv->WorldWidthInUnits = S::kTileWidth - 0.8f;
+}
 
-    Templates templates((folder_ / "templates").string());
-    GameObject* unitObject = Child(w, "LevelActivationUnit", nullptr);
-    GameObject* root = Child(w, "Level", nullptr);
-    root->SetActive(false); // stored inactive: the loader switches it on
-
+// The tile and waypoint templates, read from the templates folder, dressed with the level's
+// own figure and pickups.
+struct LevelTemplates {
+    GameObject* tile = nullptr;
+    GameObject* wayPoint = nullptr;
+};
+LevelTemplates AddTemplates(World& w, Templates& templates, GameObject* root) {
     GameObject* holder = Child(w, "Templates", root);
     holder->SetActive(false);
-    GameObject* tileTemplate = templates.Instantiate("Tile", &holder->transform());
-    GameObject* wayPointTemplate = templates.Instantiate("WayPoint", &holder->transform());
-    if (!tileTemplate || !wayPointTemplate) {
-        error_ = "cannot read the templates in " + (folder_ / "templates").string();
-        return false;
-    }
-    tileTemplate->name = "Tile";
-    wayPointTemplate->name = "WayPoint";
+    LevelTemplates t{templates.Instantiate("Tile", &holder->transform()),
+                     templates.Instantiate("WayPoint", &holder->transform())};
+    if (!t.tile || !t.wayPoint)
+        return {};
+    t.tile->name = "Tile";
+    t.wayPoint->name = "WayPoint";
     EnemyScript* jelly = BuildJellyTemplate(w, &holder->transform());
     AddJellyColorInfo(jelly->gameObject());
     Collectables* health = BuildHealthTemplate(w, &holder->transform());
     Collectables* hazard = BuildHazardTemplate(w, &holder->transform());
-    tileTemplate->GetComponent<EnemyGeneration>()->EnemyPrefab = jelly;
-    tileTemplate->GetComponent<YummiesGenerator>()->GoodiesPrefab = health;
-    tileTemplate->GetComponent<DamagableGenerator>()->BaddyPrefab = hazard;
+    t.tile->GetComponent<EnemyGeneration>()->EnemyPrefab = jelly;
+    t.tile->GetComponent<YummiesGenerator>()->GoodiesPrefab = health;
+    t.tile->GetComponent<DamagableGenerator>()->BaddyPrefab = hazard;
+    return t;
+}
 
+// The generator with its containers for the tiles and the waypoints.
+LevelGenerator* AddGenerator(World& w, GameObject* root, const LevelRecipe& recipe, const LevelTemplates& t) {
     GameObject* genObject = Child(w, "LevelGenerator", root);
     auto* gen = genObject->AddComponent<LevelGenerator>();
     gen->SceneId = recipe.sceneId;
     gen->EnemyGenerationTileFrequency = recipe.enemyTileFrequency;
     gen->EnemyGenerationMaxNumber = recipe.enemyMaxNumber;
     gen->Padding = S::kTileLength;
-    gen->BaseTemplateObject = tileTemplate;
-    gen->WayPointObject = wayPointTemplate;
-    tileTemplate->GetComponent<TileScript>()->LevelMaster = gen;
+    gen->BaseTemplateObject = t.tile;
+    gen->WayPointObject = t.wayPoint;
+    t.tile->GetComponent<TileScript>()->LevelMaster = gen;
 
     GameObject* blocks = Child(w, "Blocks", root);
     GameObject* wayPoints = Child(w, "WayPoints", root);
     gen->BLOCKS_CONTAINER = blocks;
     gen->WAY_POINTS_CONTAINER = wayPoints;
+    return gen;
+}
 
-    // The finish piece is the container's last child; new tiles go in before it.
-    GameObject* finish = Child(w, "FinishTile", blocks);
+// The finish piece is the container's last child; new tiles go in before it.
+GameObject* AddFinishTile(World& w, LevelGenerator* gen) {
+    GameObject* finish = Child(w, "FinishTile", gen->BLOCKS_CONTAINER.Get());
     AddVisual(finish, "FinishGround", "FinishLine");
     AddGround(finish, S::kTileLength * 2);
     auto* finishScript = finish->AddComponent<TileScript>();
     finishScript->LevelMaster = gen;
     AddSegment(w, finish, finishScript, "Segment-Center", {0, 0, 0, 0}, S::kTileLength * 2, true);
+    return finish;
+}
 
-    const int tiles = std::max(recipe.tiles, 3);
+// `tiles` tiles before the finish piece, each on the route the recipe gives it, with their
+// waypoints and figures; returns the tiles in order.
+std::vector<GameObject*> LayTrack(World& w, LevelGenerator* gen, GameObject* finish,
+                                  const LevelRecipe& recipe, int tiles) {
+    GameObject* blocks = gen->BLOCKS_CONTAINER.Get();
     while (blocks->transform().childCount() - 1 < tiles)
         gen->InstantiateATIle();
     // The surplus is the far end of the last ten, just before the finish piece.
     while (blocks->transform().childCount() - 1 > tiles)
         w.DestroyImmediate(&blocks->transform().GetChild(blocks->transform().childCount() - 2)->gameObject());
-    const float finishZ = S::kTileLength * static_cast<float>(tiles) + S::kTileLength / 2;
-    finish->transform().SetPosition({0, 0, finishZ});
+    finish->transform().SetPosition({0, 0, FinishZ(tiles)});
 
     // Each tile takes its route from the recipe.
     std::vector<GameObject*> track;
@@ -345,7 +280,12 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
             }
         script->AllSegmentsInMe = kept;
     }
+    return track;
+}
 
+// The figures: at least one at each place of the first tiles, thinned to the recipe's count
+// a tile past them, each dressed in its colour and some with a crystal.
+void PlaceFigures(World& w, const std::vector<GameObject*>& track, const LevelRecipe& recipe, int tiles) {
     // Figures from the start: the first tiles hold one at each place at least.
     for (int i = 1; i <= 2 && i + 1 < tiles; ++i) {
         auto* spawner = track[static_cast<size_t>(i)]->GetComponent<EnemyGeneration>();
@@ -394,7 +334,10 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
                 DressJelly(*figure, Random::Range(0, 1000), Random::Range(0, 100) < recipe.crystalShare);
                 ShortenPath(*figure, recipe.pathPoints);
             }
+}
 
+// The pickups, the gates and the walls the recipe places on the track.
+void PlacePickups(World& w, const std::vector<GameObject*>& track, const LevelRecipe& recipe, int tiles) {
     // Pickups: never on the first tile, nor on the last before the finish.
     for (int i = 1; i + 1 < tiles; ++i) {
         if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0)
@@ -410,21 +353,29 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     for (int i : recipe.wallTiles)
         if (i > 0 && i < tiles)
             BuildWall(w, &track[static_cast<size_t>(i)]->transform(), {0, 0, -S::kTileLength / 2});
+}
 
+// The scenery beside the track and the land under it.
+void AddScenery(World& w, GameObject* root, const LevelRecipe& recipe, int tiles) {
+    const float finishZ = FinishZ(tiles);
     AddTrackDecorations(w, &root->transform(), -S::kTileLength, finishZ + S::kTileLength * 2, S::kTileWidth,
                         -1.5f, 1000u + static_cast<std::uint32_t>(recipe.sceneId));
     // The land the track runs over, reaching past the horizon.
     AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
               ThemeNames::kGround);
+}
 
+// The player's rig at its spawn point, and the end of the run: the line the rig crosses,
+// where it comes to rest, the finale before it, and the enemies' line beyond.
+PlayerRig AddRigAndFinale(World& w, GameObject* root, LevelGenerator* gen, GameObject* finish, int tiles) {
+    const float finishZ = FinishZ(tiles);
+    GameObject* wayPoints = gen->WAY_POINTS_CONTAINER.Get();
     const Vec3 start(0, RigSizes::kFlyHeight, -S::kTileLength / 2);
     GameObject* spawn = Child(w, "PlayerSpawnPoint", root, start);
     auto* master = Child(w, "LevelMaster", root)->AddComponent<LevelMaster>();
     master->PlayerDefaultSpawnPoint = spawn;
 
-    // The end of the run: the line the rig crosses, where it comes to rest, the finale before
-    // it, and the enemies' line beyond.
-    const Vec3 closeUp(0, RigSizes::kRestHeight, finishZ - 2);
+    const Vec3 closeUp = CloseUpPoint(tiles);
     GameObject* closeUpStop = Child(w, "FinalCloseUpStopPosition", root, closeUp);
     GameObject* finalStop = Child(w, "FinalStopPosition", root, closeUp + Vec3(0, 0, 2));
     RigLinks links;
@@ -454,23 +405,29 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
     BuildEnemyLine(w, &root->transform(), {0, 0, finishZ + S::kTileLength - 1});
 
-    if (recipe.rouletteDeck) {
-        // Doors across the last tile before the finish; the saw takes one. Accelerator gates
-        // before it shuffle the deck.
-        const float deckZ = S::kTileLength * static_cast<float>(tiles - 1);
-        RouletteDeck deck = BuildRouletteDeck(w, &root->transform(), {0, S::kTileThickness / 2, deckZ});
-        const int rewards[] = {1, 3, 0, 6, 2};
-        for (size_t i = 0; i < deck.doors.size(); ++i) {
-            auto* door = deck.doors[i]->AddComponent<FinalBlock>();
-            door->ParentScript = deck.controller;
-            door->HowManyPropellersToFix = rewards[i % std::size(rewards)];
-            door->energyAmount = 0.2f;
-        }
-        for (int k = 1; k <= 2; ++k)
-            BuildAcceleratorGate(w, &root->transform(),
-                                 {0, S::kTileThickness / 2, deckZ - S::kTileLength * k}, deck.controller);
-    }
+    return rig;
+}
 
+// Doors across the last tile before the finish; the saw takes one. Accelerator gates before
+// it shuffle the deck.
+void AddRouletteDeck(World& w, GameObject* root, int tiles) {
+    const float deckZ = S::kTileLength * static_cast<float>(tiles - 1);
+    RouletteDeck deck = BuildRouletteDeck(w, &root->transform(), {0, S::kTileThickness / 2, deckZ});
+    const int rewards[] = {1, 3, 0, 6, 2};
+    for (size_t i = 0; i < deck.doors.size(); ++i) {
+        auto* door = deck.doors[i]->AddComponent<FinalBlock>();
+        door->ParentScript = deck.controller;
+        door->HowManyPropellersToFix = rewards[i % std::size(rewards)];
+        door->energyAmount = 0.2f;
+    }
+    for (int k = 1; k <= 2; ++k)
+        BuildAcceleratorGate(w, &root->transform(), {0, S::kTileThickness / 2, deckZ - S::kTileLength * k},
+                             deck.controller);
+}
+
+// The level's cameras, around the close-up stop.
+void AddCameras(World& w, GameObject* root, const PlayerRig& rig, int tiles) {
+    const Vec3 closeUp = CloseUpPoint(tiles);
     // The close-up move ends 1.8 above and 0.8 behind this point: above and behind the drone.
     GameObject* cameras = Child(w, "Cameras", root, closeUp + Vec3(0, 1.2f, -4));
     Transform* follow = &rig.root->transform();
@@ -479,6 +436,124 @@ bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
     AddLevelCamera(w, cameras, "Camera-Top", {0, 13, -6}, {60, 0, 0}, follow, drone, false);
     AddLevelCamera(w, cameras, "Camera-Side", {7, 4.5f, -11}, {24, -28, 0}, follow, drone, false);
     AddLevelCamera(w, cameras, "Camera-Close", {0, 3.5f, -8.5f}, {26, 0, 0}, follow, drone, false);
+}
+
+} // namespace
+
+SceneAuthor::SceneAuthor(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+bool SceneAuthor::Save(const std::string& relative, const std::string& text) {
+    std::filesystem::path p = folder_ / relative;
+    std::error_code ec;
+    std::filesystem::create_directories(p.parent_path(), ec);
+    // Never in place: a run cut short leaves the old file whole.
+    if (std::string why = SceneWriter::SaveText(p.string(), text); !why.empty()) {
+        error_ = why;
+        return false;
+    }
+    written_.push_back(relative);
+    return true;
+}
+
+bool SceneAuthor::BuildAll(const std::vector<LevelRecipe>& levels) {
+    written_.clear();
+    return WriteTemplates() && WriteMainScene(levels) &&
+           std::all_of(levels.begin(), levels.end(), [&](const LevelRecipe& r) { return WriteLevel(r); }) &&
+           WriteBuildList(levels);
+}
+
+bool SceneAuthor::WriteTemplates() {
+    {
+        World w;
+        RegisterContent();
+        w.BeginDeferredHooks();
+        GameObject* tile = BuildTile(w);
+        if (!Save("templates/Tile.json", SceneWriter::Write({tile})))
+            return false;
+    }
+    World w;
+    RegisterContent();
+    w.BeginDeferredHooks();
+    return Save("templates/WayPoint.json", SceneWriter::Write({BuildWayPoint(w)}));
+}
+
+bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
+    World w;
+    RegisterContent();
+    w.BeginDeferredHooks(); // no hook runs while authoring
+    GameObject* managers = Child(w, "Managers", nullptr);
+
+    GameObject* globals = Child(w, "GlobalVariables", managers);
+    auto* gv = globals->AddComponent<GlobalVariables>();
+    gv->LeftBorder = &Child(w, "LeftBorder", globals, {-S::kTileWidth / 2, 0, 0})->transform();
+    gv->RightBorder = &Child(w, "RightBorder", globals, {S::kTileWidth / 2, 0, 0})->transform();
+    gv->ExceedingLifeScore = 10;
+    gv->CrystalScore = 5;
+    gv->EnemyCuttingScore = 10;
+    for (const LevelRecipe& r : levels) {
+        LevelInfo info;
+        info.TypeOfEnding = r.ending;
+        info.LevelDuration = r.duration;
+        info.BossHitTimeIntervalMIN = r.bossHitMin;
+        info.BossHitTimeIntervalMAX = r.bossHitMax;
+        info.BossLifeMeterDecreaseRate = r.bossLifeDecrease;
+        *info.EnemyMoveSpeedRange = {r.enemyTimeMin, r.enemyTimeMax};
+        gv->LevelDescriptions.push_back(info);
+    }
+    // The saved progress loads before the level loader reads it.
+    Child(w, "DataManager", managers)->AddComponent<DataManager>();
+    Child(w, "SceneLoadingController", managers)->AddComponent<SceneLoadingController>();
+    auto* gc = Child(w, "GameController", managers)->AddComponent<GameController>();
+    gc->DefaultEnergyColor = {86, 214, 120, 255};
+    gc->RUMBLE_ENABLED = true; // the vibration control switches it
+    Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
+    auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
+    cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};
+    auto* hud = Child(w, "hudManager", managers)->AddComponent<hudManager>();
+    BuildAudioSources(w, *Child(w, "AudioManager", managers)->AddComponent<AudioManager>());
+    SetUpColorManager(*Child(w, "ColorManager", managers)->AddComponent<ColorManager>());
+    HudLayout overlay = BuildHudLayout(w, nullptr, hud);
+
+    GameObject* sun = Child(w, "Sun", nullptr, {0, 10, 0});
+    sun->transform().SetLocalEulerAngles({50, -30, 0});
+    auto* light = sun->AddComponent<Light>();
+    light->type = LightType::Directional;
+    light->intensity = 1.1f;
+    light->shadows = LightShadows::Soft;
+
+    std::vector<GameObject*> roots{managers, sun, overlay.root};
+    return Save("scenes/main.json", SceneWriter::Write(roots));
+}
+
+bool SceneAuthor::WriteLevel(const LevelRecipe& recipe) {
+    World w;
+    RegisterContent();
+    w.BeginDeferredHooks(); // no hook runs while authoring
+    // The same recipe draws the same figures, paths and pickups.
+    Random::InitState(7919u * static_cast<std::uint32_t>(recipe.sceneId) + 17u);
+    AddAuthoringTuning(w);
+
+    Templates templates((folder_ / "templates").string());
+    GameObject* unitObject = Child(w, "LevelActivationUnit", nullptr);
+    GameObject* root = Child(w, "Level", nullptr);
+    root->SetActive(false); // stored inactive: the loader switches it on
+    const LevelTemplates t = AddTemplates(w, templates, root);
+    if (!t.tile) {
+        error_ = "cannot read the templates in " + (folder_ / "templates").string();
+        return false;
+    }
+    LevelGenerator* gen = AddGenerator(w, root, recipe, t);
+    GameObject* finish = AddFinishTile(w, gen);
+
+    const int tiles = std::max(recipe.tiles, 3);
+    const std::vector<GameObject*> track = LayTrack(w, gen, finish, recipe, tiles);
+    PlaceFigures(w, track, recipe, tiles);
+    PlacePickups(w, track, recipe, tiles);
+    AddScenery(w, root, recipe, tiles);
+    const PlayerRig rig = AddRigAndFinale(w, root, gen, finish, tiles);
+    if (recipe.rouletteDeck)
+        AddRouletteDeck(w, root, tiles);
+    AddCameras(w, root, rig, tiles);
 
     unitObject->AddComponent<LevelActivationUnit>()->Level = root;
     std::vector<GameObject*> roots{unitObject, root};

@@ -1,6 +1,5 @@
 // sawfly-author: builds the level scenes with the game's own authoring operations.
 #include "app/author/SceneAuthor.h"
-#include "content/Content.h"
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/services/Log.h"
@@ -57,7 +56,6 @@ int main(int argc, char** argv) {
     Log::SetQuiet(true);
     RegisterPlatformComponents();
     RegisterGameComponents();
-    RegisterContent();
 
     fs::path target = out;
     if (check) {

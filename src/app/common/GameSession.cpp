@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/io/FieldSchema.h"
 #include "platform/io/SceneManager.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/Preferences.h"
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace sawfly {
@@ -30,15 +32,32 @@ GameSession::GameSession(const ProgramOptions& options) : options_(options), aut
 
 GameSession::~GameSession() {
     recorder_.Close();
-    Input::SetFeedFilter(nullptr);
+    if (world_) {
+        World::Scope scope(*world_);
+        stats_.reset();
+    }
+    // The world takes its input, saves and services with it.
     world_.reset();
-    Services::Reset();
-    Preferences::SetCurrent(nullptr);
 }
 
-bool GameSession::Start() {
-    RegisterPlatformComponents();
-    RegisterGameComponents();
+void RegisterSessionComponents() {
+    // The type tables are the process's; sessions on several threads fill them once.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterPlatformComponents();
+        RegisterGameComponents();
+        FieldSchemas::Snapshot();
+    });
+}
+
+bool GameSession::Start(const std::function<void(World&)>& attach) {
+    RegisterSessionComponents();
+    // Everything below belongs to this run: it is set up inside its world.
+    world_ = std::make_unique<World>();
+    World::Scope scope(*world_);
+    stats_ = std::make_unique<RunStats>();
+    if (attach)
+        attach(*world_);
     seed_ = replay_ ? replay_->seed
             : options_.seed
                 ? *options_.seed
@@ -62,7 +81,6 @@ bool GameSession::Start() {
     Services::SetAnalytics(std::make_unique<JsonLinesAnalytics>(dataDir_ / kAnalyticsFileName));
     Services::SetLinks(std::make_unique<XdgLinkOpener>());
     RegisterContent();
-    world_ = std::make_unique<World>();
     world_->EmplaceSystem<TweenManager>(*world_);
     world_->EmplaceSystem<InputSystem>(*world_);
     std::string content = options_.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : options_.contentDir;
@@ -146,6 +164,7 @@ void GameSession::FeedReplayFrame(const RecordedFrame& f) {
 }
 
 void GameSession::Frame(float dt) {
+    World::Scope scope(*world_);
     if (replay_) {
         if (replayFrame_ >= replay_->frames.size())
             return;
@@ -157,7 +176,7 @@ void GameSession::Frame(float dt) {
     }
     recorder_.WriteFrame(dt, Screen::size());
     world_->Step(dt);
-    stats_.AfterFrame(*world_);
+    stats_->AfterFrame(*world_);
 }
 
 bool GameSession::Finished() const {
@@ -167,7 +186,8 @@ bool GameSession::Finished() const {
 }
 
 std::string GameSession::StateJson() const {
-    return sawfly::StateJson(*world_, stats_, options_.levels > 0);
+    World::Scope scope(*world_);
+    return sawfly::StateJson(*world_, *stats_, options_.levels > 0);
 }
 
 bool GameSession::WriteDump() {
@@ -203,6 +223,7 @@ bool GameSession::WriteUiDump() {
 
 std::string GameSession::Summary() const {
     const World& w = *world_;
+    World::Scope scope(*world_);
     std::ostringstream s;
     s.precision(2);
     s << std::fixed;
@@ -219,7 +240,7 @@ std::string GameSession::Summary() const {
     if (options_.levels > 0) {
         s << ", results [";
         const char* sep = "";
-        for (const LevelResult& r : stats_.results()) {
+        for (const LevelResult& r : stats_->results()) {
             s << sep << r.level << " " << EndingTypeName(r.ending) << " " << (r.won ? "won" : "lost") << " "
               << r.stars << " stars " << r.score;
             sep = "; ";

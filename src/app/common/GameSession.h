@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 namespace sawfly {
 
 class World;
+
+// Registers the engine's and the game's component types, once for the process.
+void RegisterSessionComponents();
 
 // One run of the game: the world, its engine systems, the services and the main scene,
 // and what feeds its input (the player, the autoplayer or a recording) and records it.
@@ -29,7 +33,9 @@ class GameSession {
     // Sets up services and loads the main scene. False, with `error()` set, when the
     // installation is broken (a content file that cannot be loaded) or the recording
     // cannot be written.
-    bool Start();
+    // `attach` hears the new world before anything is set up in it (a window joins it
+    // there, so the run starts with the window's screen).
+    bool Start(const std::function<void(World&)>& attach = {});
     const std::string& error() const { return error_; }
     // Start failed on a value of the command line (a --level the content does not have).
     bool usageError() const { return usageError_; }
@@ -53,7 +59,8 @@ class GameSession {
     void CloseRecording() { recorder_.Close(); }
 
     std::uint32_t seed() const { return seed_; }
-    const RunStats& stats() const { return stats_; }
+    // What the run did (after Start).
+    const RunStats& stats() const { return *stats_; }
     const Autoplayer& autoplayer() const { return autoplayer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -69,7 +76,7 @@ class GameSession {
     ProgramOptions options_;
     std::unique_ptr<World> world_;
     Autoplayer autoplayer_;
-    RunStats stats_;
+    std::unique_ptr<RunStats> stats_; // listens to the world's events, so made in it
     InputRecorder recorder_;
     std::optional<Recording> replay_;
     size_t replayFrame_ = 0;

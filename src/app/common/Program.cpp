@@ -2,6 +2,7 @@
 
 #include "platform/services/ProgramExit.h"
 
+#include "app/common/FrameClock.h"
 #include "app/common/GameLoop.h"
 #include "app/common/GameSession.h"
 #include "backend/sdl/SdlBackend.h"
@@ -72,22 +73,22 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
     }
-    if (!session.Start()) {
+    if (!session.Start([&](World& world) {
+            if (backend.isOpen())
+                backend.Attach(world);
+        })) {
         if (session.usageError()) {
             std::cerr << "sawfly: " << session.error() << "\n";
             return 2;
         }
         return Fail(session.error());
     }
-    if (backend.isOpen())
-        backend.Attach(session.world());
 
     GameLoop loop(clock, window);
     LoopSteps steps;
     steps.poll = [&] { return backend.isOpen() ? backend.PollEvents() || !window : true; };
     steps.frame = [&](float dt) { session.Frame(dt); };
     // The pause panel's QUIT asks the program to end.
-    ProgramExit::Clear();
     steps.done = [&] { return session.Failed() || session.Finished() || ProgramExit::Requested(); };
     steps.present = [&] {
         if (window)
@@ -110,6 +111,30 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     if (!session.WriteDump() || !session.WriteUiDump())
         return Fail(session.error());
     return 0;
+}
+
+bool PlayHeadless(const ProgramOptions& options, std::string& stateJson, std::string& error) {
+    ProgramOptions o = options;
+    o.headless = true;
+    GameSession session(o);
+    if (!session.Start()) {
+        error = session.error();
+        return false;
+    }
+    World::Scope scope(session.world());
+    SteadyFrameClock clock;
+    GameLoop loop(clock, false);
+    LoopSteps steps;
+    steps.frame = [&](float dt) { session.Frame(dt); };
+    steps.done = [&] { return session.Failed() || session.Finished() || ProgramExit::Requested(); };
+    loop.Run(steps, FrameLimit(o));
+    if (session.Failed()) {
+        error = session.error();
+        return false;
+    }
+    session.CloseRecording();
+    stateJson = session.StateJson();
+    return true;
 }
 
 } // namespace sawfly

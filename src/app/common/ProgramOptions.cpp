@@ -34,7 +34,10 @@ std::string ProgramUsage() {
            "                      page of win rates, stars, scores, times and lives lost per level\n"
            "                      (--seed N: the first run's seed, default 1)\n"
            "  --runs N            with --report: runs of each level, each with its own seed (default 5)\n"
-           "  --jobs N            with --report: runs played at once (default: one per core)\n"
+           "  --jobs N            with --report: runs played at once, each a process of its own\n"
+           "                      (the default; default N: one per core)\n"
+           "  --threads N         with --report: play the runs as worlds on N threads of this\n"
+           "                      process instead (the same page, sooner)\n"
            "  --record FILE       write the input events and time steps as JSON lines\n"
            "  --replay FILE       play a recording back in place of live input\n"
            "  --dump-state FILE   write the game's state at exit as one JSON object\n"
@@ -143,6 +146,13 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "bad value for --runs: " + v;
                 return r;
             }
+        } else if (a == "--threads") {
+            if (!value(v))
+                return r;
+            if (!ParseNumber(v, o.threads, 1, 1024)) {
+                r.error = "bad value for --threads: " + v;
+                return r;
+            }
         } else if (a == "--jobs") {
             if (!value(v))
                 return r;
@@ -163,11 +173,13 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             !o.dumpUi.empty() || o.screenWidth > 0 || !o.dataDir.empty() || o.frames >= 0 || o.levels > 0 ||
             o.startLevel > 0)
             r.error = "--report plays every level itself, each run in a fresh data folder: it takes only "
-                      "--runs, --jobs, --seed and --content";
+                      "--runs, --jobs or --threads, --seed and --content";
+        else if (o.jobs > 0 && o.threads > 0)
+            r.error = "--jobs plays runs as processes, --threads as threads: give one of them";
         return r;
     }
-    if (o.runs > 0 || o.jobs > 0)
-        r.error = "--runs and --jobs need --report";
+    if (o.runs > 0 || o.jobs > 0 || o.threads > 0)
+        r.error = "--runs, --jobs and --threads need --report";
     else if (!o.replay.empty() && o.autoplay)
         r.error = "--replay plays a recording: it cannot be combined with --autoplay";
     else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)

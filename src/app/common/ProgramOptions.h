@@ -27,6 +27,7 @@ struct ProgramOptions {
     int screenWidth = 0;    // --screen WxH: the window's (and the screenshot's) size; 0: default
     int screenHeight = 0;
     std::string dumpUi; // JSON object of the HUD's visible texts, buttons and images at exit
+    int threads = 0;    // with --report: runs as worlds on this many threads (0: processes)
 };
 
 struct OptionsParse {

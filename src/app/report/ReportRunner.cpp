@@ -1,8 +1,11 @@
 #include "app/report/ReportRunner.h"
 
+#include "app/common/GameSession.h"
+#include "app/common/Program.h"
 #include "app/report/ReportPage.h"
 #include "platform/io/BuildSettings.h"
 #include "platform/io/SceneWriter.h"
+#include "platform/services/Log.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -65,9 +69,9 @@ struct Running {
     fs::path folder;
 };
 
-// Reads the run's result from its dump: the one level it played.
-bool ReadOutcome(const Running& r, RunOutcome& out, std::string& why) {
-    nlohmann::json dump = nlohmann::json::parse(ReadAll(r.folder / "dump.json"), nullptr, false);
+// Reads the run's result from the game's state at its end: the one level it played.
+bool OutcomeOf(const ReportRun& run, const std::string& state, RunOutcome& out, std::string& why) {
+    nlohmann::json dump = nlohmann::json::parse(state, nullptr, false);
     if (dump.is_discarded() || !dump.contains("results") || !dump["results"].is_array() ||
         dump["results"].empty()) {
         why = "it left no result";
@@ -75,13 +79,13 @@ bool ReadOutcome(const Running& r, RunOutcome& out, std::string& why) {
     }
     const nlohmann::json& res = dump["results"][0];
     try {
-        if (res.at("level").get<int>() != r.run.level) {
+        if (res.at("level").get<int>() != run.level) {
             why = "it played level " + std::to_string(res.at("level").get<int>());
             return false;
         }
-        out.level = r.run.level;
-        out.run = r.run.run;
-        out.seed = r.run.seed;
+        out.level = run.level;
+        out.run = run.run;
+        out.seed = run.seed;
         out.ending = res.at("ending").get<std::string>();
         out.won = res.at("outcome").get<std::string>() == "won";
         out.stars = res.at("stars").get<int>();
@@ -200,7 +204,7 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
             why = WIFEXITED(status) ? "it exited with status " + std::to_string(WEXITSTATUS(status))
                                     : "it was ended by signal " + std::to_string(WTERMSIG(status));
         } else {
-            ReadOutcome(r, outcome, why);
+            OutcomeOf(r.run, ReadAll(r.folder / "dump.json"), outcome, why);
         }
         if (!why.empty()) {
             error = Name(r.run) + ": " + why;
@@ -218,6 +222,82 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
             progress(outcome, done);
     }
     return true;
+}
+
+bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const std::string& contentDir,
+                             const fs::path& workFolder, int threads, std::vector<RunOutcome>& outcomes,
+                             std::string& error,
+                             const std::function<void(const RunOutcome&, size_t)>& progress) {
+    // The type tables are filled before the threads read them.
+    RegisterSessionComponents();
+    std::mutex mutex; // guards what follows, shared by the threads
+    size_t next = 0, done = 0;
+    bool failed = false;
+    auto play = [&](const ReportRun& run, RunOutcome& outcome, std::string& why) {
+        const fs::path folder =
+            workFolder / ("level" + std::to_string(run.level) + "-run" + std::to_string(run.run));
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder / "data", ec);
+        if (ec) {
+            why = "cannot make " + folder.string() + ": " + ec.message();
+            return false;
+        }
+        ProgramOptions o;
+        o.headless = true;
+        o.autoplay = true;
+        o.startLevel = run.level;
+        o.levels = 1;
+        o.seed = run.seed;
+        o.dataDir = (folder / "data").string();
+        o.contentDir = contentDir;
+        // The run's log lines stay with it, for a failure message.
+        LogCapture log(LogCapture::Scope::ThisThread);
+        std::string state;
+        bool ok = PlayHeadless(o, state, why) && OutcomeOf(run, state, outcome, why);
+        if (!ok && !log.lines().empty()) {
+            const size_t from = log.lines().size() > 8 ? log.lines().size() - 8 : 0;
+            why += "; the end of its log:";
+            for (size_t i = from; i < log.lines().size(); ++i)
+                why += "\n" + log.lines()[i];
+        }
+        fs::remove_all(folder, ec);
+        return ok;
+    };
+    auto worker = [&] {
+        for (;;) {
+            ReportRun run;
+            {
+                std::lock_guard lock(mutex);
+                if (failed || next >= plan.size())
+                    return;
+                run = plan[next++];
+            }
+            RunOutcome outcome;
+            std::string why;
+            const bool ok = play(run, outcome, why);
+            std::lock_guard lock(mutex);
+            if (!ok) {
+                if (!failed)
+                    error = Name(run) + ": " + why;
+                failed = true;
+                return;
+            }
+            if (failed)
+                return;
+            outcomes.push_back(outcome);
+            ++done;
+            if (progress)
+                progress(outcome, done);
+        }
+    };
+    std::vector<std::thread> pool;
+    threads = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(plan.size(), 1)));
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
+    return !failed;
 }
 
 int RunReport(const ProgramOptions& o) {
@@ -262,9 +342,10 @@ int RunReport(const ProgramOptions& o) {
     };
     std::vector<RunOutcome> outcomes;
     std::string error;
-    const bool ok =
-        PlayReportRuns(plan, program, content, work, std::min<int>(jobs, static_cast<int>(plan.size())),
-                       outcomes, error, progress);
+    const int parallel = std::min<int>(o.threads > 0 ? o.threads : jobs, static_cast<int>(plan.size()));
+    const bool ok = o.threads > 0
+                        ? PlayReportRunsOnThreads(plan, content, work, parallel, outcomes, error, progress)
+                        : PlayReportRuns(plan, program, content, work, parallel, outcomes, error, progress);
     if (tty)
         std::cerr << "\n";
     fs::remove_all(work, ec);

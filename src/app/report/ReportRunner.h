@@ -31,6 +31,14 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const std::filesystem::p
                     std::vector<RunOutcome>& outcomes, std::string& error,
                     const std::function<void(const RunOutcome&, size_t done)>& progress = {});
 
+// Plays the same runs as PlayReportRuns, each a world of its own on one of `threads`
+// threads in this process: the same outcomes, without a process start-up for each, and the
+// content made once for all of them.
+bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const std::string& contentDir,
+                             const std::filesystem::path& workFolder, int threads,
+                             std::vector<RunOutcome>& outcomes, std::string& error,
+                             const std::function<void(const RunOutcome&, size_t done)>& progress = {});
+
 // `sawfly --report FILE`: plays the runs, writes the page and prints the table. Returns the
 // exit status.
 int RunReport(const ProgramOptions& options);

@@ -13,6 +13,7 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#include <optional>
 
 namespace sawfly {
 
@@ -81,7 +82,7 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
     if (o.audio) {
         std::string why;
         if (auto device = SdlAudioDevice::Open(why)) {
-            Audio::SetDevice(std::move(device));
+            audio_ = std::move(device);
             audible_ = true;
         } else {
             Log::Write("audio: no sound device (" + why + "); playing silent");
@@ -90,8 +91,7 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
     if (o.haptics && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         controllers_ = std::make_shared<SdlControllers>();
         controllers_->OpenAll();
-        Services::SetHaptics(std::make_unique<SdlHaptics>(controllers_));
-        hapticsInstalled_ = true;
+        haptics_ = std::make_unique<SdlHaptics>(controllers_);
     }
     quit_ = false;
     return true;
@@ -99,12 +99,9 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
 
 void SdlBackend::Close() {
     Detach();
-    if (audible_)
-        Audio::SetDevice(nullptr);
+    audio_.reset();
     audible_ = false;
-    if (hapticsInstalled_)
-        Services::SetHaptics(nullptr);
-    hapticsInstalled_ = false;
+    haptics_.reset();
     controllers_.reset();
     renderer_.reset(); // GL objects go while the context lives
     feed_.reset();
@@ -117,12 +114,29 @@ void SdlBackend::Close() {
 void SdlBackend::Attach(World& world) {
     Detach();
     world_ = &world;
+    World::Scope scope(world);
     phase_ = &world.systems().Create<RenderPhase>(*this, world);
     world.systems().Create<InputSystem>(world);
+    // The window's screen, sound and rumble become the world's.
+    UpdateScreenSize();
+    if (audio_)
+        Audio::SetDevice(std::move(audio_));
+    if (haptics_) {
+        Services::SetHaptics(std::move(haptics_));
+        hapticsInstalled_ = true;
+    }
 }
 
 void SdlBackend::Detach() {
     if (phase_) {
+        World::Scope scope(*world_);
+        // The devices are the window's: they end with it here, not with the world.
+        if (audible_)
+            Audio::SetDevice(nullptr);
+        audible_ = false;
+        if (hapticsInstalled_)
+            Services::SetHaptics(nullptr);
+        hapticsInstalled_ = false;
         phase_->Release();
         world_->systems().End(phase_);
     }
@@ -147,6 +161,10 @@ void SdlBackend::UpdateScreenSize() {
 bool SdlBackend::PollEvents() {
     if (!window_.isOpen())
         return false;
+    // Events feed the attached world's input.
+    std::optional<World::Scope> scope;
+    if (world_)
+        scope.emplace(*world_);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

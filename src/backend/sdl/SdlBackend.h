@@ -9,6 +9,9 @@
 
 namespace sawfly {
 
+class IAudioDevice;
+class IHaptics;
+
 class GlRenderer;
 class SdlControllers;
 class SdlInputFeed;
@@ -86,6 +89,9 @@ class SdlBackend {
     RenderPhase* phase_ = nullptr; // owned by the attached world
     World* world_ = nullptr;
     bool sdl_ = false;
+    // Opened with the window, handed to the world that attaches (the devices of its run).
+    std::unique_ptr<IAudioDevice> audio_;
+    std::unique_ptr<IHaptics> haptics_;
     bool audible_ = false;
     bool hapticsInstalled_ = false;
     bool quit_ = false;

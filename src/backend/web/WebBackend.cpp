@@ -152,13 +152,12 @@ bool WebBackend::Open(const std::string& selector, bool audio) {
         std::string why;
         if (auto device = WebAudioDevice::Open(why)) {
             g_audio = device.get();
-            Audio::SetDevice(std::move(device));
+            audio_ = std::move(device);
             audible_ = true;
         } else {
             Log::Write("audio: " + why + "; playing silent");
         }
     }
-    InstallServices();
     EmscriptenVisibilityChangeEvent v;
     if (emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS)
         hidden_ = v.hidden != 0;
@@ -189,15 +188,9 @@ void WebBackend::Close() {
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
         g_backend = nullptr;
     }
-    if (audible_)
-        Audio::SetDevice(nullptr);
+    audio_.reset();
     g_audio = nullptr;
     audible_ = false;
-    if (services_) {
-        Services::SetHaptics(nullptr);
-        Services::SetLinks(nullptr);
-    }
-    services_ = false;
     renderer_.reset(); // GL objects go while the context lives
     if (context_)
         emscripten_webgl_destroy_context(context_);
@@ -207,12 +200,28 @@ void WebBackend::Close() {
 void WebBackend::Attach(World& world) {
     Detach();
     world_ = &world;
+    World::Scope scope(world);
     phase_ = std::make_unique<RenderPhase>(*this, world);
     if (!InputSystem::Of(world))
         ownInput_ = std::make_unique<InputSystem>(world);
+    // The page's sound becomes the world's.
+    if (audio_)
+        Audio::SetDevice(std::move(audio_));
 }
 
 void WebBackend::Detach() {
+    if (world_) {
+        World::Scope scope(*world_);
+        if (audible_)
+            Audio::SetDevice(nullptr);
+        g_audio = nullptr;
+        audible_ = false;
+        if (services_) {
+            Services::SetHaptics(nullptr);
+            Services::SetLinks(nullptr);
+        }
+        services_ = false;
+    }
     phase_.reset();
     ownInput_.reset();
     world_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "backend/sdl/RenderStats.h"
+#include "platform/audio/IAudioDevice.h"
 #include "platform/math/Math.h"
 
 #include <memory>
@@ -72,6 +73,7 @@ class WebBackend {
     World* world_ = nullptr;
     Vec2 css_{1, 1};
     Vec2 drawable_{1, 1};
+    std::unique_ptr<IAudioDevice> audio_; // opened with the page, the attached world's then
     bool audible_ = false;
     bool services_ = false;
     bool hidden_ = false;

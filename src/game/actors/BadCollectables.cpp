@@ -1,6 +1,6 @@
 #include "game/actors/BadCollectables.h"
 
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
 #include "game/presentation/AudioManager.h"
 #include "platform/io/Fields.h"
 #include "platform/physics/Collider.h"

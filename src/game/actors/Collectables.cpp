@@ -6,8 +6,7 @@
 namespace sawfly {
 
 StaticEvent<Collectables&>& Collectables::COLLECTED() {
-    static StaticEvent<Collectables&> event;
-    return event;
+    return RunEvent<Collectables, Collectables&>();
 }
 
 bool Collectables::ExecuteCollectable(GameObject&) {

@@ -1,8 +1,6 @@
 #include "game/actors/EnemyMovement.h"
 
 #include "game/core/GameController.h"
-#include "game/level/LevelGenerator.h"
-#include "game/level/PathGeneration.h"
 #include "platform/io/Fields.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
@@ -20,8 +18,8 @@ std::pair<float, float> EnemyMovement::TimeBounds(float lo, float hi, float z) {
 
 void EnemyMovement::Start() {
     float lo = 0, hi = 0;
-    if (LevelGenerator* level = LevelMaster.Get())
-        if (const auto& range = level->ThisLevelInfo.EnemyMoveSpeedRange; range && range->size() >= 2) {
+    if (const ILevelDescription* level = LevelMaster.Get())
+        if (const auto& range = level->DescribedLevel().EnemyMoveSpeedRange; range && range->size() >= 2) {
             lo = (*range)[0];
             hi = (*range)[1];
         }
@@ -33,7 +31,7 @@ void EnemyMovement::Start() {
     if (RandomMovementTime)
         AnimationTime = Random::Range(MovementTimeRangeMinMax[0], MovementTimeRangeMinMax[1]);
 
-    if (PathGeneration* path = GetComponent<PathGeneration>())
+    if (IWaypointPath* path = GetComponent<IWaypointPath>())
         WayPoints = path->ReturnWaypoints();
     // An enemy without a path stands where it was put.
     if (!WayPoints.empty())
@@ -42,20 +40,15 @@ void EnemyMovement::Start() {
                                       .SetLookAt(0.01f);
     PauseAllTweens();
 
-    Ref<EnemyMovement> me(this);
-    GameController::START_THE_GAME().Add(this, [me] {
-        if (me)
-            me->PlayAllTweens();
-    });
-    GameController::GAME_STATE_CHANGE().Add(this, [me](GameState s) {
-        if (me)
-            me->GameStateCallback(s);
-    });
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this,
+                           [](EnemyMovement& self) { self.PlayAllTweens(); });
+    onStateChange_.Subscribe(GameController::GAME_STATE_CHANGE(), this,
+                             [](EnemyMovement& self, GameState s) { self.GameStateCallback(s); });
 }
 
 void EnemyMovement::Unsubscribe() {
-    GameController::START_THE_GAME().Remove(this);
-    GameController::GAME_STATE_CHANGE().Remove(this);
+    onGameStart_.Reset();
+    onStateChange_.Reset();
 }
 
 void EnemyMovement::OnDisable() {

@@ -1,6 +1,8 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EventSubscription.h"
 #include "platform/tween/Tween.h"
 
 #include <vector>
@@ -8,7 +10,6 @@
 namespace sawfly {
 
 class Animator;
-class LevelGenerator;
 enum class GameState;
 
 // An enemy's walk: one path tween through its path, built paused at start-up, played when
@@ -20,7 +21,7 @@ class EnemyMovement : public Component {
     static constexpr float kMinShortestTime = 20;
     static constexpr float kMinLongestTime = 45;
 
-    Ref<LevelGenerator> LevelMaster;
+    Ref<ILevelDescription> LevelMaster;
     std::vector<Vec3> WayPoints;
     bool RandomMovementTime = false;
     float AnimationTime = 30;
@@ -48,6 +49,8 @@ class EnemyMovement : public Component {
 
   private:
     void Unsubscribe();
+    EventSubscription<> onGameStart_;
+    EventSubscription<GameState> onStateChange_;
 };
 
 } // namespace sawfly

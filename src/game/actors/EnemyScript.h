@@ -1,6 +1,6 @@
 #pragma once
+#include "game/core/CharacterInterfaces.h"
 #include "game/player/CharacterBehavior.h"
-#include "game/player/CharacterInterfaces.h"
 
 namespace sawfly {
 

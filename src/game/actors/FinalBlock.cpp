@@ -1,6 +1,5 @@
 #include "game/actors/FinalBlock.h"
 
-#include "game/endgame/LastLevelController.h"
 #include "platform/io/Fields.h"
 #include "platform/physics/Collider.h"
 
@@ -18,7 +17,7 @@ bool FinalBlock::ExecuteCollectable(GameObject& toucher) {
         recoverable->Recover();
     // Stopping the deck strips this component, so report first while it is still whole.
     const bool acted = Collected();
-    if (LastLevelController* deck = ParentScript.Get())
+    if (IDeckRotation* deck = ParentScript.Get())
         deck->DisableTheDeckRotation();
     return acted;
 }

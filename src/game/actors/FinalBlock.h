@@ -1,10 +1,9 @@
 #pragma once
 #include "game/actors/Collectables.h"
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
+#include "game/core/SceneRoles.h"
 
 namespace sawfly {
-
-class LastLevelController;
 
 // A door block of the last level's roulette deck: restores propellers to the toucher and
 // stops the deck, which strips this component from every block. Its energy goes to the
@@ -12,7 +11,7 @@ class LastLevelController;
 class FinalBlock : public Collectables, public IContainEnergy {
     SAWFLY_COMPONENT(FinalBlock)
   public:
-    Ref<LastLevelController> ParentScript;
+    Ref<IDeckRotation> ParentScript;
     float energyAmount = 0;
     int HowManyPropellersToFix = 0;
 

@@ -1,8 +1,6 @@
 #include "game/actors/FinishLineForNPC.h"
 
 #include "game/actors/EnemyScript.h"
-#include "game/endgame/FollowTheObject.h"
-#include "game/endgame/TubeContainerScript.h"
 #include "platform/io/Fields.h"
 #include "platform/physics/Collider.h"
 
@@ -31,9 +29,9 @@ void FinishLineForNPC::OnTriggerExit(Collider& other) {
     if (!line || crosser.GetComponent<EnemyScript>())
         return;
     line->ExecuteAfterCrossingTheFinishLine();
-    if (crosser.GetComponent<FollowTheObject>() && !TubeAlreadyInitiated) {
+    if (crosser.GetComponent<ITubeRider>() && !TubeAlreadyInitiated) {
         TubeAlreadyInitiated = true;
-        if (TubeContainerScript* tube = EndGameTube.Get())
+        if (IEndGameTube* tube = EndGameTube.Get())
             tube->InitiateTheTube();
     }
 }

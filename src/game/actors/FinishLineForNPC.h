@@ -1,9 +1,8 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/scene/Component.h"
 
 namespace sawfly {
-
-class TubeContainerScript;
 
 // A finish-line trigger. An enemies' line (ShouldDetectPlayer false) tells each enemy that
 // enters it; the player's line tells the rig each time it has passed through, and starts the
@@ -12,7 +11,7 @@ class TubeContainerScript;
 class FinishLineForNPC : public Component {
     SAWFLY_COMPONENT(FinishLineForNPC)
   public:
-    Ref<TubeContainerScript> EndGameTube;
+    Ref<IEndGameTube> EndGameTube;
     bool ShouldDetectPlayer = true;
     bool TubeAlreadyInitiated = false; // not stored
 

@@ -1,6 +1,6 @@
 #include "game/actors/GoodCollectables.h"
 
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
 #include "game/presentation/AudioManager.h"
 
 namespace sawfly {

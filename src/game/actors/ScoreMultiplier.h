@@ -1,6 +1,6 @@
 #pragma once
 #include "game/actors/Collectables.h"
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
 
 namespace sawfly {
 

@@ -1,8 +1,7 @@
 #include "game/core/GameController.h"
 
-#include "game/presentation/hudManager.h"
-#include "game/progress/DataManager.h"
-#include "game/progress/SceneLoadingController.h"
+#include "game/core/GameLinks.h"
+#include "platform/io/Fields.h"
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 
@@ -15,38 +14,54 @@ namespace sawfly {
 namespace {
 // Each event starts with one handler that does nothing.
 const int kNoOp = 0;
+
+// The world's events, each with its no-op handler from the start.
+struct StartTheGameEvent {
+    StaticEvent<> event;
+    StartTheGameEvent() {
+        event.Add(&kNoOp, [] {});
+    }
+};
+struct GameStateChangeEvent {
+    StaticEvent<GameState> event;
+    GameStateChangeEvent() {
+        event.Add(&kNoOp, [](GameState) {});
+    }
+};
 } // namespace
 
 StaticEvent<>& GameController::START_THE_GAME() {
-    static StaticEvent<>* ev = [] {
-        auto* e = new StaticEvent<>();
-        e->Add(&kNoOp, [] {});
-        return e;
-    }();
-    return *ev;
+    return RunLocal<StartTheGameEvent>().event;
 }
 
 StaticEvent<GameState>& GameController::GAME_STATE_CHANGE() {
-    static StaticEvent<GameState>* ev = [] {
-        auto* e = new StaticEvent<GameState>();
-        e->Add(&kNoOp, [](GameState) {});
-        return e;
-    }();
-    return *ev;
+    return RunLocal<GameStateChangeEvent>().event;
 }
 
+GameLinks& GameLinks::Get() {
+    static GameLinks links;
+    return links;
+}
+
+namespace {
+float* SavedTotalScore() {
+    auto& read = GameLinks::Get().TotalScore;
+    return read ? read() : nullptr;
+}
+} // namespace
+
 TotalScoreValue::operator int() const {
-    DataManager* dm = DataManager::Instance();
-    if (!dm || std::isnan(dm->data.TotalScore))
+    const float* saved = SavedTotalScore();
+    if (!saved || std::isnan(*saved))
         return 0;
-    double whole = std::trunc(static_cast<double>(dm->data.TotalScore));
+    double whole = std::trunc(static_cast<double>(*saved));
     return static_cast<int>(
         std::clamp<double>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 TotalScoreValue& TotalScoreValue::operator=(int value) {
-    if (DataManager* dm = DataManager::Instance())
-        dm->data.TotalScore = static_cast<float>(value);
+    if (float* saved = SavedTotalScore())
+        *saved = static_cast<float>(value);
     return *this;
 }
 
@@ -62,10 +77,11 @@ void GameController::Start() {
 }
 
 int GameController::CurrentLevelNumber() const {
-    return DataManager::Instance()->data.CurrentLevel;
+    auto& read = GameLinks::Get().CurrentLevel;
+    return read ? read() : 0;
 }
 
-void GameController::StartTheGame(hudManager* _hud) {
+void GameController::StartTheGame(GameHud* _hud) {
     if (!HUD)
         HUD = _hud;
     if (HUD)
@@ -145,10 +161,12 @@ void GameController::UpdateLives(int lives) {
 }
 
 void GameController::ResetThisLevel() {
-    SceneLoadingController::Instance()->ReloadCurrentLevel();
+    if (auto& reload = GameLinks::Get().ReloadCurrentLevel)
+        reload();
 }
 void GameController::LoadNextLevel() {
-    SceneLoadingController::Instance()->LoadNextLevel(0);
+    if (auto& advance = GameLinks::Get().LoadNextLevel)
+        advance(0);
 }
 
 void GameController::UpdateHuDProgress(float progress) {

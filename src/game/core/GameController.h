@@ -1,11 +1,10 @@
 #pragma once
+#include "game/core/GameHud.h"
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 #include "platform/scene/StaticEvent.h"
 
 namespace sawfly {
-
-class hudManager;
 
 // The total score over all levels. It lives in the saved progress record only, so the
 // reward, the upgrade cards and the HUD share one value: this reads it truncated toward
@@ -25,7 +24,7 @@ class GameController : public Singleton<GameController> {
     static StaticEvent<>& START_THE_GAME();
     static StaticEvent<GameState>& GAME_STATE_CHANGE();
 
-    Ref<hudManager> HUD;
+    Ref<GameHud> HUD;
     GameState currentGameState = GameState::PAUSE;
     GamePhase _GamePhase = GamePhase::MAIN_GAME;
     Color32 DefaultEnergyColor{255, 255, 255, 255};
@@ -38,7 +37,7 @@ class GameController : public Singleton<GameController> {
     void Start() override;
     void VisitFields(FieldVisitor& v) override;
 
-    void StartTheGame(hudManager* _hud);
+    void StartTheGame(GameHud* _hud);
     void UpdateScore(int score);
     void UpdateScoreMultiplier(float score);
     int ApplyGameMultiplier();

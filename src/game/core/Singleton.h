@@ -4,8 +4,9 @@
 
 namespace sawfly {
 
-// One live instance per manager type, found or made on demand, kept across scene unloads.
-// A later copy destroys itself at the end of the frame.
+// One live instance per manager type in each world, found or made on demand, kept across
+// scene unloads. A later copy destroys itself at the end of the frame. Instance() answers
+// from the world running the code (World::Current()), so two worlds never share a manager.
 template <class T> class Singleton : public Component {
   public:
     static T* Instance() {
@@ -40,10 +41,13 @@ template <class T> class Singleton : public Component {
     }
 
   protected:
-    static Ref<T>& Slot() {
-        static Ref<T> slot;
-        return slot;
-    }
+    // The world's slot for T, kept with the rest of its run.
+    static Ref<T>& Slot() { return RunLocal<SlotOf>().ref; }
+
+  private:
+    struct SlotOf {
+        Ref<T> ref;
+    };
 };
 
 } // namespace sawfly

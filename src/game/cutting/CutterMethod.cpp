@@ -2,10 +2,10 @@
 #include "game/presentation/hudManager.h"
 
 #include "game/actors/Collectables.h"
+#include "game/core/CharacterInterfaces.h"
 #include "game/core/GameController.h"
 #include "game/cutting/MeshInformation.h"
 #include "game/cutting/SawEffects.h"
-#include "game/player/CharacterInterfaces.h"
 #include "game/player/PlayerScript.h"
 #include "platform/io/Fields.h"
 #include "platform/mesh/ObjectSlicer.h"
@@ -26,8 +26,7 @@ const Vec3 kForward(0, 0, 1);
 } // namespace
 
 StaticEvent<GameObject&>& CutterMethod::OBJECT_CUT() {
-    static StaticEvent<GameObject&> ev;
-    return ev;
+    return RunEvent<CutterMethod, GameObject&>();
 }
 
 void CutterMethod::Awake() {

@@ -7,20 +7,18 @@
 namespace sawfly {
 
 void DeckSpinOnStart::Start() {
-    Ref<DeckSpinOnStart> self(this);
-    GameController::START_THE_GAME().Add(this, [self] {
-        if (self)
-            if (LastLevelController* deck = self->Deck.Get())
-                deck->SpinTheDeck();
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this, [](DeckSpinOnStart& self) {
+        if (LastLevelController* deck = self.Deck.Get())
+            deck->SpinTheDeck();
     });
 }
 
 void DeckSpinOnStart::OnDisable() {
-    GameController::START_THE_GAME().Remove(this);
+    onGameStart_.Reset();
 }
 
 void DeckSpinOnStart::OnDestroy() {
-    GameController::START_THE_GAME().Remove(this);
+    onGameStart_.Reset();
 }
 
 void DeckSpinOnStart::VisitFields(FieldVisitor& v) {

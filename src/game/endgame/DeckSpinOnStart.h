@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/EventSubscription.h"
 
 namespace sawfly {
 
@@ -16,6 +17,9 @@ class DeckSpinOnStart : public Component {
     void OnDisable() override;
     void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
+
+  private:
+    EventSubscription<> onGameStart_;
 };
 
 } // namespace sawfly

@@ -7,19 +7,16 @@
 namespace sawfly {
 
 void EatingAnimationStates::Start() {
-    Ref<EatingAnimationStates> self(this);
-    GameController::START_THE_GAME().Add(this, [self] {
-        if (self)
-            self->StartEatingAnimation();
-    });
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this,
+                           [](EatingAnimationStates& self) { self.StartEatingAnimation(); });
 }
 
 void EatingAnimationStates::OnDisable() {
-    GameController::START_THE_GAME().Remove(this);
+    onGameStart_.Reset();
 }
 
 void EatingAnimationStates::OnDestroy() {
-    GameController::START_THE_GAME().Remove(this);
+    onGameStart_.Reset();
 }
 
 void EatingAnimationStates::StartEatingAnimation() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/EventSubscription.h"
 
 namespace sawfly {
 
@@ -19,6 +20,9 @@ class EatingAnimationStates : public Component {
     void VisitFields(FieldVisitor& v) override;
 
     void StartEatingAnimation();
+
+  private:
+    EventSubscription<> onGameStart_;
 };
 
 } // namespace sawfly

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/render/Assets.h"
 #include "platform/scene/Component.h"
 
@@ -24,7 +25,7 @@ class SkinnedMeshRenderer;
 //
 // A pause holds the punches: the wait for the next punch and a punch about to land both
 // stand still while the game is paused and go on when it plays again.
-class EnemyBoss : public Component {
+class EnemyBoss : public Component, public IBossFight {
     SAWFLY_COMPONENT(EnemyBoss)
   public:
     static constexpr float kCrackDelay = 0.75f;
@@ -42,6 +43,7 @@ class EnemyBoss : public Component {
     float HitTimeRepeatMIN = 3;
     // Fallen: no more cracks, and the drone's energy stops draining.
     bool BossDefeated = false;
+    bool IsBossDefeated() const override { return BossDefeated; }
     // The fall has begun: no more punches and no second fall.
     bool BossYieldingInitiated = false;
     std::string punchAnimation;

@@ -58,7 +58,7 @@ void FollowTheObject::ExecuteAfterCrossingTheFinishLine() {
     StopFollowingCarrot = true;
     PlayerScript* ps = PS.Get();
     if (ps) {
-        if (VariousStates* cake = ps->CakeMeshTransformation.Get())
+        if (IEnergyCake* cake = ps->CakeMeshTransformation.Get())
             cake->FinalReset();
         ps->ForwardImpulseForce = 0;
     }

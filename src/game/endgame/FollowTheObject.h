@@ -1,5 +1,6 @@
 #pragma once
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
+#include "game/core/SceneRoles.h"
 #include "game/presentation/ISwipeEvents.h"
 #include "platform/scene/Component.h"
 
@@ -15,7 +16,7 @@ class SpecialSawControls;
 // target, turns to face it and drains the drone's energy; the drain is the only one in the
 // game. Leaving the finish line starts the end game: the close-up glide and camera, steering
 // off, the saw off its rope and armed for swipes.
-class FollowTheObject : public Component, public ICrossTheLine, public ISwipeEvents {
+class FollowTheObject : public Component, public ICrossTheLine, public ISwipeEvents, public ITubeRider {
     SAWFLY_COMPONENT(FollowTheObject)
   public:
     // The chase stops this far from the lead target.

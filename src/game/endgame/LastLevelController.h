@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/render/Assets.h"
 #include "platform/scene/Component.h"
 
@@ -12,7 +13,7 @@ class MeshFilter;
 // The roulette deck of door blocks. Shuffled at start-up and by every accelerator gate the
 // rope passes; can spin (each entry one place to the left per interval); frozen for good
 // when the first door is taken.
-class LastLevelController : public Component {
+class LastLevelController : public Component, public IDeckRotation {
     SAWFLY_COMPONENT(LastLevelController)
   public:
     float AccelarationTime = 0;
@@ -35,7 +36,7 @@ class LastLevelController : public Component {
     void SpinTheDeck();
     void IncreaseRouletteSpeedBy(float _accelerationTime) { AccelarationTime = _accelerationTime; }
     // Stops the spin and strips pickup, slicer marker and collider from every entry.
-    void DisableTheDeckRotation();
+    void DisableTheDeckRotation() override;
 };
 
 } // namespace sawfly

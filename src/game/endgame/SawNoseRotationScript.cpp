@@ -31,22 +31,17 @@ void SawNoseRotationScript::Start() {
             EndgameWaypoints.push_back(p->localPosition());
     StartNewAnimation();
     Tweens::Pause(transform());
-    Ref<SawNoseRotationScript> self(this);
-    GameController::START_THE_GAME().Add(this, [self] {
-        if (self)
-            self->PlayAllTweens();
-    });
-    GameController::GAME_STATE_CHANGE().Add(this, [self](GameState s) {
-        if (self)
-            self->GameStateCallback(s);
-    });
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this,
+                           [](SawNoseRotationScript& self) { self.PlayAllTweens(); });
+    onStateChange_.Subscribe(GameController::GAME_STATE_CHANGE(), this,
+                             [](SawNoseRotationScript& self, GameState s) { self.GameStateCallback(s); });
     if (LevelGenerator* lc = LC.Get())
         BossHealthDepleteRate = lc->ThisLevelInfo.BossLifeMeterDecreaseRate;
 }
 
 void SawNoseRotationScript::Unsubscribe() {
-    GameController::START_THE_GAME().Remove(this);
-    GameController::GAME_STATE_CHANGE().Remove(this);
+    onGameStart_.Reset();
+    onStateChange_.Reset();
 }
 
 void SawNoseRotationScript::OnDisable() {

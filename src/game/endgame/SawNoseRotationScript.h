@@ -1,7 +1,9 @@
 #pragma once
+#include "game/core/GameTypes.h"
 #include "game/endgame/EnemyFaceExpression.h"
 #include "game/presentation/ISwipeEvents.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EventSubscription.h"
 #include "platform/tween/Tween.h"
 
 #include <vector>
@@ -51,6 +53,8 @@ class SawNoseRotationScript : public Component, public ISwipeEvents {
 
   private:
     void Unsubscribe();
+    EventSubscription<> onGameStart_;
+    EventSubscription<GameState> onStateChange_;
 };
 
 } // namespace sawfly

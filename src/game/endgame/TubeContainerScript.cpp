@@ -16,28 +16,6 @@ namespace sawfly {
 
 namespace {
 
-// Hue, saturation and value in 0..1 to an opaque colour.
-Color FromHSV(float h, float s, float v) {
-    const float hh = (h >= 1 ? 0 : h) * 6;
-    const int sector = static_cast<int>(std::floor(hh));
-    const float f = hh - static_cast<float>(sector);
-    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (sector) {
-    case 0:
-        return {v, t, p, 1};
-    case 1:
-        return {q, v, p, 1};
-    case 2:
-        return {p, v, t, 1};
-    case 3:
-        return {p, q, v, 1};
-    case 4:
-        return {t, p, v, 1};
-    default:
-        return {v, p, q, 1};
-    }
-}
-
 EndingType EndingOf(const Ref<LevelGenerator>& lc) {
     const LevelGenerator* g = lc.Get();
     return g ? g->ThisLevelInfo.TypeOfEnding : EndingType::NOT_INTERACTIVE;
@@ -94,7 +72,7 @@ void TubeContainerScript::CreateTubes() {
         if (auto* r = tube->GetComponentInChildren<MeshRenderer>(true)) {
             const float hue = Random::Range(0.f, 1.f);
             const float value = Random::Range(0.5f, 1.f);
-            const Color colour = FromHSV(hue, 1, value);
+            const Color colour = math::ColorFromHSV(hue, 1, value);
             MaterialPtr own = r->material();
             own->SetColor("_Color1", colour);
             own->SetColor(colour); // what the renderer draws

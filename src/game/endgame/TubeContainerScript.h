@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/scene/Component.h"
 
 #include <vector>
@@ -13,7 +14,7 @@ class Text;
 // container the level's ending does not use; after the finish line it raises the tubes (or,
 // in a boss battle, the boss with its bar and a multiplier bonus) and starts the rain of
 // falling jellies.
-class TubeContainerScript : public Component {
+class TubeContainerScript : public Component, public IEndGameTube {
     SAWFLY_COMPONENT(TubeContainerScript)
   public:
     static constexpr float kRiseTime = 1.5f;
@@ -47,7 +48,7 @@ class TubeContainerScript : public Component {
     // Destroys every tube but the first.
     void RemoveAllTubes();
     // Called once, right after the rig has crossed the finish line.
-    void InitiateTheTube();
+    void InitiateTheTube() override;
     // Drops a jelly every SpawnTime seconds until the level ends (pauses do not stop it).
     Routine DropTheJellies();
 

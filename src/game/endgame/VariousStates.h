@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/render/Assets.h"
 #include "platform/scene/Component.h"
 
@@ -11,7 +12,7 @@ class MeshRenderer;
 
 // The energy cake: child objects from whole (index 0) to most eaten, one shown at a time,
 // chosen by the percentage of energy left; each state stands for `divisor` points.
-class VariousStates : public Component {
+class VariousStates : public Component, public IEnergyCake {
     SAWFLY_COMPONENT(VariousStates)
   public:
     Ref<GameController> GC; // from the registry at creation; not stored
@@ -35,9 +36,9 @@ class VariousStates : public Component {
     void VisitFields(FieldVisitor& v) override;
 
     // The energy, 0 to 1.
-    void EatTheCake(float newVal);
+    void EatTheCake(float newVal) override;
     // Shows the cake whole until the next EatTheCake; returns the percentage it had.
-    float FinalReset();
+    float FinalReset() override;
     // Copies the three source materials onto every state.
     void ColorSwitch();
 };

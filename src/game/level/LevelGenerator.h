@@ -1,5 +1,6 @@
 #pragma once
 #include "game/core/LevelInfo.h"
+#include "game/core/SceneRoles.h"
 #include "platform/scene/Component.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class TileScript;
 // The level's generator: takes the level's description at creation and tells the HUD which
 // level is on. Its other operations build the level while it is authored: tiles in a row,
 // the waypoint chain from the tiles' active segments, and the tiles' enemies.
-class LevelGenerator : public Component {
+class LevelGenerator : public Component, public ILevelDescription {
     SAWFLY_COMPONENT(LevelGenerator)
   public:
     static constexpr int kTilesPerInstantiate = 10;
@@ -20,6 +21,7 @@ class LevelGenerator : public Component {
     int SceneId = 0;
     // Copied from the tuning at creation; not stored.
     LevelInfo ThisLevelInfo;
+    const LevelInfo& DescribedLevel() const override { return ThisLevelInfo; }
     int EnemyGenerationTileFrequency = 0;
     int EnemyGenerationMaxNumber = 0;
     float Padding = 12;

@@ -49,7 +49,7 @@ void PathGeneration::Awake() {
 
 void PathGeneration::Start() {
     EnemyMovement* es = ES.Get();
-    LG = es ? es->LevelMaster.Get() : nullptr;
+    LG = es ? dynamic_cast<LevelGenerator*>(es->LevelMaster.Get()) : nullptr;
     if (LevelGenerator* lg = LG.Get())
         if (GameObject* container = lg->WAY_POINTS_CONTAINER.Get())
             GlobalWaypointsContainer = &container->transform();

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -14,7 +15,7 @@ class LineRenderer;
 // the tiles after the enemy's own: either exactly, or with each point scattered across the
 // direction of travel. Each point is stored as a child of MyLocalWayPointsContainer (with a
 // marker for the authoring view) and read back into WayPoints when the enemy is created.
-class PathGeneration : public Component {
+class PathGeneration : public Component, public IWaypointPath {
     SAWFLY_COMPONENT(PathGeneration)
   public:
     Ref<EnemyMovement> ES;
@@ -41,7 +42,7 @@ class PathGeneration : public Component {
     void Recalculate();
     // Authoring: forgets the path and destroys the point objects at once.
     void ClearWaypoints();
-    std::vector<Vec3>& ReturnWaypoints() { return WayPoints; }
+    std::vector<Vec3>& ReturnWaypoints() override { return WayPoints; }
 
     // Authoring view: a line through the path in its marker colour, on a child object named
     // "PathLine" (made on first use). Returns it; null when the enemy has no path.

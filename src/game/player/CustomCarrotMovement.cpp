@@ -2,7 +2,6 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GameTypes.h"
-#include "game/level/LevelGenerator.h"
 #include "platform/io/Fields.h"
 #include "platform/math/Math.h"
 #include "platform/services/Log.h"
@@ -28,8 +27,8 @@ void CustomCarrotMovement::GetTransforms() {
 void CustomCarrotMovement::Start() {
     GetTransforms();
     Target = mTransforms.empty() ? nullptr : mTransforms.front().Get();
-    if (const LevelGenerator* lg = LG.Get())
-        Duration = lg->ThisLevelInfo.LevelDuration;
+    if (const ILevelDescription* lg = LG.Get())
+        Duration = lg->DescribedLevel().LevelDuration;
     Speed = OriginalSpeed = Duration > 0 ? LevelLength / Duration : 0;
     MaximumSpeed = OriginalSpeed + DeltaIncreaseSpeed;
     Log::Write("Original Speed - " + FormatReal(OriginalSpeed) + " and MaximumSpeed - " +

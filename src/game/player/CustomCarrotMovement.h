@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/SceneRoles.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -7,7 +8,6 @@
 namespace sawfly {
 
 class GameController;
-class LevelGenerator;
 
 // The lead target: runs along the waypoint chain at the level's cruising speed, dashes
 // ahead after each kill and reports the level's progress.
@@ -17,7 +17,7 @@ class CustomCarrotMovement : public Component {
     static constexpr float kArriveDistance = 0.001f;
 
     Ref<GameController> GC; // not stored
-    Ref<LevelGenerator> LG;
+    Ref<ILevelDescription> LG;
     float Speed = 2;
     float OriginalSpeed = 0;
     float MaximumSpeed = 0;

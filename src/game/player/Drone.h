@@ -1,5 +1,5 @@
 #pragma once
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
 #include "platform/render/Animation.h"
 #include "platform/scene/Component.h"
 

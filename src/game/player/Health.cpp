@@ -1,6 +1,6 @@
 #include "game/player/Health.h"
 
-#include "game/player/CharacterInterfaces.h"
+#include "game/core/CharacterInterfaces.h"
 #include "platform/io/Fields.h"
 
 namespace sawfly {

@@ -1,7 +1,7 @@
 #include "game/player/MovementScript.h"
 
+#include "game/core/CharacterInterfaces.h"
 #include "game/core/GameController.h"
-#include "game/player/CharacterInterfaces.h"
 #include "platform/input/Input.h"
 #include "platform/io/Fields.h"
 #include "platform/render/Camera.h"

@@ -3,9 +3,6 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
-#include "game/endgame/EnemyBoss.h"
-#include "game/endgame/VariousStates.h"
-#include "game/level/LevelGenerator.h"
 #include "game/player/CustomCarrotMovement.h"
 #include "game/player/Drone.h"
 #include "game/player/DroneTilt.h"
@@ -33,19 +30,16 @@ void PlayerScript::Start() {
 }
 
 void PlayerScript::OnEnable() {
-    if (subscribed_)
+    if (onGameStart_.Subscribed())
         return;
-    GameController::START_THE_GAME().Add(this, [this] {
-        if (started_)
-            SetStartingStars();
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this, [](PlayerScript& self) {
+        if (self.started_)
+            self.SetStartingStars();
     });
-    subscribed_ = true;
 }
 
 void PlayerScript::OnDisable() {
-    if (subscribed_)
-        GameController::START_THE_GAME().Remove(this);
-    subscribed_ = false;
+    onGameStart_.Reset();
 }
 
 void PlayerScript::OnDestroy() {
@@ -101,15 +95,15 @@ void PlayerScript::Recover() {
 }
 
 void PlayerScript::ReportEnergy() {
-    if (VariousStates* cake = CakeMeshTransformation.Get())
+    if (IEnergyCake* cake = CakeMeshTransformation.Get())
         cake->EatTheCake(Energy);
     Controller()->UpdateEnergyConsumption(Energy);
 }
 
 void PlayerScript::DepleteEnergy() {
     GameController* gc = Controller();
-    const EnemyBoss* boss = EnemyBossScript.Get();
-    const bool bossDefeated = boss && boss->BossDefeated;
+    const IBossFight* boss = EnemyBossScript.Get();
+    const bool bossDefeated = boss && boss->IsBossDefeated();
     float rate = EnergyDepleteRate;
     if (gc->_GamePhase == GamePhase::END_GAME && bossDefeated)
         rate = 0;
@@ -123,9 +117,9 @@ void PlayerScript::DepleteEnergy() {
         case GamePhase::END_GAME: {
             // Past the finish line only a standing boss can still beat the drone: a level with
             // no further course is won once it is flown, as the close-up is.
-            const LevelGenerator* lg = LC.Get();
+            const ILevelDescription* lg = LC.Get();
             const bool bossLevel =
-                !lg || lg->ThisLevelInfo.TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
+                !lg || lg->DescribedLevel().TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
             if (!bossLevel)
                 gc->LevelComplete();
             else if (!bossDefeated)
@@ -191,7 +185,7 @@ void PlayerScript::GameOver() {
 void PlayerScript::ExecuteAfterCrossingTheFinishLine() {
     if (MovementScript* m = GetComponent<MovementScript>())
         m->SetEnabled(false);
-    if (VariousStates* cake = CakeMeshTransformation.Get())
+    if (IEnergyCake* cake = CakeMeshTransformation.Get())
         cake->FinalReset();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include "game/core/CharacterInterfaces.h"
+#include "game/core/SceneRoles.h"
 #include "game/player/CharacterBehavior.h"
-#include "game/player/CharacterInterfaces.h"
 #include "platform/math/Math.h"
+#include "platform/scene/EventSubscription.h"
 
 #include <vector>
 
@@ -10,10 +12,7 @@ namespace sawfly {
 class CustomCarrotMovement;
 class Drone;
 class DroneTilt;
-class EnemyBoss;
-class LevelGenerator;
 class RopeControl;
-class VariousStates;
 
 // The player's character: lives shown as propellers, the energy meter, and the score of kills.
 class PlayerScript : public CharacterBehavior,
@@ -25,10 +24,10 @@ class PlayerScript : public CharacterBehavior,
                      public IKillable {
     SAWFLY_COMPONENT(PlayerScript)
   public:
-    Ref<LevelGenerator> LC;
-    Ref<EnemyBoss> EnemyBossScript;
+    Ref<ILevelDescription> LC;
+    Ref<IBossFight> EnemyBossScript;
     Ref<CustomCarrotMovement> CarrotMove;
-    Ref<VariousStates> CakeMeshTransformation;
+    Ref<IEnergyCake> CakeMeshTransformation;
     Ref<RopeControl> DroneRopeControl;
     int LIFE_LEVEL_CAP = 0;
     int Lives = 0;
@@ -79,7 +78,7 @@ class PlayerScript : public CharacterBehavior,
     void ReportEnergy();
     // The stars a full set of lives earns, set when a level begins.
     void SetStartingStars();
-    bool subscribed_ = false;
+    EventSubscription<> onGameStart_;
     bool started_ = false;
 };
 

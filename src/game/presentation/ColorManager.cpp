@@ -11,30 +11,9 @@ namespace sawfly {
 
 namespace {
 
-Color FromHsv(float h, float s, float v) {
-    h = h * 6.f;
-    int sector = static_cast<int>(std::floor(h)) % 6;
-    float f = h - std::floor(h);
-    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    switch (sector) {
-    case 0:
-        return {v, t, p, 1};
-    case 1:
-        return {q, v, p, 1};
-    case 2:
-        return {p, v, t, 1};
-    case 3:
-        return {p, q, v, 1};
-    case 4:
-        return {t, p, v, 1};
-    default:
-        return {v, p, q, 1};
-    }
-}
-
 Color RandomColor() {
     float h = Random::value(), s = Random::value(), v = Random::value();
-    return FromHsv(h, s, v);
+    return math::ColorFromHSV(h, s, v);
 }
 
 void SetMain(const AssetRef<Material>& m, const Color& c) {

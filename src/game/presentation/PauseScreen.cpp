@@ -9,23 +9,18 @@ void PauseScreen::OnEnable() {
     if (listening_)
         return;
     listening_ = true;
-    Ref<PauseScreen> self(this);
-    GameController::GAME_STATE_CHANGE().Add(this, [self](GameState s) {
-        if (self)
-            self->OnState(s);
-    });
-    GameController::START_THE_GAME().Add(this, [self] {
-        if (self)
-            self->OnState(GameState::PLAYING);
-    });
+    onStateChange_.Subscribe(GameController::GAME_STATE_CHANGE(), this,
+                             [](PauseScreen& self, GameState s) { self.OnState(s); });
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this,
+                           [](PauseScreen& self) { self.OnState(GameState::PLAYING); });
 }
 
 void PauseScreen::OnDisable() {
     if (!listening_)
         return;
     listening_ = false;
-    GameController::GAME_STATE_CHANGE().Remove(this);
-    GameController::START_THE_GAME().Remove(this);
+    onStateChange_.Reset();
+    onGameStart_.Reset();
 }
 
 void PauseScreen::OnState(GameState state) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "game/core/GameTypes.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EventSubscription.h"
 
 namespace sawfly {
 
@@ -18,6 +19,8 @@ class PauseScreen : public Component {
   private:
     void OnState(GameState state);
     bool listening_ = false;
+    EventSubscription<> onGameStart_;
+    EventSubscription<GameState> onStateChange_;
 };
 
 } // namespace sawfly

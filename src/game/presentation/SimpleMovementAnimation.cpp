@@ -11,15 +11,10 @@ void SimpleMovementAnimation::Start() {
         RepeatMovementX();
     if (V_Speed_Time > 0)
         RepeatMovementY();
-    Ref<SimpleMovementAnimation> me(this);
-    GameController::START_THE_GAME().Add(this, [me] {
-        if (me)
-            me->PlayAllTweens();
-    });
-    GameController::GAME_STATE_CHANGE().Add(this, [me](GameState s) {
-        if (me)
-            me->GameStateCallback(s);
-    });
+    onGameStart_.Subscribe(GameController::START_THE_GAME(), this,
+                           [](SimpleMovementAnimation& self) { self.PlayAllTweens(); });
+    onStateChange_.Subscribe(GameController::GAME_STATE_CHANGE(), this,
+                             [](SimpleMovementAnimation& self, GameState s) { self.GameStateCallback(s); });
 }
 
 void SimpleMovementAnimation::RepeatMovementX() {
@@ -56,8 +51,8 @@ void SimpleMovementAnimation::PauseAllTweens() {
 }
 
 void SimpleMovementAnimation::Unsubscribe() {
-    GameController::START_THE_GAME().Remove(this);
-    GameController::GAME_STATE_CHANGE().Remove(this);
+    onGameStart_.Reset();
+    onStateChange_.Reset();
 }
 
 void SimpleMovementAnimation::OnDisable() {

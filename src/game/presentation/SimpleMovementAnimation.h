@@ -1,5 +1,7 @@
 #pragma once
+#include "game/core/GameTypes.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EventSubscription.h"
 
 namespace sawfly {
 
@@ -32,6 +34,8 @@ class SimpleMovementAnimation : public Component {
 
   private:
     void Unsubscribe();
+    EventSubscription<> onGameStart_;
+    EventSubscription<GameState> onStateChange_;
 };
 
 } // namespace sawfly

@@ -2,7 +2,7 @@
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
-#include "game/level/LevelGenerator.h"
+#include "game/core/SceneRoles.h"
 #include "game/player/PlayerScript.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CameraManager.h"
@@ -183,8 +183,8 @@ void hudManager::GameOver() {
     const PlayerScript* ps = world().FindObjectOfType<PlayerScript>();
     const GameController* gc = GameController::Peek();
     if (HUD_GameOverReason) {
-        const LevelGenerator* lg = ps ? ps->LC.Get() : nullptr;
-        const EndingType ending = lg ? lg->ThisLevelInfo.TypeOfEnding : EndingType::NOT_INTERACTIVE;
+        const ILevelDescription* lg = ps ? ps->LC.Get() : nullptr;
+        const EndingType ending = lg ? lg->DescribedLevel().TypeOfEnding : EndingType::NOT_INTERACTIVE;
         const GamePhase phase = gc ? gc->_GamePhase : GamePhase::MAIN_GAME;
         HUD_GameOverReason->text = LossReasonText(WhyTheLevelWasLost(phase, ending, ps ? ps->Energy : 0));
     }

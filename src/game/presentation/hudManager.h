@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/GameHud.h"
 #include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 
@@ -18,7 +19,7 @@ class Material;
 class CameraShake;
 
 // The game's screen overlay: title screen, in-game read-outs, level-end panels and controls.
-class hudManager : public Singleton<hudManager> {
+class hudManager : public Singleton<hudManager>, public GameHud {
     SAWFLY_COMPONENT(hudManager)
   public:
     Ref<Canvas> mainCanvas;
@@ -91,21 +92,21 @@ class hudManager : public Singleton<hudManager> {
 
     // Driven by the game.
     void EnableTitleScreen();
-    void UpdateScore(float score);
-    void UpdateScoreMultiplier(float score);
-    void UpdateProgressBar(float fillNumber);
-    void UpdateEnergyConsumption(float fillNumber);
-    void UpdateEnergyConsumptionColor(Color32 _fillColor);
-    void GameOver();
-    void ShowStars(int starsCount, int level);
+    void UpdateScore(float score) override;
+    void UpdateScoreMultiplier(float score) override;
+    void UpdateProgressBar(float fillNumber) override;
+    void UpdateEnergyConsumption(float fillNumber) override;
+    void UpdateEnergyConsumptionColor(Color32 _fillColor) override;
+    void GameOver() override;
+    void ShowStars(int starsCount, int level) override;
     void ResetLevelStats();
     void SetSceneIDInfo(const std::string& _sceneID, EndingType _cameraType);
     void LastLevelPlayed();
     void SetLoadingScreenStatus(bool status);
-    void TurnOnTheUI();
-    void TurnOffTheUI(bool boss);
+    void TurnOnTheUI() override;
+    void TurnOffTheUI(bool boss) override;
     void SetBossHelathBar(bool status);
-    float SetBossHealthValue(float _value);
+    float SetBossHealthValue(float _value) override;
     void SetBossIconColor(Color colorBoss);
     void SetGameOverDroneMaterial(std::shared_ptr<Material> replace);
     void Play();

@@ -1,9 +1,8 @@
 #include "game/progress/SceneLoadingController.h"
 
 #include "game/core/GameController.h"
-#include "game/presentation/CameraManager.h"
-#include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/LevelLoadView.h"
 #include "platform/io/SceneManager.h"
 #include "platform/services/Log.h"
 
@@ -18,7 +17,19 @@ SceneManager& Scenes() {
 int SceneCount() {
     return SceneManager::Current() ? Scenes().sceneCountInBuildSettings() : 0;
 }
+LevelLoadView& View() {
+    return LevelLoadView::Get();
+}
+template <class... Args> void Show(const std::function<void(Args...)>& step, Args... args) {
+    if (step)
+        step(args...);
+}
 } // namespace
+
+LevelLoadView& LevelLoadView::Get() {
+    static LevelLoadView view;
+    return view;
+}
 
 void SceneLoadingController::CreationStep() {
     // Not registered here: the first lookup finds it, and the main scene is never unloaded.
@@ -114,7 +125,7 @@ void SceneLoadingController::AddSceneLoaded(Scene* loaded_scene, GameObject* roo
     int index = loaded_scene->buildIndex();
     if (index == CurrentActiveLevel) {
         world().SetActiveScene(loaded_scene);
-        hudManager::Instance()->SetLoadingScreenStatus(false);
+        Show(View().SetLoadingScreenStatus, false);
         if (root)
             root->SetActive(true);
     } else {
@@ -135,16 +146,16 @@ void SceneLoadingController::LoadNextLevel(int id) {
     if (queued && awaited >= 0 && IndexOf(Levels[static_cast<size_t>(id)]) < awaited)
         awaited = -1;
     if (!queued && awaited < 0) {
-        hudManager::Instance()->LastLevelPlayed();
+        Show(View().LastLevelPlayed);
         return;
     }
     if (world().SceneByBuildIndex(CurrentActiveLevel))
         Scenes().UnloadSceneAsync(CurrentActiveLevel);
-    CameraManager::Instance()->InGameCameraList.clear();
+    Show(View().ClearInGameCameras);
     if (awaited >= 0) {
         // Activated by AddSceneLoaded when it arrives.
         CurrentActiveLevel = awaited;
-        hudManager::Instance()->SetLoadingScreenStatus(true);
+        Show(View().SetLoadingScreenStatus, true);
     } else {
         GameObject* root = Levels[static_cast<size_t>(id)].Get();
         root->SetActive(true);
@@ -166,10 +177,9 @@ void SceneLoadingController::LoadNextLevel(int id) {
 }
 
 void SceneLoadingController::ReloadCurrentLevel() {
-    auto* hud = hudManager::Instance();
-    hud->TurnOnTheUI();
-    CameraManager::Instance()->InGameCameraList.clear();
-    hud->SetLoadingScreenStatus(true);
+    Show(View().TurnOnTheUI);
+    Show(View().ClearInGameCameras);
+    Show(View().SetLoadingScreenStatus, true);
     if (world().SceneByBuildIndex(CurrentActiveLevel))
         Scenes().UnloadSceneAsync(CurrentActiveLevel);
     LoadLevel(CurrentActiveLevel);
@@ -177,8 +187,8 @@ void SceneLoadingController::ReloadCurrentLevel() {
 }
 
 void SceneLoadingController::Reset() {
-    hudManager::Instance()->SetLoadingScreenStatus(true);
-    CameraManager::Instance()->InGameCameraList.clear();
+    Show(View().SetLoadingScreenStatus, true);
+    Show(View().ClearInGameCameras);
     if (world().SceneByBuildIndex(CurrentActiveLevel))
         Scenes().UnloadSceneAsync(CurrentActiveLevel);
     // The preloaded levels go too, so the restart queues levels 2 and 3 afresh; loads still
@@ -201,7 +211,7 @@ void SceneLoadingController::ResetGameState() {
     auto* gc = GameController::Instance();
     gc->currentGameState = GameState::PAUSE;
     gc->_GamePhase = GamePhase::MAIN_GAME;
-    hudManager::Instance()->EnableTitleScreen();
+    Show(View().EnableTitleScreen);
 }
 
 void SceneLoadingController::VisitFields(FieldVisitor& v) {

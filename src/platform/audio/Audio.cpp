@@ -1,13 +1,17 @@
 #include "platform/audio/Audio.h"
+#include "platform/run/RunState.h"
 
 #include "platform/audio/AudioListener.h"
 
 namespace sawfly {
 
 namespace {
+struct Device {
+    std::unique_ptr<IAudioDevice> device = std::make_unique<NullAudioDevice>();
+};
+// The run's device.
 std::unique_ptr<IAudioDevice>& Current() {
-    static std::unique_ptr<IAudioDevice> d = std::make_unique<NullAudioDevice>();
-    return d;
+    return RunLocal<Device>().device;
 }
 } // namespace
 

@@ -5,8 +5,7 @@
 
 namespace sawfly {
 
-// The current audio device: the silent one until the program installs another.
-// Main thread only.
+// The run's audio device (see RunState): the silent one until the program installs another.
 class Audio {
   public:
     static IAudioDevice& Device();

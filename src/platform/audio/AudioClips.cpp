@@ -1,44 +1,53 @@
 #include "platform/audio/AudioClips.h"
+#include "platform/run/RunState.h"
 
 #include <map>
 
 namespace sawfly {
 
 namespace {
-std::map<std::string, AudioClipPtr, std::less<>>& Table() {
-    static std::map<std::string, AudioClipPtr, std::less<>> t;
-    return t;
+struct Clips {
+    AudioClips::Table table;
+};
+// The run's clips.
+AudioClips::Table& TheClips() {
+    return RunLocal<Clips>().table;
 }
 } // namespace
 
 void AudioClips::Register(const std::string& name, AudioClipPtr clip) {
     if (!clip)
         return;
-    Table()[name.empty() ? clip->name : name] = std::move(clip);
+    TheClips()[name.empty() ? clip->name : name] = std::move(clip);
 }
 
 AudioClipPtr AudioClips::Find(std::string_view name) {
-    auto it = Table().find(name);
-    return it == Table().end() ? nullptr : it->second;
+    auto it = TheClips().find(name);
+    return it == TheClips().end() ? nullptr : it->second;
 }
 
 void AudioClips::Remove(std::string_view name) {
-    auto it = Table().find(name);
-    if (it != Table().end())
-        Table().erase(it);
+    auto it = TheClips().find(name);
+    if (it != TheClips().end())
+        TheClips().erase(it);
 }
 
 std::string AudioClips::NameOf(const AudioClip* clip) {
     if (!clip)
         return {};
-    for (const auto& [name, c] : Table())
+    for (const auto& [name, c] : TheClips())
         if (c.get() == clip)
             return name;
     return {};
 }
 
-void AudioClips::Clear() {
-    Table().clear();
+AudioClips::Table AudioClips::Snapshot() {
+    return TheClips();
+}
+
+void AudioClips::Restore(const AudioClips::Table& clips) {
+    for (const auto& [name, clip] : clips)
+        TheClips()[name] = clip;
 }
 
 } // namespace sawfly

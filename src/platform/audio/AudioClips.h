@@ -1,13 +1,14 @@
 #pragma once
 #include "platform/audio/AudioClip.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 
 namespace sawfly {
 
-// The process-wide clip registry. Content registers its sounds at start-up; scene files
-// name them. Registering a name again replaces the entry; a miss returns nullptr.
+// The clip registry of the run (see RunState). Content registers its sounds at start-up;
+// scene files name them. Registering a name again replaces the entry; a miss returns nullptr.
 class AudioClips {
   public:
     // An empty name registers the clip under its own `name`.
@@ -16,7 +17,12 @@ class AudioClips {
     static void Remove(std::string_view name);
     // The name a clip is registered under, or "".
     static std::string NameOf(const AudioClip* clip);
-    static void Clear();
+
+    // Every clip of the run by name, and the same put back into a run (content made once
+    // and handed to each run that plays it).
+    using Table = std::map<std::string, AudioClipPtr, std::less<>>;
+    static Table Snapshot();
+    static void Restore(const Table& clips);
 };
 
 } // namespace sawfly

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioListener.h"
+#include "platform/run/RunState.h"
 
 #include "platform/audio/Audio.h"
 
@@ -8,16 +9,19 @@
 namespace sawfly {
 
 namespace {
-float g_volume = 1;
-}
+struct Volume {
+    float value = 1;
+};
+} // namespace
 
 float AudioListener::volume() {
-    return g_volume;
+    return RunLocal<Volume>().value;
 }
 
 void AudioListener::SetVolume(float v) {
-    g_volume = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
-    Audio::Device().SetMasterVolume(g_volume);
+    float& volume = RunLocal<Volume>().value;
+    volume = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+    Audio::Device().SetMasterVolume(volume);
 }
 
 } // namespace sawfly

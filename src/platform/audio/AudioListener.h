@@ -2,7 +2,7 @@
 
 namespace sawfly {
 
-// The ear of the game: one global volume, 0 (mute) to 1 (full, the default).
+// The ear of the game: one volume for the run, 0 (mute) to 1 (full, the default).
 class AudioListener {
   public:
     static float volume();

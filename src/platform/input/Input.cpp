@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/run/RunState.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -25,9 +27,9 @@ struct State {
     std::function<bool(const InputEvent&)> filter;
 };
 
+// The input of the run being played.
 State& S() {
-    static State s;
-    return s;
+    return RunLocal<State>();
 }
 
 Touch* FindTouch(int fingerId) {
@@ -270,22 +272,6 @@ void Input::Update() {
             break;
     // What waits for a finger that lifted this frame goes first next frame.
     s.pending.insert(s.pending.begin(), events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
-}
-
-void Input::Reset() {
-    State& s = S();
-    s.pending.clear();
-    s.touches.clear();
-    s.fingerOf.clear();
-    s.liftedThisFrame.clear();
-    s.mouse.fill(false);
-    s.mouseDown.fill(false);
-    s.mouseUp.fill(false);
-    s.mousePosition = Vec2(0);
-    s.keys.fill(false);
-    s.keysDown.fill(false);
-    s.keysUp.fill(false);
-    s.focus = true;
 }
 
 } // namespace sawfly

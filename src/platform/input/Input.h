@@ -19,8 +19,8 @@ struct InputEvent {
     bool down = false;
 };
 
-// The process-wide input state that the game reads during a frame: touches, the mouse,
-// keys and window focus.
+// The input state that the game reads during a frame: touches, the mouse, keys and window
+// focus. Each run (world) has its own (see RunState).
 //
 // A backend (or a test, or the autoplayer) feeds events at any time with the Feed*
 // calls; they take effect together at the next Update, which the input system runs at
@@ -67,14 +67,12 @@ class Input {
     // Any of the above, as a value.
     static void Feed(const InputEvent& event);
     // Sees every fed event before it is queued; one that returns false drops it. Empty:
-    // everything is queued. Reset leaves it in place.
+    // everything is queued.
     static void SetFeedFilter(std::function<bool(const InputEvent&)> filter);
 
     // Applies the fed events: last frame's ended touches go, the others turn stationary,
     // then the new events move them. Called once per frame by the input system.
     static void Update();
-    // Forgets everything (tests, shutdown).
-    static void Reset();
 };
 
 } // namespace sawfly

@@ -1,6 +1,7 @@
 #include "platform/input/SwipeDetector.h"
 
 #include "platform/input/Input.h"
+#include "platform/run/RunState.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -10,14 +11,20 @@
 
 namespace sawfly {
 
+namespace {
+// Each run hears its own swipes.
+struct SwipeEvents {
+    StaticEvent<SwipeData> swipe;
+    StaticEvent<> click;
+};
+} // namespace
+
 StaticEvent<SwipeData>& SwipeDetector::OnSwipe() {
-    static StaticEvent<SwipeData> e;
-    return e;
+    return RunLocal<SwipeEvents>().swipe;
 }
 
 StaticEvent<>& SwipeDetector::OnClick() {
-    static StaticEvent<> e;
-    return e;
+    return RunLocal<SwipeEvents>().click;
 }
 
 SwipeDirection SwipeDetector::DirectionOf(Vec2 d) {

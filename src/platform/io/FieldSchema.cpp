@@ -2,6 +2,8 @@
 
 #include "platform/io/ComponentRegistry.h"
 
+#include <mutex>
+
 namespace sawfly {
 
 namespace {
@@ -58,6 +60,7 @@ void CollectKinds(const std::vector<FieldNode>& nodes, std::set<const RefKind*>&
 }
 
 struct Cache {
+    std::mutex mutex; // worlds on several threads load scenes at once
     std::vector<std::string> names;
     std::shared_ptr<const SchemaSet> set;
 };
@@ -81,6 +84,7 @@ bool SchemaSet::Accepts(const RefKind& kind, const std::string& typeName) const 
 
 std::shared_ptr<const SchemaSet> FieldSchemas::Snapshot() {
     Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
     std::vector<std::string> names = ComponentRegistry::Get().TypeNames();
     if (cache.set && names == cache.names)
         return cache.set;
@@ -112,7 +116,10 @@ std::shared_ptr<const SchemaSet> FieldSchemas::Snapshot() {
 }
 
 void FieldSchemas::Clear() {
-    TheCache() = Cache{};
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    cache.names.clear();
+    cache.set.reset();
 }
 
 void ReplayFields(FieldVisitor& v, const std::vector<FieldNode>& nodes) {

@@ -39,8 +39,8 @@ class SchemaSet {
 
 class FieldSchemas {
   public:
-    // Main thread: the schemas of all types registered so far (made again when the
-    // registry has gained types since the last call).
+    // The schemas of all types registered so far (made again when the registry has gained
+    // types since the last call). Any thread, once the types are registered.
     static std::shared_ptr<const SchemaSet> Snapshot();
     // Forgets the cached schemas (after a type was registered again under an old name).
     static void Clear();

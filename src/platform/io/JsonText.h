@@ -27,6 +27,9 @@ inline constexpr size_t kMaxJsonDepth = 256;
 // Parses JSON text; rejects a key repeated within one object and nesting deeper than
 // kMaxJsonDepth (where: the JSON path of the container that would go too deep). Never throws.
 JsonParseResult ParseJson(std::string_view text);
+// The same reading without ParseJson's fast path (JsonFastPath.h), which reads well-formed
+// text to the same values quicker: every verdict and message comes from here.
+JsonParseResult ParseJsonChecked(std::string_view text);
 
 // Indented, one key per line; small objects and lists on one line. Ends with a newline.
 std::string WriteJson(const Json& value);

@@ -93,6 +93,28 @@ float Clamp01(float v) {
     return std::clamp(v, 0.f, 1.f);
 }
 
+Color ColorFromHSV(float h, float s, float v) {
+    const float hh = (h - std::floor(h)) * 6;
+    // A hue a rounding step below a whole number lands on 6: that is the last sector's end.
+    const int sector = std::min(static_cast<int>(std::floor(hh)), 5);
+    const float f = hh - static_cast<float>(sector);
+    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (sector) {
+    case 0:
+        return {v, t, p, 1};
+    case 1:
+        return {q, v, p, 1};
+    case 2:
+        return {p, v, t, 1};
+    case 3:
+        return {p, q, v, 1};
+    case 4:
+        return {t, p, v, 1};
+    default:
+        return {v, p, q, 1};
+    }
+}
+
 float InverseLerp(float a, float b, float v) {
     return a == b ? 0.f : Clamp01((v - a) / (b - a));
 }

@@ -78,6 +78,9 @@ float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float Clamp01(float v);
 float InverseLerp(float a, float b, float v);
+// The opaque colour of hue h, saturation s and value v (each 0..1). The hue wraps: 1 is 0
+// again, 1.25 is 0.25 and -0.25 is 0.75.
+Color ColorFromHSV(float h, float s, float v);
 
 } // namespace math
 } // namespace sawfly

@@ -1,4 +1,5 @@
 #include "platform/physics/LayerCollisionMatrix.h"
+#include "platform/run/RunState.h"
 
 #include "platform/services/Log.h"
 
@@ -14,9 +15,9 @@ struct Table {
     Table() { rows.fill(~0u); }
 };
 
+// The run's matrix.
 Table& table() {
-    static Table t;
-    return t;
+    return RunLocal<Table>();
 }
 
 bool Valid(int layer) {
@@ -59,11 +60,6 @@ std::uint32_t LayerCollisionMatrix::CollidesWith(std::uint32_t layers) {
 
 std::uint64_t LayerCollisionMatrix::version() {
     return table().version;
-}
-
-void LayerCollisionMatrix::Reset() {
-    table().rows.fill(~0u);
-    ++table().version;
 }
 
 } // namespace sawfly

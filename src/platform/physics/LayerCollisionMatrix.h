@@ -3,8 +3,8 @@
 
 namespace sawfly {
 
-// Which layers collide with which: one process-wide table, like a project setting. Every
-// pair collides until told otherwise. Ignored pairs neither collide nor touch triggers.
+// Which layers collide with which: one table for each run (see RunState), like a project
+// setting. Every pair collides until told otherwise. Ignored pairs neither collide nor touch triggers.
 class LayerCollisionMatrix {
   public:
     static constexpr int kLayers = 32;
@@ -15,8 +15,6 @@ class LayerCollisionMatrix {
     static std::uint32_t CollidesWith(std::uint32_t layers);
     // Bumped by every change, so simulations can filter their pairs again.
     static std::uint64_t version();
-    // Every pair collides again.
-    static void Reset();
 };
 
 } // namespace sawfly

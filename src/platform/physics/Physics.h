@@ -10,7 +10,7 @@ namespace sawfly {
 
 // Queries and settings of the physics. Queries act on the current world
 // (World::Current()) and see the transforms as they are at the call. Layer collisions and
-// gravity are settings of the whole program.
+// gravity are settings of the run (see RunState).
 class Physics {
   public:
     static constexpr std::uint32_t AllLayers = 0xffffffffu;

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/run/RunState.h"
 
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
@@ -23,9 +24,9 @@ struct GravitySetting {
     Vec3 value{0, -9.81f, 0};
     std::uint64_t version = 1;
 };
+// The run's gravity.
 GravitySetting& Gravity() {
-    static GravitySetting g;
-    return g;
+    return RunLocal<GravitySetting>();
 }
 
 constexpr float kSleepAfter = 1.0f;

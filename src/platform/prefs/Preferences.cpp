@@ -1,23 +1,25 @@
 #include "platform/prefs/Preferences.h"
 
+#include "platform/run/RunState.h"
+
 namespace sawfly {
 
 namespace {
-std::unique_ptr<PreferenceStore>& Slot() {
-    static std::unique_ptr<PreferenceStore> store;
-    return store;
-}
+// The run's store; an empty one in memory until the run opens its own.
+struct Store {
+    std::unique_ptr<PreferenceStore> store;
+};
 } // namespace
 
 PreferenceStore& Preferences::Current() {
-    auto& store = Slot();
+    auto& store = RunLocal<Store>().store;
     if (!store)
         store = PreferenceStore::OpenInMemory();
     return *store;
 }
 
 void Preferences::SetCurrent(std::unique_ptr<PreferenceStore> store) {
-    Slot() = std::move(store);
+    RunLocal<Store>().store = std::move(store);
 }
 
 } // namespace sawfly

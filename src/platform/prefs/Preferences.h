@@ -5,7 +5,7 @@
 
 namespace sawfly {
 
-// The process-wide preference store the game reads and writes.
+// The preference store of the run (see RunState) that the game reads and writes.
 class Preferences {
   public:
     // The store set last; an in-memory one (opened on first use) when none was set.

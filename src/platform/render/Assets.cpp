@@ -2,18 +2,43 @@
 
 #include "platform/render/AnimatorController.h"
 
+#include "platform/run/RunState.h"
+
 #include <map>
-#include <mutex>
 
 namespace sawfly {
 
 namespace {
 
-std::mutex g_mutex;
+template <class T> using TableOf = std::map<std::string, std::shared_ptr<T>, std::less<>>;
 
-template <class T> std::map<std::string, std::shared_ptr<T>, std::less<>>& Table() {
-    static std::map<std::string, std::shared_ptr<T>, std::less<>> table;
-    return table;
+// The run's tables.
+struct Tables {
+    TableOf<Mesh> meshes;
+    TableOf<Material> materials;
+    TableOf<Texture> textures;
+    TableOf<Sprite> sprites;
+    TableOf<AnimationClip> clips;
+    TableOf<AnimatorController> controllers;
+
+    template <class T> TableOf<T>& Of() {
+        if constexpr (std::is_same_v<T, Mesh>)
+            return meshes;
+        else if constexpr (std::is_same_v<T, Material>)
+            return materials;
+        else if constexpr (std::is_same_v<T, Texture>)
+            return textures;
+        else if constexpr (std::is_same_v<T, Sprite>)
+            return sprites;
+        else if constexpr (std::is_same_v<T, AnimationClip>)
+            return clips;
+        else
+            return controllers;
+    }
+};
+
+template <class T> TableOf<T>& Table() {
+    return RunLocal<Tables>().Of<T>();
 }
 
 template <class T> struct KindName;
@@ -32,19 +57,16 @@ template <AssetType T> void Assets::Register(const std::string& name, std::share
     if (!asset)
         return;
     std::string key = name.empty() ? asset->name : name;
-    std::lock_guard lock(g_mutex);
     Table<T>()[key] = std::move(asset);
 }
 
 template <AssetType T> std::shared_ptr<T> Assets::Find(std::string_view name) {
-    std::lock_guard lock(g_mutex);
     auto& t = Table<T>();
     auto it = t.find(name);
     return it == t.end() ? nullptr : it->second;
 }
 
 template <AssetType T> void Assets::Remove(std::string_view name) {
-    std::lock_guard lock(g_mutex);
     auto& t = Table<T>();
     auto it = t.find(name);
     if (it != t.end())
@@ -54,7 +76,6 @@ template <AssetType T> void Assets::Remove(std::string_view name) {
 template <AssetType T> std::string Assets::NameOf(const T* asset) {
     if (!asset)
         return {};
-    std::lock_guard lock(g_mutex);
     auto& t = Table<T>();
     // The asset's own name is the usual key; otherwise search.
     if (auto it = t.find(asset->name); it != t.end() && it->second.get() == asset)
@@ -74,14 +95,39 @@ bool Assets::Has(std::string_view kind, std::string_view name) {
            has((Sprite*)nullptr) || has((AnimationClip*)nullptr) || has((AnimatorController*)nullptr);
 }
 
-void Assets::Clear() {
-    std::lock_guard lock(g_mutex);
-    Table<Mesh>().clear();
-    Table<Material>().clear();
-    Table<Texture>().clear();
-    Table<Sprite>().clear();
-    Table<AnimationClip>().clear();
-    Table<AnimatorController>().clear();
+struct AssetSnapshot::Data {
+    Tables tables;
+};
+
+AssetSnapshot::AssetSnapshot() = default;
+AssetSnapshot::~AssetSnapshot() = default;
+AssetSnapshot::AssetSnapshot(AssetSnapshot&&) noexcept = default;
+AssetSnapshot& AssetSnapshot::operator=(AssetSnapshot&&) noexcept = default;
+
+AssetSnapshot Assets::Snapshot() {
+    AssetSnapshot out;
+    out.data_ = std::make_unique<AssetSnapshot::Data>();
+    out.data_->tables = RunLocal<Tables>();
+    return out;
+}
+
+void Assets::Restore(const AssetSnapshot& snapshot) {
+    if (!snapshot.data_)
+        return;
+    const Tables& from = snapshot.data_->tables;
+    Tables& to = RunLocal<Tables>();
+    auto copy = [](const auto& src, auto& dst) {
+        for (const auto& [name, asset] : src)
+            dst[name] = asset;
+    };
+    copy(from.meshes, to.meshes);
+    copy(from.textures, to.textures);
+    copy(from.sprites, to.sprites);
+    copy(from.clips, to.clips);
+    copy(from.controllers, to.controllers);
+    // Games change their materials' colours, so each run has copies of its own.
+    for (const auto& [name, material] : from.materials)
+        to.materials[name] = std::make_shared<Material>(*material);
 }
 
 template <AssetType T> const AssetKind& AssetKindOf() {

@@ -22,7 +22,22 @@ template <class T>
 concept AssetType = std::is_same_v<T, Mesh> || std::is_same_v<T, Material> || std::is_same_v<T, Texture> ||
     std::is_same_v<T, Sprite> || std::is_same_v<T, AnimationClip> || std::is_same_v<T, AnimatorController>;
 
-// The process-wide registry. Registering a name again replaces the entry; a miss returns nullptr.
+// Every asset of a run, kept to be handed to other runs (see Assets::Snapshot).
+class AssetSnapshot {
+  public:
+    AssetSnapshot();
+    ~AssetSnapshot();
+    AssetSnapshot(AssetSnapshot&&) noexcept;
+    AssetSnapshot& operator=(AssetSnapshot&&) noexcept;
+
+  private:
+    friend class Assets;
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
+
+// The registry of the run (see RunState). Registering a name again replaces the entry; a
+// miss returns nullptr.
 class Assets {
   public:
     // An empty name registers the asset under its own `name`.
@@ -53,8 +68,12 @@ class Assets {
 
     // By the stored kind name ("Mesh", "Material", ...), for scene-file checks.
     static bool Has(std::string_view kind, std::string_view name);
-    // Forgets every asset (tests, shutdown).
-    static void Clear();
+    // Every asset of the run, and the same put into the current run: content made once is
+    // shared by the runs that play it. Meshes, textures, sprites and animations are shared
+    // as they are (nothing changes them once made); each run gets its own copies of the
+    // materials, which games recolour.
+    static AssetSnapshot Snapshot();
+    static void Restore(const AssetSnapshot& snapshot);
 };
 
 template <AssetType T> const AssetKind& AssetKindOf();

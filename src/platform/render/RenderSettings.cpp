@@ -1,10 +1,10 @@
 #include "platform/render/RenderSettings.h"
+#include "platform/run/RunState.h"
 
 namespace sawfly {
 
 RenderSettings& RenderSettings::Get() {
-    static RenderSettings settings;
-    return settings;
+    return RunLocal<RenderSettings>();
 }
 
 } // namespace sawfly

@@ -4,7 +4,7 @@
 
 namespace sawfly {
 
-// Scene-wide drawing settings: the sky drawn behind cameras that clear to the skybox (a
+// The run's drawing settings (see RunState): the sky drawn behind cameras that clear to the skybox (a
 // gradient material with "_Top" and "_Bottom" colours) and the ambient light.
 struct RenderSettings {
     MaterialPtr skybox;

@@ -2,6 +2,8 @@
 
 #include "platform/render/RenderSystem.h"
 
+#include <atomic>
+
 namespace sawfly {
 
 Renderer::~Renderer() {
@@ -81,7 +83,7 @@ const Bounds& Renderer::LocalBoundsCache::Of(const MeshPtr& m) {
 }
 
 std::uint64_t Renderer::NewBoundsStamp() {
-    static std::uint64_t next = 0;
+    static std::atomic<std::uint64_t> next{0};
     return ++next;
 }
 

@@ -1,24 +1,27 @@
 #include "platform/render/Screen.h"
-
-#include <atomic>
+#include "platform/run/RunState.h"
 
 namespace sawfly {
 
 namespace {
-std::atomic<int> g_width{Screen::kDefaultWidth};
-std::atomic<int> g_height{Screen::kDefaultHeight};
+// The run's screen.
+struct Size {
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+};
 } // namespace
 
 int Screen::width() {
-    return g_width.load(std::memory_order_relaxed);
+    return RunLocal<Size>().width;
 }
 int Screen::height() {
-    return g_height.load(std::memory_order_relaxed);
+    return RunLocal<Size>().height;
 }
 
 void Screen::SetSize(int width, int height) {
-    g_width.store(width > 0 ? width : 1, std::memory_order_relaxed);
-    g_height.store(height > 0 ? height : 1, std::memory_order_relaxed);
+    Size& s = RunLocal<Size>();
+    s.width = width > 0 ? width : 1;
+    s.height = height > 0 ? height : 1;
 }
 
 } // namespace sawfly

@@ -3,7 +3,8 @@
 
 namespace sawfly {
 
-// Size of the drawing surface in pixels. The backend sets it; headless it stays portrait 1080x1920.
+// Size of the run's drawing surface in pixels (see RunState). The backend sets it; headless
+// it stays portrait 1080x1920.
 class Screen {
   public:
     static constexpr int kDefaultWidth = 1080;

@@ -3,7 +3,7 @@
 namespace sawfly {
 
 HandleTable& HandleTable::Get() {
-    static HandleTable table;
+    thread_local HandleTable table;
     return table;
 }
 
@@ -17,6 +17,7 @@ Handle HandleTable::Acquire(Object* obj) {
         slots_.push_back(Slot{});
     }
     slots_[index].object = obj;
+    ++live_;
     return {index, slots_[index].generation};
 }
 
@@ -29,6 +30,15 @@ void HandleTable::Release(Handle h) {
     s.object = nullptr;
     ++s.generation;
     free_.push_back(h.index);
+    --live_;
+}
+
+void HandleTable::Restart() {
+    if (live_ != 0)
+        return;
+    free_.clear();
+    for (auto i = static_cast<std::uint32_t>(slots_.size()); i-- > 1;)
+        free_.push_back(i);
 }
 
 } // namespace sawfly

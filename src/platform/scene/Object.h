@@ -16,7 +16,9 @@ struct Handle {
 class Object;
 
 // Slots of every live scene object, transform and component. A freed slot bumps its
-// generation, so old handles read as empty.
+// generation, so old handles read as empty. Each thread has its own: a world lives on the
+// thread that made it, and the worlds of one thread share the handle space, so a handle
+// read in the wrong world of a thread finds nothing rather than another's object.
 class HandleTable {
   public:
     Handle Acquire(Object* obj);
@@ -29,6 +31,12 @@ class HandleTable {
     }
     static HandleTable& Get();
 
+    // With nothing live, hands out indices from 1 up again, as a fresh table would (so a
+    // run's instance ids do not depend on the runs the thread played before); generations
+    // go on, so old handles still read as empty.
+    void Restart();
+    size_t live() const { return live_; }
+
   private:
     struct Slot {
         Object* object = nullptr;
@@ -36,6 +44,7 @@ class HandleTable {
     };
     std::vector<Slot> slots_{Slot{}};
     std::vector<std::uint32_t> free_;
+    size_t live_ = 0;
 };
 
 // Base of everything a Ref can point at.

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/run/RunState.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -68,5 +70,14 @@ template <class... Args> class StaticEvent {
     std::vector<Entry> handlers_;
     int depth_ = 0;
 };
+
+// The event of the run named by `Tag` (any type of the caller's own): a class's static
+// event that each world hears on its own, made on first use and freed with the world.
+template <class Tag, class... Args> StaticEvent<Args...>& RunEvent() {
+    struct Holder {
+        StaticEvent<Args...> event;
+    };
+    return RunLocal<Holder>().event;
+}
 
 } // namespace sawfly

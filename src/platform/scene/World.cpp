@@ -5,20 +5,27 @@
 
 namespace sawfly {
 
-namespace {
-std::vector<World*>& LiveWorlds() {
-    static std::vector<World*> worlds;
-    return worlds;
-}
-} // namespace
-
 World::World() {
-    LiveWorlds().push_back(this);
+    // The first world of a thread numbers its objects as the first world of a process does.
+    if (RunState::LiveOwners().empty())
+        HandleTable::Get().Restart();
+    run_.SetOwner(this);
+    RunState::Join(run_);
     activeScene_ = CreateScene("Untitled", -1);
     persistent_ = CreateScene("DontDestroyOnLoad", -1);
 }
 
 World::~World() {
+    {
+        Scope scope(*this);
+        End();
+        // The run's state goes last, while the world is still current for what it frees.
+        run_.Clear();
+    }
+    RunState::Leave(run_);
+}
+
+void World::End() {
     // What is still loaded goes as at the end of a run: disable and destroy hooks, so
     // handlers on process-wide events are removed. Hooks that make new objects get a few
     // more rounds; whatever is left after that goes without hooks.
@@ -59,17 +66,20 @@ World::~World() {
     deadObjects_.clear();
     // Systems go last, newest first, after every object they served.
     systems_.EndAll();
-    std::erase(LiveWorlds(), this);
 }
 
 World& World::Current() {
     return *CurrentOrNull();
 }
 World* World::CurrentOrNull() {
-    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+    return static_cast<World*>(RunState::CurrentOwner());
 }
-const std::vector<World*>& World::All() {
-    return LiveWorlds();
+std::vector<World*> World::All() {
+    std::vector<World*> out;
+    for (void* owner : RunState::LiveOwners())
+        if (owner)
+            out.push_back(static_cast<World*>(owner));
+    return out;
 }
 
 // ---------------------------------------------------------------- objects
@@ -488,6 +498,7 @@ Scene* World::SceneById(int id) const {
 // ---------------------------------------------------------------- frame
 
 void World::Step(float dt) {
+    Scope scope(*this);
     HookGuard guard(*this);
     time_.deltaTime = dt;
     time_.time += dt;

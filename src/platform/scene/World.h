@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/run/RunState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Systems.h"
@@ -29,11 +30,26 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that engine lookups default to: the most recently constructed live one.
+    // The world that engine lookups default to: the one whose frame is running on this
+    // thread, else the most recently constructed live one of this thread.
     static World& Current();
     static World* CurrentOrNull();
-    // Every live world, oldest first.
-    static const std::vector<World*>& All();
+    // Every live world of this thread, oldest first.
+    static std::vector<World*> All();
+
+    // Everything the world's run owns besides its objects and systems: input, saves,
+    // services, the random source, asset tables ... (see RunState). Engine code reaches
+    // it through RunState::Current() while the world is current.
+    RunState& run() { return run_; }
+    template <class T> T& Own() { return run_.Get<T>(); }
+    // Makes the world current on this thread until the scope ends.
+    class Scope {
+      public:
+        explicit Scope(World& world) : run_(world.run_) {}
+
+      private:
+        RunState::Scope run_;
+    };
 
     // --- objects
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -126,6 +142,7 @@ class World {
     size_t ComponentCount() const { return components_.size(); }
 
   private:
+    void End();
     void SetHierarchyActive(GameObject* go, bool active);
     void Activate(Component* c);
     void Deactivate(Component* c);
@@ -149,6 +166,8 @@ class World {
         }
     };
 
+    // First, so that it outlives the objects and systems, which may use it as they go.
+    RunState run_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;

@@ -2,36 +2,63 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace sawfly {
 
 namespace {
-std::vector<LogCapture*>& Captures() {
-    static std::vector<LogCapture*> c;
-    return c;
+struct Sinks {
+    std::mutex mutex;
+    std::vector<LogCapture*> captures;
+    bool quiet = false;
+};
+Sinks& TheSinks() {
+    static Sinks s;
+    return s;
 }
-bool g_quiet = false;
+// A capture that takes this thread's lines in place of stderr and the others.
+thread_local LogCapture* t_threadCapture = nullptr;
 } // namespace
 
 void Log::Write(std::string_view line) {
-    for (LogCapture* c : Captures())
+    if (t_threadCapture) {
+        t_threadCapture->lines_.emplace_back(line);
+        return;
+    }
+    Sinks& s = TheSinks();
+    std::lock_guard lock(s.mutex);
+    for (LogCapture* c : s.captures)
         c->lines_.emplace_back(line);
-    if (!g_quiet) {
+    if (!s.quiet) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
 }
 
 void Log::SetQuiet(bool quiet) {
-    g_quiet = quiet;
+    Sinks& s = TheSinks();
+    std::lock_guard lock(s.mutex);
+    s.quiet = quiet;
 }
 
-LogCapture::LogCapture() {
-    Captures().push_back(this);
+LogCapture::LogCapture(Scope scope) : thread_(scope == Scope::ThisThread) {
+    if (thread_) {
+        previous_ = t_threadCapture;
+        t_threadCapture = this;
+        return;
+    }
+    Sinks& s = TheSinks();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
 }
 LogCapture::~LogCapture() {
-    auto& c = Captures();
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    if (thread_) {
+        t_threadCapture = previous_;
+        return;
+    }
+    Sinks& s = TheSinks();
+    std::lock_guard lock(s.mutex);
+    std::erase(s.captures, this);
 }
 
 bool LogCapture::Contains(std::string_view text) const {

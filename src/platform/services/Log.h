@@ -5,7 +5,8 @@
 
 namespace sawfly {
 
-// The platform log: one line per call, to stderr and to any open capture.
+// The platform log, one for the process: one line per call, to stderr and to any open
+// capture. Any thread.
 class Log {
   public:
     static void Write(std::string_view line);
@@ -13,10 +14,12 @@ class Log {
     static void SetQuiet(bool quiet);
 };
 
-// Collects log lines while alive; for tests.
+// Collects log lines while alive: every thread's (tests), or only the lines of the thread
+// that made it, which then reach nothing else (a run played on a thread of its own).
 class LogCapture {
   public:
-    LogCapture();
+    enum class Scope { AllThreads, ThisThread };
+    explicit LogCapture(Scope scope = Scope::AllThreads);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -28,6 +31,8 @@ class LogCapture {
   private:
     friend class Log;
     std::vector<std::string> lines_;
+    bool thread_ = false;
+    LogCapture* previous_ = nullptr;
 };
 
 } // namespace sawfly

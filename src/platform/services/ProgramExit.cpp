@@ -1,21 +1,21 @@
 #include "platform/services/ProgramExit.h"
+#include "platform/run/RunState.h"
 
 namespace sawfly {
 
 namespace {
-bool requested = false;
-}
+// Asked for by the run's game.
+struct ExitRequest {
+    bool requested = false;
+};
+} // namespace
 
 void ProgramExit::Request() {
-    requested = true;
+    RunLocal<ExitRequest>().requested = true;
 }
 
 bool ProgramExit::Requested() {
-    return requested;
-}
-
-void ProgramExit::Clear() {
-    requested = false;
+    return RunLocal<ExitRequest>().requested;
 }
 
 } // namespace sawfly

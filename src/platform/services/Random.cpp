@@ -1,5 +1,7 @@
 #include "platform/services/Random.h"
 
+#include "platform/run/RunState.h"
+
 #include <algorithm>
 #include <random>
 
@@ -7,9 +9,13 @@ namespace sawfly {
 
 namespace {
 
+struct Source {
+    std::mt19937 engine{0};
+};
+
+// The run's own random source.
 std::mt19937& Engine() {
-    static std::mt19937 engine(0);
-    return engine;
+    return RunLocal<Source>().engine;
 }
 
 // Uniform in [0, span) without bias (Lemire's multiply-and-reject); span > 0.

@@ -7,7 +7,8 @@ namespace sawfly {
 
 // The game's one random source: a Mersenne Twister (std::mt19937, whose output the
 // standard fixes) with our own mappings to ranges, so a seed gives the same sequence on
-// every platform and compiler. Seeded with 0 until InitState is called. Main thread only.
+// every platform and compiler. Each run (see RunState) has its own, seeded with 0 until
+// InitState is called.
 class Random {
   public:
     static void InitState(std::uint32_t seed);

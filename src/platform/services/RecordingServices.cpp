@@ -29,8 +29,6 @@ LinkRecorder& InstallLinks() {
 RecordingServices::RecordingServices()
     : analytics(InstallAnalytics()), haptics(InstallHaptics()), links(InstallLinks()) {}
 
-RecordingServices::~RecordingServices() {
-    Services::Reset();
-}
+RecordingServices::~RecordingServices() = default;
 
 } // namespace sawfly

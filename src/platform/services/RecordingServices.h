@@ -5,7 +5,8 @@
 
 namespace sawfly {
 
-// For tests: installs a recorder for each service while alive, then puts the null objects back.
+// For tests: installs a recorder for each service of the current run (make the world first);
+// the recorders belong to the run and go with it.
 //   RecordingServices rec;
 //   controller.LevelComplete();
 //   EXPECT_EQ(rec.analytics.events.size(), 2u);

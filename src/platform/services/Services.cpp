@@ -1,5 +1,6 @@
 #include "platform/services/Services.h"
 
+#include "platform/run/RunState.h"
 #include "platform/services/NullAnalytics.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/NullLinkOpener.h"
@@ -12,9 +13,9 @@ struct Current {
     std::unique_ptr<IHaptics> haptics = std::make_unique<NullHaptics>();
     std::unique_ptr<ILinkOpener> links = std::make_unique<NullLinkOpener>();
 };
+// The run's services.
 Current& Slots() {
-    static Current current;
-    return current;
+    return RunLocal<Current>();
 }
 } // namespace
 
@@ -38,10 +39,6 @@ void Services::SetHaptics(std::unique_ptr<IHaptics> haptics) {
 
 void Services::SetLinks(std::unique_ptr<ILinkOpener> links) {
     Slots().links = links ? std::move(links) : std::make_unique<NullLinkOpener>();
-}
-
-void Services::Reset() {
-    Slots() = Current{};
 }
 
 } // namespace sawfly

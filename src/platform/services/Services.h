@@ -7,11 +7,11 @@
 
 namespace sawfly {
 
-// Where the game reaches the current analytics client, haptics and link opener.
+// Where the game reaches the analytics client, haptics and link opener of its run (see
+// RunState).
 // Until the program installs real ones, each is a null object (events dropped, haptics
 // switch kept but silent, links logged and not opened). Installing nullptr puts the
 // null object back. A replacement starts in its own state (haptics switched off).
-// Main thread only.
 class Services {
   public:
     static IAnalytics& Analytics();
@@ -21,8 +21,6 @@ class Services {
     static void SetAnalytics(std::unique_ptr<IAnalytics> analytics);
     static void SetHaptics(std::unique_ptr<IHaptics> haptics);
     static void SetLinks(std::unique_ptr<ILinkOpener> links);
-    // All three back to their null objects.
-    static void Reset();
 };
 
 } // namespace sawfly

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <type_traits>
@@ -13,7 +14,7 @@ namespace sawfly {
 
 namespace {
 
-std::uint64_t g_nextSerial = 1;
+std::atomic<std::uint64_t> g_nextSerial{1};
 
 Vec4 FromQuat(const Quat& q) {
     return {q.x, q.y, q.z, q.w};

@@ -1,11 +1,11 @@
 #pragma once
 #include "game/actors/EnemyMovement.h"
 #include "game/actors/EnemyScript.h"
+#include "game/core/CharacterInterfaces.h"
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
 #include "game/level/LevelGenerator.h"
 #include "game/level/PathGeneration.h"
-#include "game/player/CharacterInterfaces.h"
 #include "game/player/Health.h"
 #include "game/presentation/AudioManager.h"
 #include "game/support/HudFixture.h"

@@ -30,7 +30,6 @@ struct Steering : HudFixture {
     DirectionLog* directions = nullptr;
 
     Steering() {
-        Input::Reset();
         Screen::SetSize(1080, 1920);
         GameObject* cam = world.CreateGameObject("Main Camera");
         cam->tag = "MainCamera";
@@ -45,7 +44,6 @@ struct Steering : HudFixture {
         world.EndDeferredHooks();
         Frame();
     }
-    ~Steering() override { Input::Reset(); }
 
     // A finger held at a share of the screen's width, for one frame.
     void Finger(float share) {

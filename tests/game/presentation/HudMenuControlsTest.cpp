@@ -8,11 +8,7 @@ using namespace sawfly;
 namespace {
 
 struct MenuControls : sawfly::testing::PresentationFixture {
-    MenuControls() {
-        ProgramExit::Clear();
-        hud->LoadingScreen->SetActive(false);
-    }
-    ~MenuControls() override { ProgramExit::Clear(); }
+    MenuControls() { hud->LoadingScreen->SetActive(false); }
 
     HudControlBinding* Control(const std::string& operation, const std::string& argument = {}) {
         GameObject* g = world.CreateGameObject("Control " + operation);

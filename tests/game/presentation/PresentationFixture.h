@@ -26,8 +26,6 @@ struct PresentationFixture : HudFixture {
     int starts = 0;
 
     PresentationFixture() {
-        Input::Reset();
-        AudioListener::SetVolume(1);
         input = std::make_unique<InputSystem>(world);
 
         soundOn = Sprite::Create("test_sound_on", textures::Solid("t_on", 4, 4, {1, 1, 1, 1}));
@@ -57,11 +55,7 @@ struct PresentationFixture : HudFixture {
     ~PresentationFixture() override {
         GameController::GAME_STATE_CHANGE().Remove(this);
         GameController::START_THE_GAME().Remove(this);
-        Assets::Remove<Sprite>(soundOn->name);
-        Assets::Remove<Sprite>(soundOff->name);
-        AudioListener::SetVolume(1);
         input.reset();
-        Input::Reset();
     }
 
     GameState State() const { return GameController::Instance()->currentGameState; }

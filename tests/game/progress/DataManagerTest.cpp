@@ -44,26 +44,25 @@ TEST_F(SavedProgress, ProgressSurvivesARestartOfTheProgram) {
     auto dir = std::filesystem::temp_directory_path() / ("sawfly-progress-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     {
+        World w; // a run of the program, with its own store
         Preferences::SetCurrent(PreferenceStore::Open(dir / "prefs.db"));
-        World w;
         auto* dm = MakeManager(w);
         dm->data.CurrentLevel = 5;
         dm->data.TotalScore = 340;
         dm->SaveData();
-        Preferences::SetCurrent(nullptr);
     }
-    Preferences::SetCurrent(PreferenceStore::Open(dir / "prefs.db"));
-    World w;
-    auto* dm = MakeManager(w);
-    EXPECT_EQ(dm->data.CurrentLevel, 5);
-    EXPECT_EQ(dm->data.TotalScore, 340.f);
-    Preferences::SetCurrent(nullptr);
+    {
+        World w;
+        Preferences::SetCurrent(PreferenceStore::Open(dir / "prefs.db"));
+        auto* dm = MakeManager(w);
+        EXPECT_EQ(dm->data.CurrentLevel, 5);
+        EXPECT_EQ(dm->data.TotalScore, 340.f);
+    }
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(SavedProgress, DeleteSaveKeepsOrDropsTheScoreAsAsked) {
     for (bool deleteScore : {false, true}) {
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
         World w;
         auto* dm = MakeManager(w);
         dm->data = PlayerData{250, 7, "Camera-Top", 3, 4};
@@ -198,10 +197,9 @@ TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
                  {340.5f, 340.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        Preferences::SetCurrent(PreferenceStore::OpenInMemory());
+        World w;
         Preferences::Current().SetFloat("CurrentScore", c.stored);
         log.Clear();
-        World w;
         auto* dm = MakeManager(w);
         EXPECT_EQ(dm->data.TotalScore, c.read);
         EXPECT_EQ(log.lines().size(), c.read == 340.5f ? 0u : 1u);

@@ -13,7 +13,8 @@
 
 namespace sawfly::testing {
 
-// A fresh world with an in-memory preference store and recording services.
+// A fresh world with an in-memory preference store and recording services, and the game's
+// components registered and its layers linked as the game does at start-up.
 struct GameFixture : ::testing::Test {
     World world;
     LogCapture log;
@@ -21,6 +22,7 @@ struct GameFixture : ::testing::Test {
     HapticsRecorder* haptics = nullptr;
 
     GameFixture() {
+        RegisterGameComponents();
         Preferences::SetCurrent(PreferenceStore::OpenInMemory());
         auto a = std::make_unique<AnalyticsRecorder>();
         analytics = a.get();
@@ -28,11 +30,6 @@ struct GameFixture : ::testing::Test {
         auto h = std::make_unique<HapticsRecorder>();
         haptics = h.get();
         Services::SetHaptics(std::move(h));
-    }
-    ~GameFixture() override {
-        Services::SetAnalytics(nullptr);
-        Services::SetHaptics(nullptr);
-        Preferences::SetCurrent(nullptr);
     }
     void Frame(int n = 1) { world.StepFrames(n); }
 };

@@ -55,17 +55,12 @@ AudioClipPtr Clip(const char* name, float seconds) {
 class AudioSourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        world = std::make_unique<World>();
         auto d = std::make_unique<FakeDevice>();
         device = d.get();
         Audio::SetDevice(std::move(d));
-        world = std::make_unique<World>();
     }
-    void TearDown() override {
-        world.reset();
-        Audio::SetDevice(nullptr);
-        AudioListener::SetVolume(1);
-        AudioClips::Clear();
-    }
+    void TearDown() override { world.reset(); }
     AudioSource* Source(AudioClipPtr clip) {
         auto* s = world->CreateGameObject("source")->AddComponent<AudioSource>();
         s->clip = std::move(clip);

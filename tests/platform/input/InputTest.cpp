@@ -1,14 +1,16 @@
 #include "platform/input/Input.h"
+#include "platform/run/RunState.h"
 
 #include <gtest/gtest.h>
 
 namespace sawfly {
 namespace {
 
+// Each test is a run of its own, with input of its own.
 class InputTest : public ::testing::Test {
   protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    RunState run;
+    RunState::Scope scope{run};
 };
 
 TEST_F(InputTest, TouchPhasesFollowTheFrames) {

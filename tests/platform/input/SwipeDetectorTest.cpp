@@ -18,9 +18,8 @@ namespace {
 class SwipeDetectorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Input::Reset();
-        Screen::SetSize(1080, 1920);
         world = std::make_unique<World>();
+        Screen::SetSize(1080, 1920);
         input = std::make_unique<InputSystem>(*world);
         SwipeDetector::OnSwipe().Add(this, [this](SwipeData d) { swipes.push_back(d); });
         SwipeDetector::OnClick().Add(this, [this] { ++clicks; });
@@ -30,8 +29,6 @@ class SwipeDetectorTest : public ::testing::Test {
         SwipeDetector::OnClick().Remove(this);
         input.reset();
         world.reset();
-        Input::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     }
     void Frame() { world->Step(1.f / 60.f); }
     // A finger that lands at `from`, moves there in `steps` frames and lifts.

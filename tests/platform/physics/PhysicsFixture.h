@@ -49,11 +49,6 @@ struct PhysicsTest : ::testing::Test {
         scene = std::make_unique<World>();
     }
 
-    ~PhysicsTest() override {
-        scene.reset();
-        LayerCollisionMatrix::Reset();
-    }
-
     GameObject* Make(const std::string& name, const Vec3& position, Transform* parent = nullptr) {
         GameObject* go = world().CreateGameObject(name, parent);
         go->transform().SetPosition(position);

@@ -2,6 +2,7 @@
 #include "platform/prefs/DataDir.h"
 
 #include "platform/prefs/TempDir.h"
+#include "platform/run/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@ namespace sawfly {
 namespace {
 
 TEST(Preferences, CurrentDefaultsToAnEmptyInMemoryStoreAndCanBeReplaced) {
-    Preferences::SetCurrent(nullptr);
+    RunState run;
+    RunState::Scope scope(run);
     PreferenceStore& mem = Preferences::Current();
     EXPECT_EQ(mem.file(), ":memory:");
     mem.SetInt("level", 4);
@@ -24,6 +26,12 @@ TEST(Preferences, CurrentDefaultsToAnEmptyInMemoryStoreAndCanBeReplaced) {
     EXPECT_FALSE(Preferences::Current().HasKey("level"));
 
     Preferences::SetCurrent(nullptr);
+    EXPECT_FALSE(Preferences::Current().HasKey("level"));
+
+    // Each run has its own store.
+    Preferences::Current().SetInt("level", 5);
+    RunState other;
+    RunState::Scope inOther(other);
     EXPECT_FALSE(Preferences::Current().HasKey("level"));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/RecordingServices.h"
 
+#include "platform/run/RunState.h"
 #include "platform/services/Log.h"
 
 #include <gtest/gtest.h>
@@ -17,31 +18,43 @@ void UseEveryService() {
     Services::Links().OpenURL("https://example.com");
 }
 
-TEST(Services, DefaultsAreQuietNullObjects) {
-    Services::Reset();
+// Each test is a run of its own, with services of its own.
+struct ServicesTest : ::testing::Test {
+    RunState run;
+    RunState::Scope scope{run};
+};
+
+TEST_F(ServicesTest, DefaultsAreQuietNullObjects) {
     LogCapture log;
     UseEveryService();
     EXPECT_TRUE(Services::Haptics().Enabled());
     EXPECT_EQ(log.Count("not opening https://example.com"), 1u);
     EXPECT_FALSE(Services::Links().OpenURL("file:///x"));
-    Services::Reset();
+    // Another run starts with its own, switched off.
+    RunState other;
+    RunState::Scope inOther(other);
     EXPECT_FALSE(Services::Haptics().Enabled());
 }
 
-TEST(Services, RecordingServicesCaptureThenRestoreDefaults) {
+TEST_F(ServicesTest, RecordingServicesCaptureTheirRunOnly) {
+    RecordingServices rec;
+    UseEveryService();
+    EXPECT_EQ(rec.analytics.initializeCount, 1);
+    EXPECT_EQ(rec.analytics.events.size(), 2u);
+    EXPECT_EQ(rec.haptics.pulses, std::vector{HapticPulse::Heavy});
+    EXPECT_EQ(rec.links.opened, std::vector<std::string>{"https://example.com"});
+    EXPECT_EQ(&Services::Analytics(), &rec.analytics);
     {
-        RecordingServices rec;
+        RunState other;
+        RunState::Scope inOther(other);
+        EXPECT_EQ(dynamic_cast<AnalyticsRecorder*>(&Services::Analytics()), nullptr);
         UseEveryService();
-        EXPECT_EQ(rec.analytics.initializeCount, 1);
-        EXPECT_EQ(rec.analytics.events.size(), 2u);
-        EXPECT_EQ(rec.haptics.pulses, std::vector{HapticPulse::Heavy});
-        EXPECT_EQ(rec.links.opened, std::vector<std::string>{"https://example.com"});
-        EXPECT_EQ(&Services::Analytics(), &rec.analytics);
     }
-    EXPECT_EQ(dynamic_cast<AnalyticsRecorder*>(&Services::Analytics()), nullptr);
+    EXPECT_EQ(rec.analytics.events.size(), 2u);
+    EXPECT_EQ(&Services::Analytics(), &rec.analytics);
 }
 
-TEST(Services, InstallingNullPutsTheNullObjectBack) {
+TEST_F(ServicesTest, InstallingNullPutsTheNullObjectBack) {
     Services::SetAnalytics(std::make_unique<AnalyticsRecorder>());
     Services::SetHaptics(std::make_unique<HapticsRecorder>());
     Services::SetLinks(std::make_unique<LinkRecorder>());
@@ -52,7 +65,6 @@ TEST(Services, InstallingNullPutsTheNullObjectBack) {
     EXPECT_EQ(dynamic_cast<HapticsRecorder*>(&Services::Haptics()), nullptr);
     EXPECT_EQ(dynamic_cast<LinkRecorder*>(&Services::Links()), nullptr);
     UseEveryService();
-    Services::Reset();
 }
 
 } // namespace
