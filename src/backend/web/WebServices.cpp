@@ -7,7 +7,12 @@ namespace sawfly {
 void WebHaptics::Play(HapticPulse pulse) {
     const unsigned ms = ShapeOf(pulse).durationMs;
     // clang-format off
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    // Only once the player has touched the page: the browser refuses (and logs) a vibration
+    // before that, which autoplay would run into on every hit.
+    EM_ASM({
+        if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+            navigator.vibrate($0);
+    }, ms);
     // clang-format on
 }
 
