@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all bootstrap configure build play test bench fuzz sanitize format format-check clean \
-	web web-serve web-test web-bench
+	install uninstall deb web web-serve web-test web-bench
 
 all: build
 
@@ -23,6 +23,26 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The programs, content, menu entry, icons, metadata and man page under PREFIX (DESTDIR
+# in front of it when given), the programs stripped. uninstall removes what the last
+# install wrote (listed in $(BUILD)/installed-files.txt; give it the same DESTDIR) and the
+# game's emptied folders.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed-files.txt
+
+uninstall:
+	@test -f $(BUILD)/installed-files.txt || { echo "uninstall: nothing installed from $(BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/installed-files.txt | xargs -d '\n' rm -f --
+	@sed -n 's|^\(.*/share/sawfly\)/.*|$(DESTDIR)\1|p' $(BUILD)/installed-files.txt | sort -u | \
+	  xargs -r -d '\n' -I{} find {} -depth -type d -empty -delete
+	@rm -f $(BUILD)/installed-files.txt
+
+# A Debian package of the same files, for /usr: $(BUILD)/sawfly_<version>_<arch>.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b" --benchmark_min_time=0.2; done
@@ -86,7 +106,7 @@ web:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-serve: web
-	node scripts/web-serve.mjs $(WEB_BUILD) $(WEB_PORT)
+	node scripts/web-serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # The page's state is compared with the desktop program's dump when $(BUILD)/sawfly is built.
 web-test: web

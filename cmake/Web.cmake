@@ -183,26 +183,51 @@ add_library(sawfly_app STATIC ${APP_SOURCES})
 target_link_libraries(sawfly_app PUBLIC sawfly_content sawfly_game)
 target_compile_definitions(sawfly_app PRIVATE SAWFLY_CONTENT_DIR="/content")
 
-# The page loads sawfly.js, which loads sawfly.wasm and sawfly.data (content and fonts).
+# What the page ships lands in site/: index.html, sawfly.js, which loads sawfly.wasm and
+# sawfly.data (build.json, the main scene, the templates and the fonts), the level scenes
+# under content/, fetched as the game asks for them, and the service worker, the manifest
+# and its icons; each with gzip and brotli copies beside it (scripts/web-package.mjs).
+set(WEB_SITE ${CMAKE_BINARY_DIR}/site)
+find_program(SAWFLY_NODE node REQUIRED)
+find_program(SAWFLY_PYFTSUBSET pyftsubset)
+if(NOT SAWFLY_PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset not found: scripts/bootstrap --web installs fonttools")
+endif()
+set(WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set(WEB_PACKED ${CMAKE_BINARY_DIR}/packed.stamp)
+add_custom_command(OUTPUT ${WEB_PACKED}
+  COMMAND ${CMAKE_COMMAND} -E env PYFTSUBSET=${SAWFLY_PYFTSUBSET}
+          ${SAWFLY_NODE} ${CMAKE_SOURCE_DIR}/scripts/web-pack.mjs ${CMAKE_SOURCE_DIR}/content ${CMAKE_BINARY_DIR}/boot
+          ${WEB_SITE} ${WEB_FONTS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PACKED}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-pack.mjs ${WEB_CONTENT} ${WEB_FONTS}
+  COMMENT "Compact content and cut fonts for the page")
+add_custom_target(web_packed DEPENDS ${WEB_PACKED})
+
 file(GLOB_RECURSE WEB_MAIN_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 add_executable(sawfly ${WEB_MAIN_SOURCES})
+add_dependencies(sawfly web_packed)
+set_target_properties(sawfly PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE})
 target_link_libraries(sawfly PRIVATE sawfly_app sawfly_backend_web)
-set(WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
-foreach(font ${WEB_FONTS})
-  list(APPEND WEB_PRELOAD "SHELL:--preload-file ${font}@${font}")
-endforeach()
 target_link_options(sawfly PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_layout_json,_sawfly_storage_ready
+  -sEXPORTED_FUNCTIONS=_main,_sawfly_state_json,_sawfly_layout_json,_sawfly_storage_ready,_sawfly_autoplay_leaves_panels,_sawfly_audio_unlock
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-  -lidbfs.js -lopenal ${WEB_PRELOAD})
-file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-set_property(TARGET sawfly APPEND PROPERTY LINK_DEPENDS ${WEB_CONTENT} ${WEB_FONTS})
+  -lidbfs.js -lopenal "SHELL:--preload-file ${CMAKE_BINARY_DIR}/boot@/")
+set_property(TARGET sawfly APPEND PROPERTY LINK_DEPENDS ${WEB_PACKED})
 # Function names in the .wasm, for the browser's profiler and stack traces.
 option(SAWFLY_WEB_NAMES "keep function names in sawfly.wasm" OFF)
 if(SAWFLY_WEB_NAMES)
   target_link_options(sawfly PRIVATE --profiling-funcs)
 endif()
-configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(WEB_PACKAGED ${CMAKE_BINARY_DIR}/packaged.stamp)
+add_custom_command(OUTPUT ${WEB_PACKAGED}
+  COMMAND ${SAWFLY_NODE} ${CMAKE_SOURCE_DIR}/scripts/web-package.mjs ${CMAKE_SOURCE_DIR}/web ${WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PACKAGED}
+  DEPENDS sawfly ${WEB_PACKED} ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-package.mjs
+  COMMENT "The page's service worker, manifest, icons and compressed copies")
+add_custom_target(web_packaged ALL DEPENDS ${WEB_PACKAGED})

@@ -89,6 +89,9 @@ TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
     Outcome help = Exec(kSawfly + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--data-dir"), std::string::npos);
+    Outcome version = Exec(kSawfly + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "sawfly " SAWFLY_VERSION "\n");
 }
 
 TEST(SawflyProgram, DumpUiListsTheTitleScreensTextsAndControlsOnTheScreenAsked) {

@@ -7,7 +7,8 @@
 //
 // A command that fails rejects with the browser's message; the browser dying rejects every
 // pending command. Console errors, uncaught exceptions and failed loads are kept in
-// `page.errors` (the game's own log arrives as console warnings and is kept in `page.log`).
+// `page.errors`, console and browser warnings in `page.warnings`, other console lines in
+// `page.log` (the game's own log is not in the console: the page keeps it in `sawfly.log`).
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -107,7 +108,7 @@ export class Browser {
   async newPage({ width = 390, height = 844, scale = 2, mobile = true } = {}) {
     const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
-    const page = new Page(this, sessionId);
+    const page = new Page(this, sessionId, targetId);
     this.listeners.set(sessionId, (m, p) => page.onEvent(m, p));
     await page.send("Page.enable");
     await page.send("Runtime.enable");
@@ -137,10 +138,12 @@ export class Browser {
 }
 
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.errors = [];
+    this.warnings = [];
     this.log = [];
     this.bytes = new Map(); // url -> encoded bytes received
     this.waiters = [];
@@ -154,12 +157,15 @@ export class Page {
     if (method === "Runtime.consoleAPICalled") {
       const text = p.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || a.type)).join(" ");
       if (p.type === "error" || p.type === "assert") this.errors.push(`console.${p.type}: ${text}`);
+      else if (p.type === "warning") this.warnings.push(`console.warn: ${text}`);
       else this.log.push(text);
     } else if (method === "Runtime.exceptionThrown") {
       const d = p.exceptionDetails;
       this.errors.push(`uncaught: ${d.exception ? d.exception.description || d.exception.value : d.text}`);
     } else if (method === "Log.entryAdded") {
-      if (p.entry.level === "error") this.errors.push(`log: ${p.entry.text}${p.entry.url ? " (" + p.entry.url + ")" : ""}`);
+      const where = `${p.entry.text}${p.entry.url ? " (" + p.entry.url + ")" : ""}`;
+      if (p.entry.level === "error") this.errors.push(`log: ${where}`);
+      else if (p.entry.level === "warning") this.warnings.push(`log: ${where}`);
     } else if (method === "Network.responseReceived") {
       this.bytes.set(p.requestId, { url: p.response.url, bytes: 0 });
     } else if (method === "Network.loadingFinished") {
@@ -223,6 +229,11 @@ export class Page {
       if (Date.now() > until) throw new Error(`${what}: not within ${timeoutMs / 1000} s`);
       await sleep(everyMs);
     }
+  }
+
+  async close() {
+    this.browser.listeners.delete(this.sessionId);
+    await this.browser.send("Target.closeTarget", { targetId: this.targetId });
   }
 
   async screenshot() {

@@ -5,7 +5,8 @@ import { inflateSync } from "node:zlib";
 // touches are in CSS pixels from the top-left.
 
 // Installs window.sawflyPixels in the page: `sawflyPixels(want)` returns what the checks need
-// without shipping the whole picture out of the page.
+// without shipping the whole picture out of the page. The drawing buffer is not kept once
+// shown: call it in the frame that drew it (sawfly.afterFrame).
 export const pixelHelpers = `
 window.sawflyPixels = function (want) {
   const c = Module.canvas, W = c.width, H = c.height;
@@ -26,6 +27,19 @@ window.sawflyPixels = function (want) {
         lit += p[0] > 235 && p[1] > 235 && p[2] > 235;
       }
     out.lit[name] = { lit, all };
+  }
+  // The white pixels' left and right ends across the whole width of a band of rows, outside
+  // the rects to leave out (x, y, width, height).
+  if (want.columns) {
+    let left = W, right = -1;
+    const skip = (x, y) => (want.columns.exclude || []).some((r) => x >= r[0] && x < r[0] + r[2] && y >= r[1] && y < r[1] + r[3]);
+    for (let y = Math.max(0, want.columns.rows[0]); y < Math.min(H, want.columns.rows[1]); ++y)
+      for (let x = 0; x < W; ++x) {
+        if (skip(x, y)) continue;
+        const p = at(x, y);
+        if (p[0] > 235 && p[1] > 235 && p[2] > 235) { left = Math.min(left, x); right = Math.max(right, x); }
+      }
+    out.ink = right >= 0 ? { left, right } : null;
   }
   const seen = new Set();
   for (let i = 0; i < d.length; i += 4) seen.add(d[i] | (d[i + 1] << 8) | (d[i + 2] << 16));

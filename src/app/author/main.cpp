@@ -1,5 +1,6 @@
 // sawfly-author: builds the level scenes with the game's own authoring operations.
 #include "app/author/SceneAuthor.h"
+#include "app/common/ContentLocation.h"
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
 #include "platform/services/Log.h"
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage = "usage: sawfly-author [--out DIR] [--check]\n"
-                     "  --out DIR   content folder to write (default: the source tree's content/)\n"
+                     "  --out DIR   content folder to write (default: the installed content beside the\n"
+                     "              program, else the source tree's content/)\n"
                      "  --check     rebuild into a temporary folder and fail when the files differ\n";
 
 std::string ReadAll(const fs::path& p) {
@@ -33,7 +35,7 @@ std::string ReadAll(const fs::path& p) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path out = fs::path(SAWFLY_SOURCE_DIR) / "content";
+    fs::path out = DefaultContentDir();
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

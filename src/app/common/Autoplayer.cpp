@@ -171,7 +171,7 @@ void Autoplayer::BeforeFrame(World& world) {
 void Autoplayer::Title(World& world, hudManager& hud) {
     if (!Shown(hud.StartTheGameButton)) {
         // Paused in play (the window lost focus, say): resume as a player would.
-        if (++waitFrames_ < kPanelFrames)
+        if (!leavesPanels || ++waitFrames_ < kPanelFrames)
             return;
         waitFrames_ = 0;
         if (auto* pause = world.FindObjectOfType<PauseScreen>(); pause && Shown(pause->Panel))
@@ -309,7 +309,7 @@ void Autoplayer::EndGame(World& world) {
 }
 
 void Autoplayer::Panels(World&, hudManager& hud) {
-    if (done())
+    if (done() || !leavesPanels)
         return;
     if (++waitFrames_ < kPanelFrames)
         return;

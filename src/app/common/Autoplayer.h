@@ -28,6 +28,10 @@ class Autoplayer {
     // Called once per frame, before the frame runs.
     void BeforeFrame(World& world);
 
+    // False: the panels (pause, reward and next level, retry) are left to someone else, a
+    // page's test say, which taps them itself.
+    bool leavesPanels = true;
+
     int levelsStarted() const { return levelsStarted_; }
     int levelsLeft() const { return levelsLeft_; }
     bool done() const { return levels_ > 0 && levelsLeft_ >= levels_; }

@@ -1,5 +1,7 @@
 #include "app/common/GameSession.h"
 
+#include "app/common/ContentLocation.h"
+
 #include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/core/GameController.h"
@@ -83,7 +85,7 @@ bool GameSession::Start(const std::function<void(World&)>& attach) {
     RegisterContent();
     world_->EmplaceSystem<TweenManager>(*world_);
     world_->EmplaceSystem<InputSystem>(*world_);
-    std::string content = options_.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : options_.contentDir;
+    std::string content = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
     auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content);
     // Headless runs are repeatable: each load lands in the frame after it was asked for.
     scenes.lockstep = options_.headless;
@@ -173,6 +175,8 @@ void GameSession::Frame(float dt) {
         dt = f.dt;
     } else if (options_.autoplay) {
         autoplayer_.BeforeFrame(*world_);
+    } else if (pad_) {
+        gamepadPlayer_.BeforeFrame(*world_, *pad_, dt);
     }
     recorder_.WriteFrame(dt, Screen::size());
     world_->Step(dt);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/common/Autoplayer.h"
+#include "app/common/GamepadPlayer.h"
 #include "app/common/InputRecording.h"
 #include "app/common/ProgramOptions.h"
 #include "app/common/RunStats.h"
@@ -29,6 +30,9 @@ class GameSession {
 
     // Plays `recording` back in place of live input; call before Start. Its seed wins.
     void SetReplay(Recording recording);
+    // Plays from `pad` (the window's game controllers) beside the mouse and keys, unless a
+    // recording or the autoplayer plays. Null: no pad.
+    void SetGamepad(GamepadState* pad) { pad_ = pad; }
 
     // Sets up services and loads the main scene. False, with `error()` set, when the
     // installation is broken (a content file that cannot be loaded) or the recording
@@ -62,6 +66,8 @@ class GameSession {
     // What the run did (after Start).
     const RunStats& stats() const { return *stats_; }
     const Autoplayer& autoplayer() const { return autoplayer_; }
+    Autoplayer& autoplayer() { return autoplayer_; }
+    const GamepadPlayer& gamepadPlayer() const { return gamepadPlayer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
   private:
@@ -76,6 +82,8 @@ class GameSession {
     ProgramOptions options_;
     std::unique_ptr<World> world_;
     Autoplayer autoplayer_;
+    GamepadPlayer gamepadPlayer_;
+    GamepadState* pad_ = nullptr;
     std::unique_ptr<RunStats> stats_; // listens to the world's events, so made in it
     InputRecorder recorder_;
     std::optional<Recording> replay_;

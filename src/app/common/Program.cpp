@@ -83,6 +83,8 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         }
         return Fail(session.error());
     }
+    if (window)
+        session.SetGamepad(&backend.gamepad());
 
     GameLoop loop(clock, window);
     LoopSteps steps;

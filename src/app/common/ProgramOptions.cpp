@@ -49,6 +49,7 @@ std::string ProgramUsage() {
            "                      headless too\n"
            "  --dump-ui FILE      write the HUD's visible texts, buttons and images with their screen\n"
            "                      rectangles at exit, as one JSON object\n"
+           "  --version           show the version\n"
            "  --help              show this text\n";
 }
 
@@ -76,6 +77,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--frames") {
             if (!value(v))
                 return r;
@@ -165,7 +168,7 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.help)
+    if (o.help || o.version)
         return r;
     if (!o.report.empty()) {
         // The report plays its own runs, headless and on the autoplayer.

@@ -11,6 +11,7 @@ struct ProgramOptions {
     bool headless = false;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
     int frames = -1; // -1: until the window closes (headless: must be given)
     std::optional<std::uint32_t> seed;
     std::string dataDir;    // empty: the user's data folder

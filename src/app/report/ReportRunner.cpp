@@ -1,5 +1,6 @@
 #include "app/report/ReportRunner.h"
 
+#include "app/common/ContentLocation.h"
 #include "app/common/GameSession.h"
 #include "app/common/Program.h"
 #include "app/report/ReportPage.h"
@@ -301,7 +302,7 @@ bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const std::stri
 }
 
 int RunReport(const ProgramOptions& o) {
-    const std::string content = o.contentDir.empty() ? std::string(SAWFLY_CONTENT_DIR) : o.contentDir;
+    const std::string content = o.contentDir.empty() ? DefaultContentDir() : o.contentDir;
     BuildSettings build = BuildSettings::Read((fs::path(content) / "build.json").string());
     if (!build.ok()) {
         std::cerr << "sawfly: " << build.error << "\n";

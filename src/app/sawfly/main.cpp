@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::cout << ProgramUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << "sawfly " << SAWFLY_VERSION << "\n";
+        return 0;
+    }
     if (!parsed.options.report.empty())
         return RunReport(parsed.options);
     SteadyFrameClock clock;

@@ -3,23 +3,20 @@
 // --autoplay --seed 3); only the options that make sense in a page are taken.
 #include "app/common/GameSession.h"
 #include "app/common/ProgramOptions.h"
+#include "app/web/PageLayout.h"
+#include "app/web/PhonePausePanel.h"
 #include "backend/web/WebBackend.h"
+#include "backend/web/WebContent.h"
 #include "backend/web/WebStorage.h"
-#include "game/player/MovementScript.h"
 #include "game/presentation/hudManager.h"
 #include "platform/io/SceneManager.h"
-#include "platform/prefs/Preferences.h"
-#include "platform/render/Material.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/World.h"
-#include "platform/ui/RectTransform.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +35,7 @@ struct Page {
     long long frames = 0;
     std::string state;
     std::string layout;
+    bool titleTold = false;
 };
 
 Page* g_page = nullptr;
@@ -69,6 +67,18 @@ void Frame() {
     // clang-format off
     EM_ASM({ if (Module.sawflyFrame) Module.sawflyFrame($0); }, double(p.frames));
     // clang-format on
+    // The page is told once the title screen shows with its level behind it.
+    if (!p.titleTold) {
+        hudManager* hud = hudManager::Peek();
+        GameObject* title = hud ? hud->StartTheGameButton.Get() : nullptr;
+        GameObject* loading = hud ? hud->LoadingScreen.Get() : nullptr;
+        if (title && title->activeInHierarchy() && !(loading && loading->activeInHierarchy())) {
+            p.titleTold = true;
+            // clang-format off
+            EM_ASM({ if (Module.sawflyTitle) Module.sawflyTitle(); });
+            // clang-format on
+        }
+    }
 }
 
 void StartGame(bool) {
@@ -79,9 +89,13 @@ void StartGame(bool) {
         return;
     }
     p.backend.InstallServices();
-    // Without threads a scene is read in the frame after it was asked for.
-    if (auto* scenes = p.session->world().GetSystem<SceneManager>())
+    FitPausePanel(p.session->world(), TouchScreen());
+    // Without threads a scene is read in the frame after its file is there; the levels are
+    // fetched as the game asks for them.
+    if (auto* scenes = p.session->world().GetSystem<SceneManager>()) {
         scenes->lockstep = true;
+        scenes->fileReady = WebContent::Ready;
+    }
     p.backend.Attach(p.session->world());
     emscripten_set_main_loop(Frame, 0, 0);
 }
@@ -104,60 +118,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_state_json() {
     return g_page->state.c_str();
 }
 
-namespace {
-
-nlohmann::json RectJson(GameObject* g) {
-    RectTransform* r = g ? g->GetComponent<RectTransform>() : nullptr;
-    if (!r)
-        return nullptr;
-    Rect s = r->GetScreenRect();
-    return {s.x, s.y, s.width, s.height};
-}
-
-GameObject* ChildNamed(GameObject* g, std::string_view name) {
-    if (!g)
-        return nullptr;
-    for (Transform* c : g->transform().children())
-        if (c->gameObject().name == name)
-            return &c->gameObject();
-    return nullptr;
-}
-
-} // namespace
-
-// What the page shows, for its tests: the sky's colours, where the title screen's parts
-// are (pixels, bottom-left origin), the drone's sideways place in its rig and the saved
-// settings.
+// What the page shows, for its tests (PageLayout).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* sawfly_layout_json() {
     if (!g_page || !g_page->session)
         return "null";
-    World& w = g_page->session->world();
-    nlohmann::json j;
-    j["screen"] = {g_page->backend.drawableSize().x, g_page->backend.drawableSize().y};
-    if (MaterialPtr sky = RenderSettings::Get().skybox) {
-        Color top = sky->GetColor("_Top"), bottom = sky->GetColor("_Bottom");
-        j["skyTop"] = {top.r, top.g, top.b};
-        j["skyBottom"] = {bottom.r, bottom.g, bottom.b};
-    }
-    if (hudManager* hud = hudManager::Peek()) {
-        GameObject* title = hud->StartTheGameButton.Get();
-        j["titleShown"] = title && title->activeInHierarchy();
-        j["title"] = RectJson(ChildNamed(title, "Title"));
-        j["hudShown"] = hud->InGameHUD && hud->InGameHUD->activeInHierarchy();
-    }
-    GameObject* paused = w.Find("PausePanel");
-    j["pauseShown"] = paused && paused->activeInHierarchy();
-    j["theme"] = RectJson(w.Find("Theme"));
-    if (auto* move = w.FindObjectOfType<MovementScript>())
-        j["droneX"] = move->transform().localPosition().x;
-    PreferenceStore& prefs = Preferences::Current();
-    j["prefs"] = {{"ThemeColor", prefs.GetInt("ThemeColor")},
-                  {"SkinColor", prefs.GetInt("SkinColor")},
-                  {"CameraType", prefs.GetString("CameraType")},
-                  {"CurrentLevel", prefs.GetInt("CurrentLevel")},
-                  {"CurrentScore", prefs.GetFloat("CurrentScore")}};
-    g_page->layout = j.dump();
+    g_page->layout = PageLayoutJson(g_page->session->world(), g_page->backend.drawableSize());
     return g_page->layout.c_str();
+}
+
+// The autoplayer plays but leaves the panels (pause, reward, next level, retry) to the
+// page's touches: the page's test taps them as a player would.
+extern "C" EMSCRIPTEN_KEEPALIVE void sawfly_autoplay_leaves_panels(int leaves) {
+    if (g_page && g_page->session)
+        g_page->session->autoplayer().leavesPanels = leaves != 0;
 }
 
 int main(int argc, char** argv) {

@@ -2,6 +2,7 @@
 
 #include "backend/sdl/GlRenderer.h"
 #include "backend/sdl/SdlAudioDevice.h"
+#include "backend/sdl/SdlGamepad.h"
 #include "backend/sdl/SdlHaptics.h"
 #include "backend/sdl/SdlInputFeed.h"
 #include "platform/audio/Audio.h"
@@ -88,11 +89,14 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
             Log::Write("audio: no sound device (" + why + "); playing silent");
         }
     }
-    if (o.haptics && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         controllers_ = std::make_shared<SdlControllers>();
         controllers_->OpenAll();
-        haptics_ = std::make_unique<SdlHaptics>(controllers_);
+        gamepad_ = {};
+        gamepad_.SetConnected(static_cast<int>(controllers_->count()));
     }
+    if (o.haptics && controllers_)
+        haptics_ = std::make_unique<SdlHaptics>(controllers_);
     quit_ = false;
     return true;
 }
@@ -103,6 +107,7 @@ void SdlBackend::Close() {
     audible_ = false;
     haptics_.reset();
     controllers_.reset();
+    gamepad_ = {};
     renderer_.reset(); // GL objects go while the context lives
     feed_.reset();
     window_.Close();
@@ -183,15 +188,9 @@ bool SdlBackend::PollEvents() {
                 UpdateScreenSize();
             }
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (controllers_)
-                controllers_->Added(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controllers_)
-                controllers_->Removed(e.cdevice.which);
-            break;
         default:
+            if (controllers_ && FeedGamepad(e, *controllers_, gamepad_))
+                continue;
             break;
         }
         feed_->Feed(e);

@@ -1,6 +1,7 @@
 #pragma once
 #include "backend/sdl/RenderStats.h"
 #include "backend/sdl/SdlWindow.h"
+#include "platform/input/Gamepad.h"
 #include "platform/math/Math.h"
 
 #include <memory>
@@ -26,8 +27,9 @@ struct SdlBackendOptions {
     bool requireDisplay = false;
 };
 
-// The desktop shell: a window with a GL context, SDL input into Input, SDL_mixer sound
-// as the audio device, controller rumble as the haptics service, and the renderer.
+// The desktop shell: a window with a GL context, SDL input into Input, the game
+// controllers into gamepad(), SDL_mixer sound as the audio device, controller rumble as
+// the haptics service, and the renderer.
 //
 //     SdlBackend backend;
 //     if (!backend.Open()) fail(backend.error());
@@ -75,6 +77,8 @@ class SdlBackend {
     const RenderStats& stats() const;
     Vec2 drawableSize() const;
     SdlWindow& window() { return window_; }
+    // The attached game controllers' buttons and sticks, as of the last PollEvents.
+    GamepadState& gamepad() { return gamepad_; }
     bool audible() const { return audible_; }
 
   private:
@@ -86,6 +90,7 @@ class SdlBackend {
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlInputFeed> feed_;
     std::shared_ptr<SdlControllers> controllers_;
+    GamepadState gamepad_;
     RenderPhase* phase_ = nullptr; // owned by the attached world
     World* world_ = nullptr;
     bool sdl_ = false;

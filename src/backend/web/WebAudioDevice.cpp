@@ -16,47 +16,78 @@ float Clamp01(float v) {
 }
 } // namespace
 
+namespace {
+WebAudioDevice* g_waiting = nullptr; // the device waiting for the page's first gesture
+} // namespace
+
 std::unique_ptr<WebAudioDevice> WebAudioDevice::Open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        error = "no audio device";
+    // clang-format off
+    if (!EM_ASM_INT({ return (window.AudioContext || window.webkitAudioContext) ? 1 : 0; })) {
+        error = "this browser has no Web Audio";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        error = "no audio context";
-        if (context)
-            alcDestroyContext(context);
-        alcCloseDevice(device);
-        return nullptr;
-    }
+    // clang-format on
+    std::unique_ptr<WebAudioDevice> d(new WebAudioDevice());
+    g_waiting = d.get();
     // A browser starts sound only from a player's gesture, and a touch counts when it ends,
-    // not as it starts: the page listens for each kind of gesture until the sound runs.
+    // not as it starts: the page listens for each kind of gesture until the sound runs. The
+    // audio context is made in the first of them (one made before would be refused, with a
+    // console warning for each sound it was asked to play).
     // (No commas outside parentheses in the script: the macro would split it there.)
     // clang-format off
     EM_ASM({
-        var ctx = AL.contexts[$0] && AL.contexts[$0].audioCtx;
-        if (!ctx) return;
         var kinds = "touchend pointerup mousedown keydown click".split(" ");
         function stop() { kinds.forEach(function(k) { document.removeEventListener(k, unlock, true); }); }
         function unlock() {
+            Module._sawfly_audio_unlock();
+            var ctx = AL.currentCtx && AL.currentCtx.audioCtx;
+            if (!ctx) return;
             if (ctx.state !== "suspended") { stop(); return; }
             ctx.resume().then(function() { if (ctx.state === "running") stop(); }, function() {});
         }
         kinds.forEach(function(k) { document.addEventListener(k, unlock, true); });
-    }, reinterpret_cast<std::intptr_t>(context));
+    });
     // clang-format on
-    std::unique_ptr<WebAudioDevice> d(new WebAudioDevice());
-    d->device_ = device;
-    d->context_ = context;
-    d->sources_.assign(kVoices, 0);
-    alGenSources(kVoices, d->sources_.data());
-    d->voices_.assign(kVoices, 0);
-    d->playing_.assign(kVoices, nullptr);
     return d;
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void sawfly_audio_unlock() {
+    if (WebAudioDevice* d = g_waiting) {
+        g_waiting = nullptr;
+        d->Start();
+    }
+}
+
+void WebAudioDevice::Start() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context)
+            alcDestroyContext(context);
+        if (device)
+            alcCloseDevice(device);
+        pending_.clear();
+        return; // silent, as without a device
+    }
+    device_ = device;
+    context_ = context;
+    sources_.assign(kVoices, 0);
+    alGenSources(kVoices, sources_.data());
+    voices_.assign(kVoices, 0);
+    playing_.assign(kVoices, nullptr);
+    alListenerf(AL_GAIN, master_);
+    // The loops asked for before (the title's music) start now, under the voices they were given.
+    std::vector<Pending> waiting;
+    waiting.swap(pending_);
+    for (const Pending& p : waiting)
+        Start(p.clip, p.volume, true, p.voice);
+}
+
 WebAudioDevice::~WebAudioDevice() {
+    if (g_waiting == this)
+        g_waiting = nullptr;
+    if (!context_)
+        return;
     for (unsigned s : sources_)
         alSourceStop(s);
     alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
@@ -119,6 +150,18 @@ void WebAudioDevice::FreeUnused() {
 IAudioDevice::VoiceId WebAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
     if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0)
         return 0;
+    if (!context_) {
+        // Before the first gesture nothing is heard: a loop waits for it, a single sound is lost.
+        if (!loop)
+            return 0;
+        pending_.push_back(Pending{clip, Clamp01(volume), ++next_});
+        return next_;
+    }
+    return Start(clip, volume, loop, ++next_);
+}
+
+IAudioDevice::VoiceId WebAudioDevice::Start(const AudioClipPtr& clip, float volume, bool loop,
+                                            VoiceId voice) {
     if (buffers_.size() > 64)
         FreeUnused();
     unsigned buffer = BufferFor(clip);
@@ -138,13 +181,13 @@ IAudioDevice::VoiceId WebAudioDevice::Play(const AudioClipPtr& clip, float volum
     alSourcePlay(src);
     if (paused_)
         alSourcePause(src);
-    voices_[static_cast<size_t>(free)] = ++next_;
+    voices_[static_cast<size_t>(free)] = voice;
     playing_[static_cast<size_t>(free)] = clip.get();
-    return next_;
+    return voice;
 }
 
 int WebAudioDevice::SourceOf(VoiceId v) const {
-    if (!v)
+    if (!v || !context_)
         return -1;
     for (int s = 0; s < kVoices; ++s)
         if (voices_[static_cast<size_t>(s)] == v)
@@ -153,12 +196,16 @@ int WebAudioDevice::SourceOf(VoiceId v) const {
 }
 
 void WebAudioDevice::Stop(VoiceId v) {
+    std::erase_if(pending_, [v](const Pending& p) { return p.voice == v; });
     int s = SourceOf(v);
     if (s >= 0)
         alSourceStop(sources_[static_cast<size_t>(s)]);
 }
 
 void WebAudioDevice::SetVolume(VoiceId v, float volume) {
+    for (Pending& p : pending_)
+        if (p.voice == v)
+            p.volume = Clamp01(volume);
     int s = SourceOf(v);
     if (s >= 0)
         alSourcef(sources_[static_cast<size_t>(s)], AL_GAIN, Clamp01(volume));
@@ -166,14 +213,15 @@ void WebAudioDevice::SetVolume(VoiceId v, float volume) {
 
 void WebAudioDevice::SetMasterVolume(float volume) {
     master_ = Clamp01(volume);
-    alListenerf(AL_GAIN, master_);
+    if (context_)
+        alListenerf(AL_GAIN, master_);
 }
 
 void WebAudioDevice::Pause(bool paused) {
     if (paused == paused_)
         return;
     paused_ = paused;
-    for (int s = 0; s < kVoices; ++s) {
+    for (int s = 0; s < static_cast<int>(sources_.size()); ++s) {
         unsigned src = sources_[static_cast<size_t>(s)];
         ALint state = AL_STOPPED;
         alGetSourcei(src, AL_SOURCE_STATE, &state);

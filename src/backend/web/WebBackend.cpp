@@ -15,6 +15,7 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <spawn.h>
@@ -24,6 +25,9 @@ namespace sawfly {
 namespace {
 
 WebBackend* g_backend = nullptr;
+
+// Past two drawing-buffer pixels a CSS pixel a phone's GPU fills pixels nobody tells apart.
+constexpr double kMaxPixelRatio = 2.0;
 WebAudioDevice* g_audio = nullptr;
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
@@ -116,8 +120,9 @@ bool WebBackend::Open(const std::string& selector, bool audio) {
     a.depth = EM_TRUE;
     a.stencil = EM_FALSE;
     a.antialias = EM_FALSE;
-    // Screenshots and the page's tests read the picture after it was shown.
-    a.preserveDrawingBuffer = EM_TRUE;
+    // Not kept after it is shown (a copy a frame on phone GPUs): the page's tests read the
+    // picture in the frame that drew it.
+    a.preserveDrawingBuffer = EM_FALSE;
     a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector_.c_str(), &a);
     if (ctx <= 0) {
@@ -232,7 +237,7 @@ void WebBackend::BeginFrame() {
     if (emscripten_get_element_css_size(selector_.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 ||
         h < 1)
         return;
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
     const int pw = static_cast<int>(std::lround(w * ratio)), ph = static_cast<int>(std::lround(h * ratio));
     css_ = {float(w), float(h)};
     if (pw != int(drawable_.x) || ph != int(drawable_.y)) {

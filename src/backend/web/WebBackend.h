@@ -23,7 +23,8 @@ class World;
 //     each animation frame: backend.BeginFrame(); if (!backend.hidden()) world.Step(dt);
 //
 // The canvas keeps the size the page's layout gives it; its drawing buffer follows that
-// size times the device pixel ratio, and Screen::size() follows the drawing buffer.
+// size times the device pixel ratio, at most 2, and Screen::size() follows the drawing
+// buffer. The drawing buffer is not kept once shown: read it in the frame that drew it.
 // Touches and the mouse arrive in those pixels, bottom-left origin. While the page is
 // hidden the game loses focus (it pauses a level in play) and sound is paused.
 class WebBackend {

@@ -7,10 +7,9 @@ namespace sawfly {
 void WebHaptics::Play(HapticPulse pulse) {
     const unsigned ms = ShapeOf(pulse).durationMs;
     // clang-format off
-    // Only once the player has touched the page: the browser refuses (and logs) a vibration
-    // before that, which autoplay would run into on every hit.
+    // (Before the page's first touch the browser refuses, with a console line of its own.)
     EM_ASM({
-        if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive))
+        if (navigator.vibrate && !(navigator.userActivation && !navigator.userActivation.hasBeenActive))
             navigator.vibrate($0);
     }, ms);
     // clang-format on

@@ -4,7 +4,8 @@
 
 namespace sawfly {
 
-// Haptic pulses as the phone's vibration (navigator.vibrate); silent where there is none.
+// Haptic pulses as the phone's vibration (navigator.vibrate); silent where there is none
+// and before the page's first touch.
 class WebHaptics : public SwitchedHaptics {
   protected:
     void Play(HapticPulse pulse) override;

@@ -90,7 +90,7 @@ std::string SceneManager::ScenePath(int buildIndex) const {
 SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     auto op = std::make_shared<SceneOperation>();
     op->buildIndex = buildIndex;
-    Load load{op, mode, {}, {}, {}};
+    Load load{op, mode, {}, {}, {}, {}, {}};
     std::string path = ScenePath(buildIndex);
     auto counter = finishedCounter_;
     if (path.empty()) {
@@ -111,21 +111,29 @@ SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
             out.finished = counter->fetch_add(1);
             return out;
         };
-        // Without threads (a browser) the file is read when the next frame looks. Where
-        // std::async cannot start its thread, libc++ waits for it for ever instead of
-        // throwing, so such a build never asks for one.
-        if (kThreads) {
-            try {
-                load.parsed = std::async(std::launch::async, parse);
-            } catch (const std::system_error&) {
-                load.parsed = std::async(std::launch::deferred, parse);
-            }
-        } else {
-            load.parsed = std::async(std::launch::deferred, parse);
-        }
+        load.path = path;
+        load.parse = parse;
+        if (!fileReady || fileReady(path))
+            Launch(load);
     }
     loads_.push_back(std::move(load));
     return op;
+}
+
+void SceneManager::Launch(Load& load) {
+    auto parse = std::move(load.parse);
+    load.parse = nullptr;
+    // Without threads (a browser) the file is read when the next frame looks. Where
+    // std::async cannot start its thread, libc++ waits for it for ever instead of
+    // throwing, so such a build never asks for one.
+    if (kThreads) {
+        try {
+            load.parsed = std::async(std::launch::async, parse);
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    load.parsed = std::async(std::launch::deferred, parse);
 }
 
 SceneOperationPtr SceneManager::UnloadSceneAsync(int buildIndex) {
@@ -140,7 +148,7 @@ SceneOperationPtr SceneManager::UnloadSceneAsync(int buildIndex) {
 SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     auto op = std::make_shared<SceneOperation>();
     op->buildIndex = buildIndex;
-    Load load{op, mode, {}, {}, {}};
+    Load load{op, mode, {}, {}, {}, {}, {}};
     std::string path = ScenePath(buildIndex);
     ParseResult parsed;
     if (path.empty()) {
@@ -179,7 +187,12 @@ void SceneManager::OnPhase(World&, FramePhase phase) {
     // Take the finished loads out first: their hooks may ask for more.
     std::vector<Load> ready;
     for (auto it = loads_.begin(); it != loads_.end();) {
-        bool done = lockstep || it->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+        if (it->parse && (!fileReady || fileReady(it->path)))
+            Launch(*it);
+        if (it->parse && lockstep)
+            break; // a file still on its way holds back the loads asked after it
+        bool done = !it->parse &&
+                    (lockstep || it->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::timeout);
         if (done) {
             it->ready = it->parsed.get();
             ready.push_back(std::move(*it));

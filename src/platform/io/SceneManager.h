@@ -74,6 +74,12 @@ class SceneManager final : public FrameSystem {
     // the frame after it was asked for, in the order asked: repeatable headless runs.
     bool lockstep = false;
 
+    // Scene files that arrive later (a page fetches them as they are asked for): when set,
+    // a load is read only once this says its file is there (or will never come, in which
+    // case the read fails and names the file). Asked on the main thread, once a frame for
+    // each load that waits; with `lockstep` the loads still finish in the order asked.
+    std::function<bool(const std::string& path)> fileReady;
+
     // Load errors (and build list errors): called on the main thread with the message.
     std::function<void(const std::string&)> onError;
     int errorCount() const { return errorCount_; }
@@ -95,14 +101,18 @@ class SceneManager final : public FrameSystem {
         SceneOperationPtr op;
         LoadSceneMode mode;
         std::string name;
+        std::string path;
         std::future<Parsed> parsed;
         Parsed ready;
+        std::function<Parsed()> parse; // set until its file is there and the read starts
     };
     struct Unload {
         SceneOperationPtr op;
         int sceneId = -1;
     };
 
+    // Starts the read of a load whose file is there (on a worker where there are threads).
+    static void Launch(Load& load);
     void Finish(Load& load, const ParseResult& parsed);
     // Frees a parse result on a worker, off the frame; the destructor waits for them all.
     void Dispose(ParseResult&& parsed);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 namespace sawfly {
@@ -150,6 +152,54 @@ TEST_F(SceneManagerTest, LockstepLoadsFinishInTheNextFrameInTheOrderAsked) {
         return std::find_if(all.begin(), all.end(), [&](auto& p) { return p.get() == s; });
     };
     EXPECT_LT(pos(a->scene), pos(b->scene));
+}
+
+// A page fetches level files as they are asked for: a load waits for its file, and the
+// file is not read before it is there (it is written only when it arrives).
+TEST_F(SceneManagerTest, LoadsWaitForFilesThatArriveLater) {
+    for (bool lockstep : {true, false}) {
+        SCOPED_TRACE(lockstep ? "lockstep" : "threads");
+        TempFolder later;
+        later.Write("build.json",
+                    R"({"scenes": ["scenes/main.json", "scenes/level1.json", "scenes/level2.json",
+                                                 "scenes/gone.json"]})");
+        World world;
+        auto& s = world.systems().Create<SceneManager>(world, later.path());
+        s.lockstep = lockstep;
+        std::set<std::string> arrived;
+        std::vector<std::string> asked;
+        s.fileReady = [&](const std::string& path) {
+            asked.push_back(path);
+            return arrived.contains(path);
+        };
+        SceneOperationPtr one = s.LoadSceneAsync(1, LoadSceneMode::Additive);
+        SceneOperationPtr two = s.LoadSceneAsync(2, LoadSceneMode::Additive);
+        SceneOperationPtr gone = s.LoadSceneAsync(3, LoadSceneMode::Additive);
+        later.Write("scenes/level2.json",
+                    R"({"objects": [{"id": 1, "name": "L2", "components": [{"type": "IoMarker"}]}]})");
+        arrived.insert(s.ScenePath(2));
+        for (int frame = 0; frame < (lockstep ? 20 : 2000) && !two->isDone; ++frame) {
+            world.Step(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(one->isDone);
+        EXPECT_FALSE(gone->isDone);
+        // In lockstep the loads finish in the order asked, so level 2 waits behind level 1.
+        EXPECT_EQ(two->isDone, !lockstep);
+        later.Write("scenes/level1.json",
+                    R"({"objects": [{"id": 1, "name": "L1", "components": [{"type": "IoMarker"}]}]})");
+        arrived.insert(s.ScenePath(1));
+        arrived.insert(s.ScenePath(3)); // its fetch failed: no file
+        for (int frame = 0; frame < 2000 && !(one->isDone && two->isDone && gone->isDone); ++frame) {
+            world.Step(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(one->isDone && two->isDone && gone->isDone);
+        EXPECT_FALSE(one->failed()) << one->error;
+        EXPECT_FALSE(two->failed()) << two->error;
+        EXPECT_EQ(gone->error, later.path() + "/scenes/gone.json: cannot read the file");
+        EXPECT_NE(std::find(asked.begin(), asked.end(), s.ScenePath(1)), asked.end());
+    }
 }
 
 TEST_F(SceneManagerTest, UnloadDestroysTheScenesObjectsButNotThoseKept) {

@@ -1,0 +1,66 @@
+#pragma once
+#include "platform/input/Gamepad.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sawfly {
+
+class ButtonFocus;
+class PauseScreen;
+class World;
+
+// Plays the game from a gamepad through the same input a finger uses, so recordings and
+// replays hold it like any touch:
+//  - in a level, the left stick (or the d-pad) moves a held finger sideways, as fast as it
+//    is pushed, from where the drone is; the finger lifts a moment after the stick lets go;
+//  - A swipes the title screen up, and swipes across the saw in the end game (each swipe
+//    the other way);
+//  - Start is Esc: it pauses a level in play and resumes it;
+//  - on a panel (pause, stars, game over) the d-pad moves a visible focus between its
+//    buttons and A taps the one in focus. The focus shows once the pad has been used.
+class GamepadPlayer {
+  public:
+    GamepadPlayer();
+    ~GamepadPlayer();
+
+    // Called once per frame, before the frame runs, with the frame's time step.
+    void BeforeFrame(World& world, GamepadState& pad, float dt);
+
+    // The button the panel focus is on, or null.
+    const ButtonFocus* focus() const { return focus_.get(); }
+
+    static constexpr float kDeadZone = 0.25f;
+    static constexpr float kSteerSpeed = 1.1f; // shares of the screen's width a second at full tilt
+
+  private:
+    struct Gesture {
+        std::int64_t finger = 0;
+        std::vector<Vec2> path;
+        size_t at = 0;
+    };
+    enum class Mode { Other, Title, Run, EndGame, Panel };
+    void Steer(World& world, const GamepadState& pad, float dt);
+    void LiftSteering();
+    void Play(std::int64_t finger, std::vector<Vec2> path);
+    void StepGesture();
+    void Slash(World& world);
+
+    std::unique_ptr<ButtonFocus> focus_;
+    Ref<PauseScreen> pauseScreen_;
+    std::optional<Gesture> gesture_;
+    std::uint32_t deferred_ = 0; // presses kept while a gesture plays
+    bool used_ = false;
+    bool escapeDown_ = false;
+    bool steering_ = false;
+    int stillFrames_ = 0;
+    float share_ = 0.5f;
+    Vec2 steerAt_{0};
+    int slashSide_ = 1;
+};
+
+} // namespace sawfly
