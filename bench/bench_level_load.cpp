@@ -1,7 +1,10 @@
 // Loading one authored level scene from its file until its activation unit reports, with
 // the loader's own start-up load of level one finished and unloaded first. Each level in
 // lockstep (the frame waits for the parse) and async (the parse runs on a worker while
-// frames go on), side by side.
+// frames go on, one every 1/60 s as in the window), side by side. The time is from the
+// request to the level being active; `main_thread_ms` is what the frames spent meanwhile
+// and `longest_frame_ms` the longest of them (budgets for level 12: 20 ms to active, 8 ms
+// on the main thread).
 #include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/progress/SceneLoadingController.h"
@@ -13,7 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace sawfly;
 
@@ -24,9 +30,9 @@ void LoadLevel(benchmark::State& state, int level, bool lockstep) {
     RegisterPlatformComponents();
     RegisterGameComponents();
     RegisterContent();
-    double frames = 0;
+    using Clock = std::chrono::steady_clock;
+    double mainThread = 0, longest = 0, total = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         Preferences::SetCurrent(PreferenceStore::OpenInMemory());
         {
             World world;
@@ -43,18 +49,28 @@ void LoadLevel(benchmark::State& state, int level, bool lockstep) {
             loader->Levels.clear();
             loader->CurrentActiveLevel = -1; // the level queues when it reports
             world.Step(1.f / 60);
-            state.ResumeTiming();
+            const auto begin = Clock::now();
             auto op = scenes.LoadSceneAsync(level, LoadSceneMode::Additive);
             while (loader->Levels.empty()) {
+                const auto t0 = Clock::now();
                 world.Step(1.f / 60);
-                ++frames;
+                const auto t1 = Clock::now();
+                const double f = std::chrono::duration<double>(t1 - t0).count();
+                mainThread += f;
+                longest = std::max(longest, f);
+                if (!lockstep && loader->Levels.empty()) // the rest of the frame's slot
+                    std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
             }
-            state.PauseTiming();
+            const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+            total += seconds;
+            state.SetIterationTime(seconds);
         }
-        state.ResumeTiming();
     }
     state.SetLabel(lockstep ? "lockstep" : "async");
-    state.counters["frames"] = benchmark::Counter(frames / double(state.iterations()));
+    const double n = double(state.iterations());
+    state.counters["main_thread_ms"] = mainThread / n * 1e3;
+    state.counters["longest_frame_ms"] = longest * 1e3;
+    state.counters["to_active_ms"] = total / n * 1e3;
 }
 void BM_LoadAuthoredLevel(benchmark::State& state) {
     LoadLevel(state, static_cast<int>(state.range(0)), state.range(1) != 0);
@@ -85,13 +101,13 @@ BENCHMARK(BM_LoadLargestLevel)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 BENCHMARK(BM_LoadAuthoredLevel)
     ->ArgNames({"level", "lockstep"})
-    ->ArgsProduct({{1, 3}, {1, 0}})
+    ->ArgsProduct({{1, 12}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 } // namespace
 

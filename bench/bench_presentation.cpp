@@ -17,12 +17,28 @@ namespace {
 
 using namespace sawfly;
 
-// Every clip made from scratch: what a program pays once at start-up.
-void BM_SynthesiseSounds(benchmark::State& state) {
+// Every clip registered: what a program pays at start-up (the samples come when played).
+void BM_RegisterSounds(benchmark::State& state) {
     for (auto _ : state) {
         RunState fresh;
         RunState::Scope inFresh(fresh);
         RegisterSoundContent();
+        benchmark::DoNotOptimize(AudioClips::Find(SoundNames::kMusicGame));
+    }
+}
+BENCHMARK(BM_RegisterSounds)->Unit(benchmark::kMicrosecond);
+
+// Every clip registered and synthesised: what a program with sound pays over its first plays.
+void BM_SynthesiseSounds(benchmark::State& state) {
+    const char* names[] = {SoundNames::kClick,  SoundNames::kDamage,     SoundNames::kHealth,
+                           SoundNames::kCut[0], SoundNames::kCut[1],     SoundNames::kCut[2],
+                           SoundNames::kCut[3], SoundNames::kMusicTitle, SoundNames::kMusicGame};
+    for (auto _ : state) {
+        RunState fresh;
+        RunState::Scope inFresh(fresh);
+        RegisterSoundContent();
+        for (const char* n : names)
+            AudioClips::Find(n)->Synthesise();
         benchmark::DoNotOptimize(AudioClips::Find(SoundNames::kMusicGame));
     }
 }

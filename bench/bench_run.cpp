@@ -1,18 +1,25 @@
-// The run, headless: level 1 played by the autoplayer from the title swipe to the finish,
-// game time against wall time (budget: at least 300), and the peak resident memory of the
-// program playing a headless level (budget: 64 MB).
+// Whole levels, headless: levels 1, 6 and 12 played by the autoplayer from the title, through
+// the run, the ending and the panel, to the next level's title.
+//  - BM_WholeLevel: in this process, the session started and played; game time over wall
+//    time for everything (budget: 250x level 1, 300x level 12) and for the frames alone
+//    (budget: 500x), and the longest frame (headless, a scene is parsed inside the frame
+//    after it was asked for, so this is the worst case of a level change).
+//  - BM_WholeLevelProcess: the sawfly program itself, start-up included.
+//  - BM_HeadlessPeakMemory: the peak resident memory of the program over every level, and
+//    the level that peaks (budget: 64 MB).
 #include "app/common/GameSession.h"
 #include "game/core/GameController.h"
-#include "platform/input/Input.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,54 +32,72 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ProgramOptions Headless(const fs::path& data) {
-    ProgramOptions o;
-    o.headless = true;
-    o.autoplay = true;
-    o.seed = 1;
-    o.dataDir = data.string();
-    o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
-    return o;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The level has been played out: past the finish line, or over.
-bool Finished(const GameController* gc) {
-    return gc && (gc->_GamePhase == GamePhase::END_GAME || gc->currentGameState == GameState::GAMEOVER);
+std::string Content() {
+    return std::string(SAWFLY_SOURCE_DIR) + "/content";
 }
 
-void BM_AutoplayLevelOne(benchmark::State& state) {
+void BM_WholeLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
     Log::SetQuiet(true);
     fs::path data = fs::temp_directory_path() / ("sawfly-bench-run-" + std::to_string(getpid()));
-    double game = 0, wall = 0;
-    int finished = 0, runs = 0;
+    double game = 0, wall = 0, frames = 0, longest = 0;
+    int won = 0, runs = 0;
     for (auto _ : state) {
         fs::remove_all(data);
-        GameSession session(Headless(data));
+        ProgramOptions o;
+        o.headless = true; // lockstep: each scene is parsed inside the frame after it was asked for
+        o.autoplay = true;
+        o.levels = 1;
+        o.startLevel = level;
+        o.seed = 1;
+        o.dataDir = data.string();
+        o.contentDir = Content();
+        const auto begin = Clock::now();
+        GameSession session(o);
         if (!session.Start())
             return state.SkipWithError(session.error().c_str());
-        // The clock runs from the title swipe to the finish; loading and the title wait
-        // are not play.
-        double startedAt = -1;
-        auto begin = std::chrono::steady_clock::now();
-        for (int i = 0; i < 60 * 600 && !Finished(GameController::Peek()); ++i) {
+        bool left = false;
+        int after = 0; // frames since the panel was left
+        for (int i = 0; i < 60 * 60 * 10; ++i) {
+            const auto t0 = Clock::now();
             session.Frame(1.f / 60);
+            const double f = Seconds(t0);
+            frames += f;
+            longest = std::max(longest, f);
             auto* gc = GameController::Peek();
-            if (startedAt < 0 && gc && gc->currentGameState == GameState::PLAYING) {
-                startedAt = session.world().time().time;
-                begin = std::chrono::steady_clock::now();
-            }
+            left = left || session.Finished();
+            // Past the panel: the next level's title (after the last level, what follows it).
+            if (left && ((gc && gc->currentGameState == GameState::PAUSE) || ++after > 300))
+                break;
         }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        game += startedAt < 0 ? 0 : session.world().time().time - startedAt;
-        finished += Finished(GameController::Peek());
+        wall += Seconds(begin);
+        game += session.world().time().time;
+        won += !session.stats().results().empty() && session.stats().results().front().won;
         ++runs;
     }
     fs::remove_all(data);
     state.counters["game_s"] = game / runs;
-    state.counters["game_over_wall"] = wall > 0 ? game / wall : 0;
-    state.counters["finished"] = double(finished) / runs;
+    state.counters["game_over_wall"] = game / wall;
+    state.counters["game_over_frames"] = game / frames;
+    state.counters["longest_frame_ms"] = longest * 1e3;
+    state.counters["won"] = double(won) / runs;
 }
-BENCHMARK(BM_AutoplayLevelOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WholeLevel)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+constexpr const char* kPeakFlag = "--peak-rss-of";
 
 // The sawfly program next to this benchmark, as built.
 std::string SawflyBinary() {
@@ -98,37 +123,69 @@ long PeakKbOf(char** argv) {
     return usage.ru_maxrss;
 }
 
-constexpr const char* kPeakFlag = "--peak-rss-of";
+// The sawfly program playing `level` headless from a fresh data folder; false when it failed.
+bool PlayLevel(int level, const fs::path& data, const std::string& dump, const char* wrapper = nullptr,
+               const std::string& out = "/dev/null") {
+    fs::remove_all(data);
+    std::string command = (wrapper ? std::string(wrapper) + " " : std::string()) + "'" + SawflyBinary() +
+                          "' --headless --autoplay --levels 1 --level " + std::to_string(level) +
+                          " --seed 1 --data-dir '" + data.string() + "' --content '" + Content() + "'" +
+                          (dump.empty() ? "" : " --dump-state '" + dump + "'") + " > '" + out +
+                          "' 2>/dev/null";
+    return std::system(command.c_str()) == 0;
+}
 
-void BM_HeadlessLevelPeakMemory(benchmark::State& state) {
+void BM_WholeLevelProcess(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    fs::path data = fs::temp_directory_path() / ("sawfly-bench-proc-" + std::to_string(getpid()));
+    const std::string dump = data.string() + ".json";
+    double game = 0, wall = 0;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        if (!PlayLevel(level, data, dump))
+            return state.SkipWithError("sawfly failed");
+        wall += Seconds(begin);
+        std::ifstream in(dump);
+        game += nlohmann::json::parse(in, nullptr, false).value("seconds", 0.0);
+    }
+    fs::remove_all(data);
+    fs::remove(dump);
+    state.counters["game_over_wall"] = game / wall;
+}
+BENCHMARK(BM_WholeLevelProcess)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(6)
+    ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_HeadlessPeakMemory(benchmark::State& state) {
     fs::path data = fs::temp_directory_path() / ("sawfly-bench-rss-" + std::to_string(getpid()));
-    std::string self = fs::canonical("/proc/self/exe").string();
-    std::string sawfly = SawflyBinary();
-    std::string content = std::string(SAWFLY_SOURCE_DIR) + "/content";
-    std::string out =
+    const std::string self = "'" + fs::canonical("/proc/self/exe").string() + "' " + kPeakFlag;
+    const std::string out =
         (fs::temp_directory_path() / ("sawfly-bench-rss-" + std::to_string(getpid()) + ".txt")).string();
     long peakKb = 0;
-    for (auto _ : state) {
-        fs::remove_all(data);
-        // Level 1 from the title swipe through its ending and panel (the next levels wait
-        // preloaded, as in play).
-        std::string command = "'" + self + "' " + kPeakFlag + " '" + sawfly +
-                              "' --headless --autoplay --levels 1 --seed 1 --data-dir '" + data.string() +
-                              "' --content '" + content + "' > '" + out + "'";
-        if (std::system(command.c_str()) != 0)
-            return state.SkipWithError(("sawfly failed: " + sawfly).c_str());
-        std::ifstream in(out);
-        long kb = -1;
-        in >> kb;
-        if (kb <= 0)
-            return state.SkipWithError("no peak memory figure");
-        peakKb = std::max(peakKb, kb);
-    }
+    int peakLevel = 0;
+    for (auto _ : state)
+        for (int level = 1; level <= 12; ++level) {
+            if (!PlayLevel(level, data, "", self.c_str(), out))
+                return state.SkipWithError("sawfly failed");
+            std::ifstream in(out);
+            long kb = -1;
+            in >> kb;
+            if (kb <= 0)
+                return state.SkipWithError("no peak memory figure");
+            if (kb > peakKb)
+                peakKb = kb, peakLevel = level;
+        }
     fs::remove_all(data);
     fs::remove(out);
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
+    state.counters["peak_level"] = peakLevel;
 }
-BENCHMARK(BM_HeadlessLevelPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_HeadlessPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -177,18 +177,20 @@ Mesh SkyBalloon() {
 // ---------------------------------------------------------------- dust textures
 
 // A 64x64 white picture whose alpha is `alpha(u, v)` with u, v in -1..1.
+// A 64x64 white picture whose alpha is `alpha(u, v)` with u, v in -1..1, painted when
+// first needed.
 template <class F> TexturePtr AlphaTexture(const std::string& name, F alpha) {
     constexpr int kSize = 64;
-    auto t = std::make_shared<Texture>(name, kSize, kSize, Color32(255, 255, 255, 0));
+    auto t = Texture::Painted(name, kSize, kSize, Color32(255, 255, 255, 0), [alpha](Texture& tex) {
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
+                const float v = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+                const float a = std::clamp(alpha(u, v), 0.f, 1.f);
+                tex.SetPixel(x, y, Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255))));
+            }
+    });
     t->wrapMode = TextureWrapMode::Clamp;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1;
-            const float v = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
-            const float a = std::clamp(alpha(u, v), 0.f, 1.f);
-            t->SetPixel(x, y, Color32(255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255))));
-        }
-    t->Apply();
     return t;
 }
 

@@ -253,8 +253,9 @@ GameObject* TitleScreen(Builder& b, Transform* canvas, hudManager* hud) {
         b.Paint(icon, kWhite, c.sprite);
         card->icon = b.Edge(icon, kOrange, 4);
         b.Label("Name", ct, {0.5f, 0.5f}, {0, -30}, {400, 56}, c.caption, 42, kWhite, true);
-        card->Level = b.Label("Level", ct, {0.5f, 0.5f}, {0, -80}, {400, 46}, "Level 0", 34, kMuted);
-        card->Price = b.Label("Price", ct, {0.5f, 0.5f}, {0, -136}, {400, 56}, std::to_string(c.price), 46,
+        card->Level = b.Label("Level", ct, {0.5f, 0.5f}, {0, -72}, {400, 42}, "Level 1", 34, kMuted);
+        card->Next = b.Label("Next", ct, {0.5f, 0.5f}, {0, -108}, {400, 34}, "", 26, kMuted);
+        card->Price = b.Label("Price", ct, {0.5f, 0.5f}, {0, -148}, {400, 52}, std::to_string(c.price), 46,
                               kWhite, true);
     }
 

@@ -62,40 +62,52 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points, float
     return v;
 }
 
+// Shapes painted one over another. The painting is kept as steps and done when the
+// texture's pixels are first needed (never, in a run without a window).
 struct Picture {
-    std::vector<Color> px = std::vector<Color>(kSize * kSize, Color(1, 1, 1, 0));
+    using Step = std::function<void(std::vector<Color>&)>;
+    std::vector<Step> steps;
 
     // Paints the shape over what is there, antialiased over one pixel.
     Picture& Paint(const Sdf& shape, Color c = {1, 1, 1, 1}) {
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                float a = std::clamp(0.5f - shape(Vec2(x + 0.5f, y + 0.5f)), 0.f, 1.f) * c.a;
-                if (a <= 0)
-                    continue;
-                Color& d = px[static_cast<size_t>(y * kSize + x)];
-                float out = a + d.a * (1 - a);
-                auto mix = [&](float s, float t) { return out > 0 ? (s * a + t * d.a * (1 - a)) / out : s; };
-                d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
-            }
+        steps.push_back([shape, c](std::vector<Color>& px) {
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    float a = std::clamp(0.5f - shape(Vec2(x + 0.5f, y + 0.5f)), 0.f, 1.f) * c.a;
+                    if (a <= 0)
+                        continue;
+                    Color& d = px[static_cast<size_t>(y * kSize + x)];
+                    float out = a + d.a * (1 - a);
+                    auto mix = [&](float s, float t) {
+                        return out > 0 ? (s * a + t * d.a * (1 - a)) / out : s;
+                    };
+                    d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
+                }
+        });
         return *this;
     }
     // Clears the shape back to transparent.
     Picture& Cut(const Sdf& shape) {
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                float keep = std::clamp(0.5f + shape(Vec2(x + 0.5f, y + 0.5f)), 0.f, 1.f);
-                px[static_cast<size_t>(y * kSize + x)].a *= keep;
-            }
+        steps.push_back([shape](std::vector<Color>& px) {
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    float keep = std::clamp(0.5f + shape(Vec2(x + 0.5f, y + 0.5f)), 0.f, 1.f);
+                    px[static_cast<size_t>(y * kSize + x)].a *= keep;
+                }
+        });
         return *this;
     }
 
     void Register(const char* name, Vec4 border = Vec4(0)) const {
-        auto tex = std::make_shared<Texture>(name, kSize, kSize, Color32(255, 255, 255, 0));
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                tex->SetPixel(x, y, Color32::FromColor(px[static_cast<size_t>(y * kSize + x)]));
+        auto tex =
+            Texture::Painted(name, kSize, kSize, Color32(255, 255, 255, 0), [steps = steps](Texture& t) {
+                std::vector<Color> px(kSize * kSize, Color(1, 1, 1, 0));
+                for (const Step& step : steps)
+                    step(px);
+                for (size_t i = 0; i < px.size(); ++i)
+                    t.pixels[i] = Color32::FromColor(px[i]);
+            });
         tex->wrapMode = TextureWrapMode::Clamp;
-        tex->Apply();
         auto sprite = Sprite::Create(name, tex);
         sprite->border = border;
         Assets::Register(name, tex);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sawfly {
@@ -105,8 +106,22 @@ float Midi(int note) {
     return 440.f * std::pow(2.f, (static_cast<float>(note) - 69.f) / 12.f);
 }
 
+// Lengths in seconds, known before the samples are made.
+constexpr float kClickSeconds = 0.06f, kDamageSeconds = 0.4f, kHealthSeconds = 0.5f;
+constexpr float kCutRing[] = {2350, 2790, 3130, 2090};
+constexpr float kCutLength[] = {0.22f, 0.26f, 0.2f, 0.24f};
+constexpr float kTitleBeat = 60.f / 96.f, kGameBeat = 60.f / 128.f;
+constexpr int kMusicBars = 4;
+
+float CutSeconds(int variant) {
+    return kCutLength[variant] + 0.02f;
+}
+float MusicSeconds(float beat) {
+    return kMusicBars * 4 * beat;
+}
+
 AudioClipPtr Click() {
-    Track t(0.06f, false);
+    Track t(kClickSeconds, false);
     t.Note(0, 0.05f, 1900, 1, Wave::Sine, 0.001f, 6);
     t.Note(0, 0.03f, 3800, 0.3f, Wave::Sine, 0.001f, 8);
     t.Noise(0, 0.01f, 0.3f, 0.9f, 0.5f, 3);
@@ -114,14 +129,14 @@ AudioClipPtr Click() {
 }
 
 AudioClipPtr Damage() {
-    Track t(0.4f, false);
+    Track t(kDamageSeconds, false);
     t.Note(0, 0.38f, 190, 1, Wave::Square, 0.002f, 3, 55);
     t.Noise(0, 0.25f, 0.8f, 0.6f, 0.05f, 11, 4);
     return t.Finish(SoundNames::kDamage, 0.85f);
 }
 
 AudioClipPtr Health() {
-    Track t(0.5f, false);
+    Track t(kHealthSeconds, false);
     const int notes[] = {84, 88, 91, 96}; // C6 E6 G6 C7
     for (int i = 0; i < 4; ++i) {
         t.Note(i * 0.07f, 0.3f, Midi(notes[i]), 0.7f, Wave::Triangle, 0.004f, 3);
@@ -132,9 +147,9 @@ AudioClipPtr Health() {
 
 // A slice: a bright swish of noise with a metallic ring; each variant rings at its own pitch.
 AudioClipPtr Cut(int variant) {
-    const float ring[] = {2350, 2790, 3130, 2090};
-    const float len[] = {0.22f, 0.26f, 0.2f, 0.24f};
-    Track t(len[variant] + 0.02f, false);
+    const float* ring = kCutRing;
+    const float* len = kCutLength;
+    Track t(CutSeconds(variant), false);
     t.Noise(0, len[variant], 0.9f, 0.15f, 0.8f, 101 + static_cast<std::uint32_t>(variant), 3);
     t.Note(0.01f, len[variant], ring[variant], 0.35f, Wave::Sine, 0.002f, 5);
     t.Note(0.01f, len[variant] * 0.7f, ring[variant] * 1.51f, 0.15f, Wave::Sine, 0.002f, 7);
@@ -144,9 +159,9 @@ AudioClipPtr Cut(int variant) {
 
 // Calm title loop: A minor, F, C, G at 96 beats a minute; pads, a slow arpeggio and a bass.
 AudioClipPtr TitleMusic() {
-    const float beat = 60.f / 96.f;
-    const int bars = 4;
-    Track t(bars * 4 * beat, true);
+    const float beat = kTitleBeat;
+    const int bars = kMusicBars;
+    Track t(MusicSeconds(beat), true);
     const int chords[bars][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
     const int bass[bars] = {45, 41, 48, 43};
     for (int b = 0; b < bars; ++b) {
@@ -166,9 +181,9 @@ AudioClipPtr TitleMusic() {
 
 // Driving game loop at 128 beats a minute: kick, hats, an off-beat bass and a lead hook.
 AudioClipPtr GameMusic() {
-    const float beat = 60.f / 128.f;
-    const int bars = 4;
-    Track t(bars * 4 * beat, true);
+    const float beat = kGameBeat;
+    const int bars = kMusicBars;
+    Track t(MusicSeconds(beat), true);
     const int roots[bars] = {45, 45, 41, 43}; // A A F G
     const int hook[16] = {69, 72, 76, 72, 69, 72, 74, 76, 77, 76, 72, 69, 67, 71, 74, 79};
     for (int b = 0; b < bars; ++b) {
@@ -205,13 +220,19 @@ void RegisterSoundContent() {
     // Once a run: what the run has is left as it is.
     if (AudioClips::Find(SoundNames::kMusicGame))
         return;
-    AudioClips::Register("", Click());
-    AudioClips::Register("", Damage());
-    AudioClips::Register("", Health());
+    // Each clip is synthesised when it is first played (never, in a run without sound).
+    auto later = [](const char* name, float seconds, std::function<AudioClipPtr()> make) {
+        const auto frames = static_cast<std::size_t>(seconds * kRate);
+        AudioClips::Register("",
+                             AudioClip::Deferred(name, kRate, 1, frames, [make] { return make()->samples; }));
+    };
+    later(SoundNames::kClick, kClickSeconds, Click);
+    later(SoundNames::kDamage, kDamageSeconds, Damage);
+    later(SoundNames::kHealth, kHealthSeconds, Health);
     for (int i = 0; i < 4; ++i)
-        AudioClips::Register("", Cut(i));
-    AudioClips::Register("", TitleMusic());
-    AudioClips::Register("", GameMusic());
+        later(SoundNames::kCut[i], CutSeconds(i), [i] { return Cut(i); });
+    later(SoundNames::kMusicTitle, MusicSeconds(kTitleBeat), TitleMusic);
+    later(SoundNames::kMusicGame, MusicSeconds(kGameBeat), GameMusic);
 }
 
 void BuildAudioSources(World& world, AudioManager& audio) {

@@ -103,11 +103,15 @@ TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
     EXPECT_EQ(session->stats().results()[0].score, 100) << "the level's score before the multiplier";
     EXPECT_FALSE(session->Finished());
 
-    // A lost level is retried, and the second level's end finishes a two-level run.
+    // A lost level is retried, and the second level's end finishes a two-level run. It
+    // earns no stars, though every propeller is left.
+    ASSERT_EQ(gc().STAR_COUNT, 3);
     gc().GameOver();
     ASSERT_TRUE(RunUntil([&] { return session->Finished(); }));
     ASSERT_EQ(session->stats().results().size(), 2u);
     EXPECT_FALSE(session->stats().results()[1].won);
+    EXPECT_EQ(session->stats().results()[1].stars, 0);
+    EXPECT_NE(session->Summary().find(" lost 0 stars "), std::string::npos) << session->Summary();
     EXPECT_EQ(session->stats().results()[1].level, 2);
     RunUntil([&] { return gc().currentGameState == GameState::PAUSE; }, 120);
     EXPECT_EQ(gc().currentGameState, GameState::PAUSE) << "the retry went through";
@@ -115,6 +119,7 @@ TEST_F(AutoplaySession, AWonLevelTakesTheRewardOnceAndGoesOnToTheNext) {
     std::string dump = session->StateJson();
     EXPECT_NE(dump.find("\"results\":[{\"level\":1,\"ending\":"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"outcome\":\"lost\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"outcome\":\"lost\",\"stars\":0,"), std::string::npos) << dump;
 }
 
 TEST_F(AutoplaySession, APauseInPlayIsResumedThroughItsPanel) {

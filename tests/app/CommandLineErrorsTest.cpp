@@ -22,6 +22,15 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         auto parsed = sawfly::ParseProgramOptions({"--headless", "--frames", "1", option, ""});
         EXPECT_EQ(parsed.error, std::string("empty value for ") + option);
     }
+    for (const char* bad : {"0.4", "1.5", "x", "0.75x", "nan"}) {
+        auto parsed = sawfly::ParseProgramOptions({"--render-scale", bad});
+        EXPECT_EQ(parsed.error, std::string("bad value for --render-scale: ") + bad + " (auto, or 0.5 to 1)");
+    }
+    auto fixed = sawfly::ParseProgramOptions({"--render-scale", "0.75"});
+    EXPECT_TRUE(fixed.error.empty());
+    EXPECT_EQ(fixed.options.renderScale, 0.75f);
+    EXPECT_FALSE(fixed.options.adaptiveScale);
+    EXPECT_TRUE(sawfly::ParseProgramOptions({"--render-scale", "auto"}).options.adaptiveScale);
     const std::string bin = SAWFLY_BINARY_DIR;
     const std::string data = "/tmp/sawfly-cli-level-" + std::to_string(getpid());
     const struct {
@@ -38,6 +47,12 @@ TEST(CommandLineErrors, EmptyValuesAndMissingFoldersAreUsageErrors) {
         {bin + "/sawfly --headless --frames 1 --level 0", "bad value for --level: 0"},
         {bin + "/sawfly --headless --frames 1 --level 13 --data-dir " + data,
          "--level 13: the content has 12 levels"},
+        {bin + "/sawfly --headless --autoplay --levels 1 --skill pro", "bad value for --skill: pro"},
+        {bin + "/sawfly --headless --frames 1 --skill novice", "--skill needs --autoplay or --report"},
+        {bin + "/sawfly --headless --autoplay --levels 1 --skill novice,expert",
+         "a list of them is for --report"},
+        {bin + "/sawfly --headless --frames 1 --upgrades 11,1", "bad value for --upgrades: 11,1"},
+        {bin + "/sawfly --headless --frames 1 --upgrades 3", "bad value for --upgrades: 3"},
     };
     for (const auto& c : cases) {
         Outcome r = RunCommand(c.command);

@@ -223,7 +223,7 @@ const EndingCase kEndings[] = {
          ASSERT_NE(boss, nullptr);
          EXPECT_FALSE(boss->BossDefeated);
      }},
-    // Flown to its end, a level with no further course is won when the energy runs out.
+    // A level with no further course is lost when the energy runs out past the line.
     {"NoFurtherCourseFlown",
      [](Content& m) {
          int n = m.FirstWith(kNotInteractive);
@@ -231,7 +231,7 @@ const EndingCase kEndings[] = {
              m.Level(n)["TypeOfEnding"] = kNotInteractive;
          return n;
      },
-     "NOT_INTERACTIVE", "won",
+     "NOT_INTERACTIVE", "lost",
      [](const json& d, World&) {
          EXPECT_EQ(d["phase"], "END_GAME");
          EXPECT_EQ(d["energy"], 0.0) << "ended when the energy ran out";

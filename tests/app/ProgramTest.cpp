@@ -1,4 +1,6 @@
 // The two programs, run as a player or a CI job would run them.
+#include "platform/prefs/PreferenceStore.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +68,22 @@ TEST(SawflyProgram, ARunStartsAtTheLevelItIsGivenAndTheSavedScoreStays) {
     Outcome next = Exec(kSawfly + " --headless --frames 30 --data-dir " + data.str());
     EXPECT_NE(next.output.find("level 4 (level4)"), std::string::npos) << next.output;
     EXPECT_NE(next.output.find("total 0"), std::string::npos) << next.output;
+}
+
+// A fresh folder started at a level gets the first run's record around it, and --upgrades
+// puts the upgrade levels bought in it before the game reads them.
+TEST(SawflyProgram, ALevelOnAFreshFolderSavesTheFirstRunsUpgradesOrThoseGiven) {
+    for (const auto& [flags, battery, strength] :
+         {std::tuple{std::string(""), 1, 1}, std::tuple{std::string(" --upgrades 4,7"), 4, 7}}) {
+        TempDir data;
+        Outcome r = Exec(kSawfly + " --headless --frames 5 --level 3" + flags + " --data-dir " + data.str());
+        ASSERT_EQ(r.status, 0) << r.output;
+        auto store = sawfly::PreferenceStore::Open(data.path / "prefs.db");
+        EXPECT_EQ(store->GetInt("BattaryLevel"), battery) << flags;
+        EXPECT_EQ(store->GetInt("StrengthLevel"), strength) << flags;
+        EXPECT_EQ(store->GetInt("CurrentLevel"), 3) << flags;
+        EXPECT_EQ(store->GetString("CameraType"), "Camera-Behind") << flags;
+    }
 }
 
 TEST(SawflyProgram, AutoplaySwipesTheTitleScreenAndPlays) {

@@ -122,7 +122,7 @@ TEST(ReportFigures, EachLevelsMeansAreOverAllItsRunsInLevelOrder) {
     setup.runs = 2;
     setup.firstSeed = 1;
     const std::string page = ReportPage(levels, runs, setup);
-    std::vector<std::vector<std::string>> table = TableRows(page, "levels");
+    std::vector<std::vector<std::string>> table = TableRows(page, "levels-expert");
     ASSERT_EQ(table.size(), 2u) << page;
     EXPECT_EQ(table[0], (std::vector<std::string>{"1", "INTERACTIVE_CLOSE_UP", "2", "100", "2.50", "225.0",
                                                   "42.8", "0.50"}));
@@ -147,6 +147,37 @@ TEST(ReportFigures, EachLevelsMeansAreOverAllItsRunsInLevelOrder) {
     const std::string text = FiguresTable(levels);
     EXPECT_EQ(Count(text, "\n"), 3u) << text;
     EXPECT_NE(text.find("INTERACTIVE_CLOSE_UP_BOSS_BATTLE"), std::string::npos);
+}
+
+// Skills side by side: a table for each, in the skills' order, and a line for each in every
+// chart; the terminal prints a table under each skill's name.
+TEST(ReportFigures, EachSkillHasItsTableAndItsLineInEveryChart) {
+    std::vector<RunOutcome> runs;
+    for (PlayerSkill skill : {PlayerSkill::expert, PlayerSkill::novice})
+        for (int level = 1; level <= 3; ++level) {
+            RunOutcome r = MadeRun(level, 1, skill == PlayerSkill::expert, 3, 100, 30, 0);
+            r.skill = skill;
+            runs.push_back(r);
+        }
+    const std::vector<LevelFigures> levels = Summarise(runs);
+    ASSERT_EQ(levels.size(), 6u);
+    EXPECT_EQ(levels[0].skill, PlayerSkill::novice) << "skills in their own order";
+    const std::vector<SkillFigures> bySkill = BySkill(levels);
+    ASSERT_EQ(bySkill.size(), 2u);
+    EXPECT_EQ(bySkill[1].skill, PlayerSkill::expert);
+    ReportSetup setup;
+    setup.runs = 1;
+    const std::string page = ReportPage(levels, runs, setup);
+    const auto novice = TableRows(page, "levels-novice"), expert = TableRows(page, "levels-expert");
+    ASSERT_EQ(novice.size(), 3u);
+    ASSERT_EQ(expert.size(), 3u);
+    EXPECT_EQ(novice[0][3], "0");
+    EXPECT_EQ(expert[0][3], "100");
+    EXPECT_EQ(Count(page, "<polyline "), FigureColumns().size() * 2);
+    EXPECT_EQ(Count(page, "<circle "), FigureColumns().size() * 6);
+    EXPECT_EQ(TableRows(page, "runs").back().back(), "expert");
+    const std::string text = FiguresTable(levels);
+    EXPECT_LT(text.find("skill novice:"), text.find("skill expert:")) << text;
 }
 
 TEST(ReportFigures, NumbersKeepTheirPlacesAndADecimalPoint) {
@@ -187,7 +218,7 @@ TEST(SawflyReport, TwoLevelsTwiceEachGiveATableOfTheirRunsAndTheSamePageWhatever
     EXPECT_EQ(ReadAll(four), page) << "the same page with 1 and 4 jobs";
     EXPECT_EQ(ReadAll(threads), page) << "the same page on 3 threads as with processes";
 
-    std::vector<std::vector<std::string>> table = TableRows(page, "levels");
+    std::vector<std::vector<std::string>> table = TableRows(page, "levels-expert");
     ASSERT_EQ(table.size(), 2u) << page;
     std::vector<std::vector<std::string>> runs = TableRows(page, "runs");
     ASSERT_EQ(runs.size(), 4u) << page;

@@ -67,52 +67,58 @@ TEST_F(OffscreenRenderTest, SkyBoxAndUiLandWhereTheyShould) {
     text->text = "SAWFLY 123";
     text->fontSize = 120;
     text->color = Color(1, 1, 1);
-    Frame();
-    std::vector<Color32> px = backend->ReadPixels();
-    ASSERT_EQ(px.size(), 540u * 960u);
+    // At full resolution, and with the scene drawn at half of it: the HUD stays exact.
+    for (float scale : {1.f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        backend->SetRenderScale(scale);
+        Frame();
+        EXPECT_EQ(backend->stats().sceneSize, Vec2(540, 960) * scale);
+        std::vector<Color32> px = backend->ReadPixels();
+        ASSERT_EQ(px.size(), 540u * 960u);
 
-    std::set<std::uint32_t> colours;
-    for (const Color32& c : px)
-        colours.insert(c.r | c.g << 8 | c.b << 16);
-    EXPECT_GT(colours.size(), 20u) << "the picture is flat";
+        std::set<std::uint32_t> colours;
+        for (const Color32& c : px)
+            colours.insert(c.r | c.g << 8 | c.b << 16);
+        EXPECT_GT(colours.size(), 20u) << "the picture is flat";
 
-    // The sky: _Top at the top row, _Bottom at the bottom row, blending in between.
-    EXPECT_LE(Diff(PixelAt(px, 520, 959), Byte(top)), 6);
-    EXPECT_LE(Diff(PixelAt(px, 520, 0), Byte(bottom)), 6);
-    Color32 mid = PixelAt(px, 520, 480);
-    EXPECT_LE(Diff(mid, Byte(Color::Lerp(bottom, top, 0.5f))), 8);
-    for (int y = 40; y < 960; y += 40)
-        EXPECT_GE(PixelAt(px, 520, y).r, PixelAt(px, 520, y - 40).r);
+        // The sky: _Top at the top row, _Bottom at the bottom row, blending in between.
+        EXPECT_LE(Diff(PixelAt(px, 520, 959), Byte(top)), 6);
+        EXPECT_LE(Diff(PixelAt(px, 520, 0), Byte(bottom)), 6);
+        Color32 mid = PixelAt(px, 520, 480);
+        EXPECT_LE(Diff(mid, Byte(Color::Lerp(bottom, top, 0.5f))), 8);
+        for (int y = 40; y < 960; y += 40)
+            EXPECT_GE(PixelAt(px, 520, y).r, PixelAt(px, 520, y - 40).r);
 
-    // The box where it projects: lit green at its centre, sky beyond its edge.
-    Vec3 c = cam->WorldToScreenPoint({0, 0, -1});
-    Color32 box = PixelAt(px, int(c.x), int(c.y));
-    EXPECT_GT(box.g, 100);
-    EXPECT_GT(box.g, box.r * 2);
-    EXPECT_GT(box.g, box.b * 2);
-    Vec3 edge = cam->WorldToScreenPoint({1.3f, 0, -1});
-    EXPECT_LE(Diff(PixelAt(px, int(edge.x), int(edge.y)), PixelAt(px, 520, int(edge.y))), 6);
+        // The box where it projects: lit green at its centre, sky beyond its edge.
+        Vec3 c = cam->WorldToScreenPoint({0, 0, -1});
+        Color32 box = PixelAt(px, int(c.x), int(c.y));
+        EXPECT_GT(box.g, 100);
+        EXPECT_GT(box.g, box.r * 2);
+        EXPECT_GT(box.g, box.b * 2);
+        Vec3 edge = cam->WorldToScreenPoint({1.3f, 0, -1});
+        EXPECT_LE(Diff(PixelAt(px, int(edge.x), int(edge.y)), PixelAt(px, 520, int(edge.y))), 6);
 
-    // The image fills its rect exactly, in its own colour.
-    Rect r = img->gameObject().GetComponent<RectTransform>()->GetScreenRect(Screen::size());
-    EXPECT_EQ(r, Rect(50, 100, 150, 100));
-    EXPECT_LE(Diff(PixelAt(px, 125, 150), Byte(yellow)), 3);
-    EXPECT_LE(Diff(PixelAt(px, 51, 101), Byte(yellow)), 3);
-    EXPECT_LE(Diff(PixelAt(px, 198, 198), Byte(yellow)), 3);
-    EXPECT_GT(Diff(PixelAt(px, 48, 150), Byte(yellow)), 100);
-    EXPECT_GT(Diff(PixelAt(px, 125, 202), Byte(yellow)), 100);
+        // The image fills its rect exactly, in its own colour.
+        Rect r = img->gameObject().GetComponent<RectTransform>()->GetScreenRect(Screen::size());
+        EXPECT_EQ(r, Rect(50, 100, 150, 100));
+        EXPECT_LE(Diff(PixelAt(px, 125, 150), Byte(yellow)), 3);
+        EXPECT_LE(Diff(PixelAt(px, 51, 101), Byte(yellow)), 3);
+        EXPECT_LE(Diff(PixelAt(px, 198, 198), Byte(yellow)), 3);
+        EXPECT_GT(Diff(PixelAt(px, 48, 150), Byte(yellow)), 100);
+        EXPECT_GT(Diff(PixelAt(px, 125, 202), Byte(yellow)), 100);
 
-    // The text leaves white strokes in its rect, and only there.
-    int white = 0;
-    for (int y = 800; y < 900; ++y)
-        for (int x = 50; x < 490; ++x)
-            white += Diff(PixelAt(px, x, y), Color32(255, 255, 255)) < 30;
-    EXPECT_GT(white, 500);
-    int stray = 0;
-    for (int y = 300; y < 400; ++y)
-        for (int x = 0; x < 540; ++x)
-            stray += Diff(PixelAt(px, x, y), Color32(255, 255, 255)) < 30;
-    EXPECT_EQ(stray, 0);
+        // The text leaves white strokes in its rect, and only there.
+        int white = 0;
+        for (int y = 800; y < 900; ++y)
+            for (int x = 50; x < 490; ++x)
+                white += Diff(PixelAt(px, x, y), Color32(255, 255, 255)) < 30;
+        EXPECT_GT(white, 500);
+        int stray = 0;
+        for (int y = 300; y < 400; ++y)
+            for (int x = 0; x < 540; ++x)
+                stray += Diff(PixelAt(px, x, y), Color32(255, 255, 255)) < 30;
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 TEST_F(OffscreenRenderTest, FrontFacesAreDrawnAndBackFacesCulled) {

@@ -244,36 +244,89 @@ TEST_P(EveryLevel, HoldsFiguresOnPathsPickupsHazardsGatesAndBothFinishLines) {
         EXPECT_TRUE(c->GetComponent<Collider>() && c->GetComponent<Collider>()->isTrigger);
     }
     int playerLines = 0, enemyLines = 0;
+    float enemyLineZ = 0;
     for (FinishLineForNPC* line : Placed<FinishLineForNPC>(w)) {
         if (line->ShouldDetectPlayer) {
             ++playerLines;
             EXPECT_TRUE(line->EndGameTube);
         } else {
             ++enemyLines;
+            enemyLineZ = line->transform().position().z;
         }
     }
     EXPECT_EQ(playerLines, 1);
     EXPECT_EQ(enemyLines, 1);
+    // The figures' line stands where the figures of the last tiles walk to, so they leap there.
+    int through = 0;
+    float furthest = 0;
+    for (PathGeneration* path : Placed<PathGeneration>(w))
+        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0) {
+            const float z = points->GetChild(points->childCount() - 1)->position().z;
+            furthest = std::max(furthest, z);
+            through += z > enemyLineZ + 0.5f;
+        }
+    EXPECT_GT(through, 0) << "no figure's path crosses the figures' line at " << enemyLineZ
+                          << "; the furthest ends at " << furthest;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, kLevels + 1));
 
-TEST(LevelContent, FiguresThickenFromTheFirstLevelToTheLast) {
-    std::vector<float> perTile;
+// Whether a pickup stands where its tile's route runs (within a lane's half width).
+bool OnTheRoute(Component& pickup) {
+    Transform* tile = pickup.transform().parent();
+    while (tile && tile->gameObject().name.rfind("Tile_", 0) != 0)
+        tile = tile->parent();
+    if (!tile)
+        return false;
+    std::vector<Vec3> route;
+    for (Transform* c : tile->children())
+        if (c->gameObject().activeSelf() && c->gameObject().GetComponent<PathSegmentInformation>())
+            for (Transform* p : c->children())
+                route.push_back(p->localPosition());
+    if (route.empty())
+        return false;
+    const Vec3 at = tile->InverseTransformPoint(pickup.transform().position());
+    float x = at.z <= route.front().z ? route.front().x : route.back().x;
+    for (size_t j = 0; j + 1 < route.size(); ++j)
+        if (at.z >= route[j].z && at.z <= route[j + 1].z)
+            x = route[j].x +
+                (route[j + 1].x - route[j].x) * (at.z - route[j].z) / (route[j + 1].z - route[j].z);
+    return std::abs(at.x - x) < 1.1f;
+}
+
+// Each level asks more than the one before: health pickups stand at least as far apart, and
+// the last level's figures further apart than the first's; every level has hazards on the
+// tiles' routes, where a drone that is not steered flies, and the hazards in the other lanes, which a player
+// must look out for, grow from none in the first level to many in the last.
+TEST(LevelContent, LevelsGrowHarderFromTheFirstToTheLast) {
+    struct PerTile {
+        float aside, health, figures;
+    };
+    std::vector<PerTile> levels;
     for (int n = 1; n <= kLevels; ++n) {
         LoadedLevel level(n);
         ASSERT_EQ(level.error, "");
-        perTile.push_back(static_cast<float>(Placed<EnemyScript>(level.world).size()) /
-                          static_cast<float>(level.Tiles()));
+        const auto tiles = static_cast<float>(level.Tiles());
+        int middle = 0, aside = 0;
+        for (BadCollectables* h : Placed<BadCollectables>(level.world))
+            ++(OnTheRoute(*h) ? middle : aside);
+        EXPECT_GT(middle, 0) << "level " << n;
+        levels.push_back({static_cast<float>(aside) / tiles,
+                          static_cast<float>(Placed<GoodCollectables>(level.world).size()) / tiles,
+                          static_cast<float>(Placed<EnemyScript>(level.world).size()) / tiles});
     }
-    for (size_t i = 1; i < perTile.size(); ++i)
-        EXPECT_GE(perTile[i], perTile[i - 1]) << "level " << i + 1;
-    EXPECT_GT(perTile.back(), 2 * perTile.front());
+    for (size_t i = 1; i < levels.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        EXPECT_LE(levels[i].health, levels[i - 1].health + 0.03f);
+    }
+    EXPECT_LT(levels.back().figures, levels.front().figures);
+    EXPECT_GT(levels.back().aside, levels.front().aside + 0.1f);
+    EXPECT_LT(levels.back().health, 0.7f * levels.front().health);
 }
 
 // The game's levels in the order the loader plays them: each longer and flown faster than the
 // one before, its figures walking faster; together they take every route across a tile and
-// end in every way, and only the last holds the roulette deck.
+// end in a close-up or a boss battle, and only the last holds the roulette deck.
 TEST(LevelContent, TheLevelsGrowLongerAndFasterAndTogetherUseEveryRouteAndEnding) {
     const std::string folder = std::string(SAWFLY_SOURCE_DIR) + "/content/";
     nlohmann::json build = nlohmann::json::parse(std::ifstream(folder + "build.json"));
@@ -312,8 +365,8 @@ TEST(LevelContent, TheLevelsGrowLongerAndFasterAndTogetherUseEveryRouteAndEnding
     }
     EXPECT_EQ(routes,
               (std::set<std::string>{"Segment-Center", "Segment-Left", "Segment-Right", "Segment-Weave"}));
-    EXPECT_EQ(endings, (std::set<int>{static_cast<int>(EndingType::NOT_INTERACTIVE),
-                                      static_cast<int>(EndingType::INTERACTIVE_CLOSE_UP),
+    // Every level ends in a way that can be won: flown out in the close-up, or the boss felled.
+    EXPECT_EQ(endings, (std::set<int>{static_cast<int>(EndingType::INTERACTIVE_CLOSE_UP),
                                       static_cast<int>(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE)}));
 }
 

@@ -26,6 +26,12 @@ TEST(PresentationContent, SoundsAreAudibleBoundedAndTheMusicLoops) {
     for (const AudioClipRef* ref :
          {&audio->sfxButton, &audio->sfxDamage, &audio->sfxHealth, &audio->musicMenu, &audio->musicGame}) {
         ASSERT_TRUE(*ref) << ref->name();
+        // Nothing plays without a sound device, so nothing was synthesised; the length is
+        // known all the same, and it is the length of the samples made.
+        EXPECT_FALSE(ref->Get()->synthesised()) << ref->name();
+        const float length = ref->Get()->length();
+        ref->Get()->Synthesise();
+        EXPECT_EQ(ref->Get()->length(), length) << ref->name();
         const auto& s = ref->Get()->samples;
         float peak = 0;
         for (float v : s)
@@ -48,6 +54,7 @@ TEST(PresentationContent, SoundsAreAudibleBoundedAndTheMusicLoops) {
     RunState::Scope inFresh(fresh);
     ASSERT_EQ(AudioClips::Find(SoundNames::kMusicGame), nullptr);
     RegisterSoundContent();
+    AudioClips::Find(SoundNames::kMusicGame)->Synthesise();
     EXPECT_EQ(AudioClips::Find(SoundNames::kMusicGame)->samples, before);
 }
 

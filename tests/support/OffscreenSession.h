@@ -30,11 +30,13 @@ class OffscreenSession {
     OffscreenSession& operator=(const OffscreenSession&) = delete;
     ~OffscreenSession() { Close(); }
 
-    // Opens the hidden window without vsync, audio or haptics; false (see `error`) when no GL
-    // context can be made.
-    bool Open() {
+    // Opens the hidden window (`width` x `height` pixels) without vsync, audio or haptics;
+    // false (see `error`) when no GL context can be made.
+    bool Open(int width = 540, int height = 960) {
         backend = std::make_unique<SdlBackend>();
         SdlBackendOptions o;
+        o.window.width = width;
+        o.window.height = height;
         o.window.hidden = true;
         o.window.vsync = false;
         o.audio = false;

@@ -21,6 +21,9 @@ struct LevelRecipe {
     // carries a crystal (in percent).
     int healthEvery = 0;
     int hazardEvery = 0;
+    // > 0: every this-many-th hazard stands where the tile's route runs, where a drone that is
+    // not steered flies; the others take a lane at random.
+    int middleHazardEvery = 0;
     std::vector<int> gateTiles;
     std::vector<int> wallTiles;
     int crystalShare = 30;

@@ -24,6 +24,7 @@
 #include "game/level/DamagableGenerator.h"
 #include "game/level/EnemyGeneration.h"
 #include "game/level/LevelGenerator.h"
+#include "game/level/PathGeneration.h"
 #include "game/level/PathSegmentInformation.h"
 #include "game/level/PoolingScript.h"
 #include "game/level/TileScript.h"
@@ -87,6 +88,37 @@ void AddSegment(World& w, GameObject* tile, TileScript* script, const char* name
     }
     script->AllSegmentsInMe.emplace_back(info);
     seg->SetActive(on);
+}
+
+// The place across `tile` nearest to where its route runs at that place's z: where a drone
+// that is not steered flies over the tile.
+size_t NearestToRoute(GameObject& tile, const std::vector<EnemeyPerSegment>& places) {
+    std::vector<Vec3> route;
+    for (Transform* c : tile.transform().children())
+        if (c->gameObject().activeSelf() && c->gameObject().GetComponent<PathSegmentInformation>())
+            for (Transform* p : c->children())
+                route.push_back(p->localPosition());
+    size_t best = places.size() / 2;
+    float bestGap = 1e9f;
+    for (size_t k = 0; k < places.size(); ++k) {
+        const Transform* at = places[k].SegmentSide.Get();
+        if (!at || route.empty())
+            continue;
+        const Vec3 p = tile.transform().InverseTransformPoint(at->position());
+        // The route's x at the place's z, between the points around it.
+        float x = route.front().x;
+        for (size_t j = 0; j + 1 < route.size(); ++j)
+            if (p.z >= route[j].z && p.z <= route[j + 1].z)
+                x = route[j].x +
+                    (route[j + 1].x - route[j].x) * (p.z - route[j].z) / (route[j + 1].z - route[j].z);
+        if (p.z > route.back().z)
+            x = route.back().x;
+        if (std::abs(p.x - x) < bestGap) {
+            bestGap = std::abs(p.x - x);
+            best = k;
+        }
+    }
+    return best;
 }
 
 // Solid ground under a tile: the halves of cut figures land on it.
@@ -339,11 +371,30 @@ void PlaceFigures(World& w, const std::vector<GameObject*>& track, const LevelRe
 // The pickups, the gates and the walls the recipe places on the track.
 void PlacePickups(World& w, const std::vector<GameObject*>& track, const LevelRecipe& recipe, int tiles) {
     // Pickups: never on the first tile, nor on the last before the finish.
+    int hazards = 0;
     for (int i = 1; i + 1 < tiles; ++i) {
-        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0)
-            track[static_cast<size_t>(i)]->GetComponent<YummiesGenerator>()->GenerateCollectable();
-        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0)
-            track[static_cast<size_t>(i)]->GetComponent<DamagableGenerator>()->GenerateCollectable();
+        GameObject& tile = *track[static_cast<size_t>(i)];
+        if (recipe.healthEvery > 0 && i % recipe.healthEvery == 0) {
+            // Health is taken by steering to it: only at the place furthest from the route.
+            auto* spawner = tile.GetComponent<YummiesGenerator>();
+            while (spawner->WhereToSpawn.size() > 1)
+                spawner->WhereToSpawn.erase(
+                    spawner->WhereToSpawn.begin() +
+                    static_cast<std::ptrdiff_t>(NearestToRoute(tile, spawner->WhereToSpawn)));
+            spawner->GenerateCollectable();
+        }
+        if (recipe.hazardEvery > 0 && i % recipe.hazardEvery == 0) {
+            auto* spawner = tile.GetComponent<DamagableGenerator>();
+            if (recipe.middleHazardEvery > 0 && hazards % recipe.middleHazardEvery == 0) {
+                // Only the place nearest the tile's route, taken as the one place to spawn at.
+                const size_t on = NearestToRoute(tile, spawner->WhereToSpawn);
+                spawner->RandomPositionSpawn = false;
+                for (size_t k = 0; k < spawner->WhereToSpawn.size(); ++k)
+                    spawner->WhereToSpawn[k].EnemyCount = k == on ? 1 : 0;
+            }
+            spawner->GenerateCollectable();
+            ++hazards;
+        }
     }
     for (int i : recipe.gateTiles)
         if (i > 0 && i < tiles) {
@@ -403,7 +454,13 @@ PlayerRig AddRigAndFinale(World& w, GameObject* root, LevelGenerator* gen, GameO
     saw.SetParent(&nose->transform(), true);
     rig.sawLook->SetParent(&nose->transform(), false);
     BuildFinishLine(w, &root->transform(), {0, 0, finishZ - S::kTileLength + 1.5f}, stage.tubes);
-    BuildEnemyLine(w, &root->transform(), {0, 0, finishZ + S::kTileLength - 1});
+    // The figures' line stands just past the player's, or short of where the figures' paths
+    // end if none reaches that far: the figures of the last tiles walk through it and leap.
+    float furthest = 0;
+    for (PathGeneration* path : w.FindObjectsOfType<PathGeneration>(true))
+        if (Transform* points = path->MyLocalWayPointsContainer.Get(); points && points->childCount() > 0)
+            furthest = std::max(furthest, points->GetChild(points->childCount() - 1)->position().z);
+    BuildEnemyLine(w, &root->transform(), {0, 0, std::min(finishZ - S::kTileLength + 4.5f, furthest - 1.5f)});
 
     return rig;
 }
@@ -487,6 +544,11 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     auto* gv = globals->AddComponent<GlobalVariables>();
     gv->LeftBorder = &Child(w, "LeftBorder", globals, {-S::kTileWidth / 2, 0, 0})->transform();
     gv->RightBorder = &Child(w, "RightBorder", globals, {S::kTileWidth / 2, 0, 0})->transform();
+    // A full meter lasts 18 s before the finish line and 40 s after it; every cut refills
+    // over 2 s and dashes the drone ahead: a level is flown on its cuts.
+    gv->EnergyDepleteRate = 0.0011f;
+    gv->EndgameEnergyDepleteRate = 0.0005f;
+    gv->EnergyReplenishRate = 0.12f;
     gv->ExceedingLifeScore = 10;
     gv->CrystalScore = 5;
     gv->EnemyCuttingScore = 10;

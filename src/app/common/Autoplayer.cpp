@@ -38,6 +38,7 @@ constexpr int kEndGameSwipeEvery = 20;
 constexpr int kScoutEvery = 30;       // frames between two looks over the whole scene
 constexpr float kHorizon = 30;        // world units ahead that the planner looks at
 constexpr float kSteerHeight = 0.25f; // share of the screen's height where the finger rests
+constexpr int kSweepFrames = 45;      // one stroke of the sweeping finger across the screen
 
 bool Shown(const Ref<GameObject>& g) {
     return g && g->activeInHierarchy();
@@ -68,6 +69,20 @@ float Autoplayer::FingerShareFor(float localX, float range) {
     if (range <= 0)
         return 0.5f;
     return std::clamp((localX / range + 1.f) * 0.5f, 0.02f, 0.98f);
+}
+
+void Autoplayer::Seed(std::uint32_t seed) {
+    // Apart from the game's own random source, so that the game draws what it always draws.
+    rng_.seed(seed * 2654435761u + 97u * static_cast<std::uint32_t>(model_.skill) + 1u);
+}
+
+float Autoplayer::Uniform() {
+    return static_cast<float>(rng_() >> 8) * (1.f / 16777216.f);
+}
+
+float Autoplayer::Normal() {
+    const float u = std::max(Uniform(), 1e-7f), v = Uniform();
+    return std::sqrt(-2.f * std::log(u)) * std::cos(6.2831853f * v);
 }
 
 float Autoplayer::PlanLane(const std::vector<LaneObject>& ahead, float range, float current) {
@@ -131,6 +146,7 @@ void Autoplayer::LiftSteering() {
 }
 
 void Autoplayer::BeforeFrame(World& world) {
+    ++frame_;
     if (gesture_) {
         StepGesture();
         return;
@@ -191,6 +207,9 @@ void Autoplayer::Title(World& world, hudManager& hud) {
     Play(kSwipeFinger, std::move(path));
     rewardTaken_ = false;
     ++levelsStarted_;
+    noticed_.clear();
+    fingerShare_ = 0.5f;
+    swipeIn_ = 0;
 }
 
 void Autoplayer::Scout(World& world) {
@@ -225,7 +244,62 @@ void Autoplayer::Scout(World& world) {
             sightings_.push_back({c, static_cast<Sighting::Kind>(k)});
 }
 
+bool Autoplayer::Perceive(World& world, const Sighting& s, Vec3& local) {
+    if (!model_.seesOnlyScreen)
+        return true;
+    Component* c = s.what.Get();
+    const Handle h = c->GetHandle();
+    const std::uint64_t key = (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
+    auto it = noticed_.find(key);
+    if (it == noticed_.end()) {
+        // Not yet seen: only what the camera shows can be.
+        const Camera* cam = Camera::main(world);
+        const Vec2 screen = Screen::size();
+        if (!cam)
+            return false;
+        const Vec3 p = cam->WorldToScreenPoint(c->transform().position(), screen);
+        if (!(p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y))
+            return false;
+        Noticed n;
+        n.seenAt = frame_;
+        n.reactAt = frame_ + model_.reactionFrames +
+                    static_cast<int>(Uniform() * static_cast<float>(model_.reactionJitterFrames + 1));
+        if (s.kind == Sighting::Hazard) {
+            if (Uniform() < model_.lateHazardShare)
+                n.reactAt += model_.lateHazardFrames;
+        } else {
+            n.missed = Uniform() < model_.missShare;
+        }
+        n.offset = Normal() * model_.aimSpread;
+        it = noticed_.emplace(key, n).first;
+    }
+    const Noticed& n = it->second;
+    if (n.missed || frame_ < n.reactAt)
+        return false;
+    local.x += n.offset;
+    return true;
+}
+
+void Autoplayer::Sweep() {
+    // Strokes from side to side at the steering height, one after another; each is a swipe too.
+    const Vec2 screen = Screen::size();
+    const float from = sweepSide_ > 0 ? 0.1f : 0.9f, to = 1.f - from;
+    sweepSide_ = -sweepSide_;
+    std::vector<Vec2> path;
+    for (int i = 0; i <= kSweepFrames; ++i) {
+        const float t = static_cast<float>(i) / kSweepFrames;
+        path.push_back(Vec2(screen.x * (from + (to - from) * t), screen.y * kSteerHeight));
+    }
+    Play(kSwipeFinger, std::move(path));
+}
+
 void Autoplayer::Run(World& world) {
+    if (model_.skill == PlayerSkill::idle)
+        return; // no touch after the title swipe
+    if (model_.skill == PlayerSkill::sweep) {
+        Sweep();
+        return;
+    }
     Vec2 screen = Screen::size();
     float share = 0.5f;
     Scout(world);
@@ -270,11 +344,17 @@ void Autoplayer::Run(World& world) {
             }
             }
             Vec3 p = rig->InverseTransformPoint(c->transform().position());
-            if (p.z > 0.5f && p.z < kHorizon)
+            if (p.z > 0.5f && p.z < kHorizon && Perceive(world, s, p))
                 ahead.push_back({p.x, p.z, weight});
         }
         float lane = PlanLane(ahead, move->HorizontalDragRange, player->transform().localPosition().x);
         share = FingerShareFor(lane, move->HorizontalDragRange);
+    }
+    if (model_.fingerSpeed > 0) {
+        // A finger crosses the screen at a human speed.
+        const float step = model_.fingerSpeed / 60.f;
+        fingerShare_ += std::clamp(share - fingerShare_, -step, step);
+        share = fingerShare_;
     }
     Vec2 at(screen.x * share, screen.y * kSteerHeight);
     if (!steering_) {
@@ -288,9 +368,21 @@ void Autoplayer::Run(World& world) {
 
 void Autoplayer::EndGame(World& world) {
     LiftSteering();
-    if (++waitFrames_ < kEndGameSwipeEvery)
+    if (model_.skill == PlayerSkill::idle)
+        return;
+    if (model_.skill == PlayerSkill::sweep) {
+        Sweep();
+        return;
+    }
+    if (swipeIn_ == 0)
+        swipeIn_ = model_.skill == PlayerSkill::expert
+                       ? kEndGameSwipeEvery
+                       : model_.swipeEvery +
+                             static_cast<int>(Uniform() * static_cast<float>(model_.swipeJitter + 1));
+    if (++waitFrames_ < swipeIn_)
         return;
     waitFrames_ = 0;
+    swipeIn_ = 0;
     Vec2 screen = Screen::size();
     Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
     // Across the saw where the camera shows it.
@@ -302,9 +394,11 @@ void Autoplayer::EndGame(World& world) {
     }
     float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
     swipeSide_ = -swipeSide_;
+    const int frames = model_.skill == PlayerSkill::expert ? kSwipeFrames : std::max(1, model_.swipeFrames);
     std::vector<Vec2> path;
-    for (int i = 0; i <= kSwipeFrames; ++i)
-        path.push_back(centre + Vec2(-reach + 2.f * reach * static_cast<float>(i) / kSwipeFrames, 0));
+    for (int i = 0; i <= frames; ++i)
+        path.push_back(centre +
+                       Vec2(-reach + 2.f * reach * static_cast<float>(i) / static_cast<float>(frames), 0));
     Play(kSwipeFinger, std::move(path));
 }
 

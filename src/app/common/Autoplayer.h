@@ -1,9 +1,12 @@
 #pragma once
+#include "app/common/PlayerModel.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
 #include <cstdint>
 #include <optional>
+#include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace sawfly {
@@ -20,10 +23,21 @@ class Scene;
 // crystals, gates and health and away from hazards, swipes across the saw in the end
 // game, and leaves each level through its panel (reward and next level, or retry). It
 // reads the scene to decide where to touch and never calls the game's code.
+//
+// It plays as the player model of its skill says (PlayerModel): the expert sees the whole
+// track ahead and reacts at once; the human skills react to what the main camera shows,
+// after their delay, with their aim, misses and finger speed; `idle` does nothing after the
+// title swipe, `sweep` strokes a finger left and right across the screen without looking.
+// The same seed gives the same touches.
 class Autoplayer {
   public:
     // `levels` > 0: done once that many levels have ended and been left through their panel.
-    explicit Autoplayer(int levels = 0) : levels_(levels) {}
+    explicit Autoplayer(int levels = 0, PlayerSkill skill = PlayerSkill::expert)
+        : model_(PlayerModel::For(skill)), levels_(levels) {}
+
+    // The seed of the player's own choices (what it misses, how far off it aims).
+    void Seed(std::uint32_t seed);
+    const PlayerModel& model() const { return model_; }
 
     // Called once per frame, before the frame runs.
     void BeforeFrame(World& world);
@@ -61,6 +75,18 @@ class Autoplayer {
         Ref<Component> what;
         enum Kind { Figure, Gate, Health, Hazard, Door } kind;
     };
+    // What a human player made of a thing when it first came into view.
+    struct Noticed {
+        int seenAt = 0;      // the frame it came into view
+        int reactAt = 0;     // the first frame it is acted on
+        bool missed = false; // never acted on
+        float offset = 0;    // sideways error of where it is believed to be
+    };
+    // Whether `c` is acted on this frame, and where it is believed to be (rig frame).
+    bool Perceive(World& world, const Sighting& s, Vec3& local);
+    void Sweep();
+    float Uniform(); // 0..1
+    float Normal();  // mean 0, deviation 1
     void Scout(World& world);
     void Title(World& world, hudManager& hud);
     void Run(World& world);
@@ -72,6 +98,13 @@ class Autoplayer {
     bool StepGesture(); // true while a gesture is under way
 
     enum class Mode { Loading, Title, Run, EndGame, Panels };
+    PlayerModel model_;
+    std::mt19937 rng_{1};
+    std::unordered_map<std::uint64_t, Noticed> noticed_;
+    int frame_ = 0;
+    float fingerShare_ = 0.5f; // where the human steering finger is, as a share of the width
+    int swipeIn_ = 0;          // frames to the next end-game swipe
+    int sweepSide_ = 1;
     Mode mode_ = Mode::Loading;
     std::optional<Gesture> gesture_;
     Ref<PlayerScript> player_;

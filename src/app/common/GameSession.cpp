@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "game/GameComponents.h"
 #include "game/core/GameController.h"
+#include "game/progress/DataManager.h"
 #include "game/progress/SceneLoadingController.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -30,7 +31,9 @@
 
 namespace sawfly {
 
-GameSession::GameSession(const ProgramOptions& options) : options_(options), autoplayer_(options.levels) {}
+GameSession::GameSession(const ProgramOptions& options)
+    : options_(options),
+      autoplayer_(options.levels, options.skills.empty() ? PlayerSkill::expert : options.skills.front()) {}
 
 GameSession::~GameSession() {
     recorder_.Close();
@@ -67,6 +70,7 @@ bool GameSession::Start(const std::function<void(World&)>& attach) {
     Random::InitState(seed_);
     if (options_.screenWidth > 0 && options_.headless && options_.screenshot.empty())
         Screen::SetSize(options_.screenWidth, options_.screenHeight);
+    autoplayer_.Seed(seed_);
     if (replay_ && SetsScreen())
         Screen::SetSize(static_cast<int>(replay_->screen.x), static_cast<int>(replay_->screen.y));
     if (!options_.record.empty() && !recorder_.Open(options_.record, seed_, Screen::size(), error_))
@@ -102,7 +106,8 @@ bool GameSession::Start(const std::function<void(World&)>& attach) {
         error_ = content + "/build.json: needs the main scene and at least one level";
         return false;
     }
-    if (options_.startLevel > 0 && !SeedStartLevel(scenes.sceneCountInBuildSettings() - 1))
+    if ((options_.startLevel > 0 || options_.battery > 0) &&
+        !SeedProgress(scenes.sceneCountInBuildSettings() - 1))
         return false;
     auto op = scenes.LoadScene(0, LoadSceneMode::Additive);
     if (op->failed()) {
@@ -113,19 +118,31 @@ bool GameSession::Start(const std::function<void(World&)>& attach) {
     return true;
 }
 
-bool GameSession::SeedStartLevel(int levelCount) {
+bool GameSession::SeedProgress(int levelCount) {
     if (options_.startLevel > levelCount) {
         error_ = "--level " + std::to_string(options_.startLevel) + ": the content has " +
                  std::to_string(levelCount) + " level" + (levelCount == 1 ? "" : "s");
         usageError_ = true;
         return false;
     }
-    // The saved progress names the level to start at; the game reads it as it would any other.
+    // The saved progress names the level to start at and the upgrades bought; the game reads
+    // them as it would any other. A fresh folder gets the first run's record around them.
     PreferenceStore& store = Preferences::Current();
     auto tx = store.BeginTransaction();
-    if (!store.HasKey("CurrentScore"))
-        store.SetFloat("CurrentScore", 0);
-    store.SetInt("CurrentLevel", options_.startLevel);
+    if (!store.HasKey("CurrentScore")) {
+        const PlayerData first;
+        store.SetFloat("CurrentScore", first.TotalScore);
+        store.SetInt("CurrentLevel", first.CurrentLevel);
+        store.SetString("CameraType", first.CameraName);
+        store.SetInt(DataManager::kBattaryLevelKey, first.BattaryLevel);
+        store.SetInt(DataManager::kStrengthLevelKey, first.StrengthLevel);
+    }
+    if (options_.startLevel > 0)
+        store.SetInt("CurrentLevel", options_.startLevel);
+    if (options_.battery > 0) {
+        store.SetInt(DataManager::kBattaryLevelKey, options_.battery);
+        store.SetInt(DataManager::kStrengthLevelKey, options_.strength);
+    }
     tx.Commit();
     return true;
 }

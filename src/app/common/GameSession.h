@@ -77,7 +77,7 @@ class GameSession {
         return options_.headless && options_.screenshot.empty() && options_.screenWidth == 0;
     }
     void FeedReplayFrame(const RecordedFrame& frame);
-    bool SeedStartLevel(int levelCount);
+    bool SeedProgress(int levelCount);
 
     ProgramOptions options_;
     std::unique_ptr<World> world_;

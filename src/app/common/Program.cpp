@@ -54,6 +54,8 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
             bo.window.width = o.screenWidth;
             bo.window.height = o.screenHeight;
         }
+        bo.renderScale = o.renderScale;
+        bo.adaptiveScale = o.adaptiveScale;
         if (!backend.Open(bo)) {
             std::cerr << "sawfly: cannot open a window: " << backend.error() << "\n"
                       << "On a machine without a display, run it headless, for example:\n"
@@ -70,6 +72,7 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
             bo.window.width = o.screenWidth;
             bo.window.height = o.screenHeight;
         }
+        bo.renderScale = o.renderScale; // a fixed scale shows in the picture; auto has no frames to judge
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
     }

@@ -1,5 +1,7 @@
 #include "app/common/ProgramOptions.h"
 
+#include "game/progress/Upgrades.h"
+
 #include <charconv>
 #include <limits>
 
@@ -38,6 +40,11 @@ std::string ProgramUsage() {
            "                      (the default; default N: one per core)\n"
            "  --threads N         with --report: play the runs as worlds on N threads of this\n"
            "                      process instead (the same page, sooner)\n"
+           "  --skill S           the player of --autoplay and --report: novice, casual or expert\n"
+           "                      (default expert); --report takes a list (novice,casual,expert) or\n"
+           "                      all, and shows the skills side by side\n"
+           "  --upgrades B,S      start with battery level B and strength level S bought (1 to 10;\n"
+           "                      default: the first run's 1,1); --report passes them to every run\n"
            "  --record FILE       write the input events and time steps as JSON lines\n"
            "  --replay FILE       play a recording back in place of live input\n"
            "  --dump-state FILE   write the game's state at exit as one JSON object\n"
@@ -49,6 +56,8 @@ std::string ProgramUsage() {
            "                      headless too\n"
            "  --dump-ui FILE      write the HUD's visible texts, buttons and images with their screen\n"
            "                      rectangles at exit, as one JSON object\n"
+           "  --render-scale S    draw the scene at S (0.5 to 1) of the window's resolution, the HUD\n"
+           "                      at full; `auto` lowers it while frames miss 60 fps (default 1)\n"
            "  --version           show the version\n"
            "  --help              show this text\n";
 }
@@ -139,6 +148,22 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--dump-ui") {
             if (!value(o.dumpUi))
                 return r;
+        } else if (a == "--render-scale") {
+            if (!value(v))
+                return r;
+            if (v == "auto") {
+                o.adaptiveScale = true;
+            } else {
+                float s = 0;
+                auto parsed = std::from_chars(v.data(), v.data() + v.size(), s);
+                if (parsed.ec != std::errc() || parsed.ptr != v.data() + v.size() ||
+                    !(s >= 0.5f && s <= 1.f)) {
+                    r.error = "bad value for --render-scale: " + v + " (auto, or 0.5 to 1)";
+                    return r;
+                }
+                o.adaptiveScale = false;
+                o.renderScale = s;
+            }
         } else if (a == "--report") {
             if (!value(o.report))
                 return r;
@@ -163,6 +188,27 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "bad value for --jobs: " + v;
                 return r;
             }
+        } else if (a == "--skill") {
+            if (!value(v))
+                return r;
+            auto skills = SkillList(v);
+            if (!skills) {
+                r.error = "bad value for --skill: " + v + " (novice, casual or expert)";
+                return r;
+            }
+            o.skills = *skills;
+        } else if (a == "--upgrades") {
+            if (!value(v))
+                return r;
+            const size_t comma = v.find(',');
+            if (comma == std::string::npos ||
+                !ParseNumber(v.substr(0, comma), o.battery, Upgrades::kFirstLevel, Upgrades::kMaxLevel) ||
+                !ParseNumber(v.substr(comma + 1), o.strength, Upgrades::kFirstLevel, Upgrades::kMaxLevel)) {
+                r.error = "bad value for --upgrades: " + v + " (B,S with each from " +
+                          std::to_string(Upgrades::kFirstLevel) + " to " +
+                          std::to_string(Upgrades::kMaxLevel) + ")";
+                return r;
+            }
         } else {
             r.error = "unknown option: " + a;
             return r;
@@ -176,13 +222,18 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
             !o.dumpUi.empty() || o.screenWidth > 0 || !o.dataDir.empty() || o.frames >= 0 || o.levels > 0 ||
             o.startLevel > 0)
             r.error = "--report plays every level itself, each run in a fresh data folder: it takes only "
-                      "--runs, --jobs or --threads, --seed and --content";
+                      "--runs, --jobs or --threads, --seed, --skill, --upgrades and --content";
         else if (o.jobs > 0 && o.threads > 0)
             r.error = "--jobs plays runs as processes, --threads as threads: give one of them";
         return r;
     }
+    const bool skillGiven = o.skills != std::vector<PlayerSkill>{PlayerSkill::expert};
     if (o.runs > 0 || o.jobs > 0 || o.threads > 0)
         r.error = "--runs, --jobs and --threads need --report";
+    else if (skillGiven && !o.autoplay)
+        r.error = "--skill needs --autoplay or --report";
+    else if (o.skills.size() > 1)
+        r.error = "--autoplay plays one skill: a list of them is for --report";
     else if (!o.replay.empty() && o.autoplay)
         r.error = "--replay plays a recording: it cannot be combined with --autoplay";
     else if (!o.replay.empty() && !o.record.empty() && o.replay == o.record)

@@ -117,7 +117,8 @@ void RunStats::OnLevelEnd() {
     // A won level shows its stars before the event; a lost one switches to its panel after.
     auto* hud = hudManager::Peek();
     r.won = hud && hud->HUD_LevelStats && hud->HUD_LevelStats->activeInHierarchy();
-    r.stars = gc->STAR_COUNT;
+    // A lost level earns no stars, whatever propellers it kept.
+    r.stars = r.won ? gc->STAR_COUNT : 0;
     r.score = gc->GAME_SCORE;
     r.seconds = static_cast<float>(w.time().time - startedAt_);
     r.livesLost = livesLost_;
@@ -147,10 +148,11 @@ std::string StateJson(const World& w, const RunStats& stats, bool withResults) {
     j["score"] = gc ? gc->GAME_SCORE : 0;
     j["multiplier"] = gc ? Rounded(gc->SCORE_MULTIPLIER, 2) : 0.0;
     j["total"] = gc ? static_cast<int>(gc->TOTAL_SCORE) : 0;
-    j["stars"] = gc ? gc->STAR_COUNT : 0;
-    // How the level on screen ended, once it has.
+    // How the level on screen ended, once it has; a lost one has no stars.
+    const bool ended = gc && gc->currentGameState == GameState::GAMEOVER && !stats.results().empty();
+    j["stars"] = !gc || (ended && !stats.results().back().won) ? 0 : gc->STAR_COUNT;
     j["outcome"] = nullptr;
-    if (gc && gc->currentGameState == GameState::GAMEOVER && !stats.results().empty())
+    if (ended)
         j["outcome"] = stats.results().back().won ? "won" : "lost";
     auto* player = w.FindObjectOfType<PlayerScript>();
     // No drone (a level still loading): no lives and no energy to tell.

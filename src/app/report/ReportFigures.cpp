@@ -5,16 +5,18 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace sawfly {
 
 std::vector<LevelFigures> Summarise(std::vector<RunOutcome> runs) {
     std::sort(runs.begin(), runs.end(), [](const RunOutcome& a, const RunOutcome& b) {
-        return std::pair(a.level, a.run) < std::pair(b.level, b.run);
+        return std::tuple(a.skill, a.level, a.run) < std::tuple(b.skill, b.level, b.run);
     });
-    std::map<int, LevelFigures> byLevel;
+    std::map<std::pair<PlayerSkill, int>, LevelFigures> byLevel;
     for (const RunOutcome& r : runs) {
-        LevelFigures& f = byLevel[r.level];
+        LevelFigures& f = byLevel[{r.skill, r.level}];
+        f.skill = r.skill;
         f.level = r.level;
         if (f.ending.empty())
             f.ending = r.ending;
@@ -34,6 +36,16 @@ std::vector<LevelFigures> Summarise(std::vector<RunOutcome> runs) {
         f.meanSeconds /= n;
         f.meanLivesLost /= n;
         out.push_back(f);
+    }
+    return out;
+}
+
+std::vector<SkillFigures> BySkill(const std::vector<LevelFigures>& rows) {
+    std::vector<SkillFigures> out;
+    for (const LevelFigures& f : rows) {
+        if (out.empty() || out.back().skill != f.skill)
+            out.push_back({f.skill, {}});
+        out.back().levels.push_back(f);
     }
     return out;
 }
@@ -60,8 +72,9 @@ std::string Fixed(double v, int places) {
     return std::string(buf, r.ptr);
 }
 
-std::string FiguresTable(const std::vector<LevelFigures>& levels) {
-    std::ostringstream s;
+namespace {
+
+void SkillTable(std::ostringstream& s, const std::vector<LevelFigures>& levels) {
     auto cell = [&](const std::string& text, size_t width) {
         s << std::string(width > text.size() ? width - text.size() : 0, ' ') << text;
     };
@@ -85,6 +98,21 @@ std::string FiguresTable(const std::vector<LevelFigures>& levels) {
         for (const FigureColumn& c : FigureColumns())
             cell(Fixed(c.value(f), c.places), 14);
         s << "\n";
+    }
+}
+
+} // namespace
+
+std::string FiguresTable(const std::vector<LevelFigures>& levels) {
+    std::ostringstream s;
+    const std::vector<SkillFigures> skills = BySkill(levels);
+    if (skills.size() <= 1) {
+        SkillTable(s, levels);
+        return s.str();
+    }
+    for (const SkillFigures& k : skills) {
+        s << "skill " << SkillName(k.skill) << ":\n";
+        SkillTable(s, k.levels);
     }
     return s.str();
 }

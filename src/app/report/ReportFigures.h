@@ -1,4 +1,6 @@
 #pragma once
+#include "app/common/PlayerModel.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@ namespace sawfly {
 
 // What one autoplayed run of one level gave.
 struct RunOutcome {
+    PlayerSkill skill = PlayerSkill::expert;
     int level = 0;
     int run = 0; // 1-based within the level
     std::uint32_t seed = 0;
@@ -20,6 +23,7 @@ struct RunOutcome {
 
 // The figures of one level over its runs: every mean is over all runs, won or lost.
 struct LevelFigures {
+    PlayerSkill skill = PlayerSkill::expert;
     int level = 0;
     std::string ending;
     int runs = 0;
@@ -30,8 +34,16 @@ struct LevelFigures {
     double meanLivesLost = 0;
 };
 
-// One row a level, in level order, whatever order the runs come in.
+// One row a skill and level: skill by skill (in PlayerSkill's order), each in level order,
+// whatever order the runs come in.
 std::vector<LevelFigures> Summarise(std::vector<RunOutcome> runs);
+
+// The rows of each skill, in the order of Summarise.
+struct SkillFigures {
+    PlayerSkill skill;
+    std::vector<LevelFigures> levels;
+};
+std::vector<SkillFigures> BySkill(const std::vector<LevelFigures>& rows);
 
 // A figure of the table, as the page and the terminal show it.
 struct FigureColumn {
@@ -45,7 +57,8 @@ const std::vector<FigureColumn>& FigureColumns();
 // `v` with `places` decimals and a "." whatever the locale.
 std::string Fixed(double v, int places);
 
-// The table as plain text, one line a level under a header.
+// The table as plain text, one line a level under a header; with several skills, a table
+// for each under its name.
 std::string FiguresTable(const std::vector<LevelFigures>& levels);
 
 } // namespace sawfly

@@ -62,7 +62,7 @@ std::string Tail(const fs::path& log, int lines = 8) {
 
 std::string Name(const ReportRun& r) {
     return "level " + std::to_string(r.level) + " run " + std::to_string(r.run) + " (seed " +
-           std::to_string(r.seed) + ")";
+           std::to_string(r.seed) + ") as " + SkillName(r.skill);
 }
 
 struct Running {
@@ -84,6 +84,7 @@ bool OutcomeOf(const ReportRun& run, const std::string& state, RunOutcome& out, 
             why = "it played level " + std::to_string(res.at("level").get<int>());
             return false;
         }
+        out.skill = run.skill;
         out.level = run.level;
         out.run = run.run;
         out.seed = run.seed;
@@ -128,20 +129,21 @@ pid_t Spawn(const fs::path& program, const std::vector<std::string>& args, const
 
 } // namespace
 
-std::vector<ReportRun> PlanReportRuns(int levels, int runs, std::uint32_t firstSeed) {
+std::vector<ReportRun> PlanReportRuns(int levels, int runs, std::uint32_t firstSeed,
+                                      const std::vector<PlayerSkill>& skills) {
     std::vector<ReportRun> plan;
-    for (int level = 1; level <= levels; ++level)
-        for (int run = 1; run <= runs; ++run)
-            plan.push_back({level, run,
-                            firstSeed + 1000u * static_cast<std::uint32_t>(level - 1) +
-                                static_cast<std::uint32_t>(run - 1)});
+    for (PlayerSkill skill : skills)
+        for (int level = 1; level <= levels; ++level)
+            for (int run = 1; run <= runs; ++run)
+                plan.push_back({skill, level, run,
+                                firstSeed + 1000u * static_cast<std::uint32_t>(level - 1) +
+                                    static_cast<std::uint32_t>(run - 1)});
     return plan;
 }
 
-bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
-                    const std::string& contentDir, const fs::path& workFolder, int jobs,
-                    std::vector<RunOutcome>& outcomes, std::string& error,
-                    const std::function<void(const RunOutcome&, size_t)>& progress) {
+bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program, const ReportRunSetup& setup,
+                    const fs::path& workFolder, int jobs, std::vector<RunOutcome>& outcomes,
+                    std::string& error, const std::function<void(const RunOutcome&, size_t)>& progress) {
     std::map<pid_t, Running> running;
     size_t next = 0, done = 0;
     auto stopAll = [&] {
@@ -155,8 +157,8 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
     while (done < plan.size()) {
         while (next < plan.size() && static_cast<int>(running.size()) < jobs) {
             const ReportRun& run = plan[next++];
-            Running r{run,
-                      workFolder / ("level" + std::to_string(run.level) + "-run" + std::to_string(run.run))};
+            Running r{run, workFolder / (std::string(SkillName(run.skill)) + "-level" +
+                                         std::to_string(run.level) + "-run" + std::to_string(run.run))};
             std::error_code ec;
             fs::remove_all(r.folder, ec);
             fs::create_directories(r.folder / "data", ec);
@@ -170,8 +172,13 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
                                           "--levels",     "1",
                                           "--seed",       std::to_string(run.seed),
                                           "--data-dir",   (r.folder / "data").string(),
-                                          "--content",    contentDir,
-                                          "--dump-state", (r.folder / "dump.json").string()};
+                                          "--content",    setup.contentDir,
+                                          "--dump-state", (r.folder / "dump.json").string(),
+                                          "--skill",      SkillName(run.skill)};
+            if (setup.battery > 0) {
+                args.push_back("--upgrades");
+                args.push_back(std::to_string(setup.battery) + "," + std::to_string(setup.strength));
+            }
             std::string why;
             pid_t pid = Spawn(program, args, r.folder / "log.txt", why);
             if (pid < 0) {
@@ -225,7 +232,7 @@ bool PlayReportRuns(const std::vector<ReportRun>& plan, const fs::path& program,
     return true;
 }
 
-bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const std::string& contentDir,
+bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const ReportRunSetup& setup,
                              const fs::path& workFolder, int threads, std::vector<RunOutcome>& outcomes,
                              std::string& error,
                              const std::function<void(const RunOutcome&, size_t)>& progress) {
@@ -235,8 +242,8 @@ bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const std::stri
     size_t next = 0, done = 0;
     bool failed = false;
     auto play = [&](const ReportRun& run, RunOutcome& outcome, std::string& why) {
-        const fs::path folder =
-            workFolder / ("level" + std::to_string(run.level) + "-run" + std::to_string(run.run));
+        const fs::path folder = workFolder / (std::string(SkillName(run.skill)) + "-level" +
+                                              std::to_string(run.level) + "-run" + std::to_string(run.run));
         std::error_code ec;
         fs::remove_all(folder, ec);
         fs::create_directories(folder / "data", ec);
@@ -251,7 +258,10 @@ bool PlayReportRunsOnThreads(const std::vector<ReportRun>& plan, const std::stri
         o.levels = 1;
         o.seed = run.seed;
         o.dataDir = (folder / "data").string();
-        o.contentDir = contentDir;
+        o.contentDir = setup.contentDir;
+        o.skills = {run.skill};
+        o.battery = setup.battery;
+        o.strength = setup.strength;
         // The run's log lines stay with it, for a failure message.
         LogCapture log(LogCapture::Scope::ThisThread);
         std::string state;
@@ -330,12 +340,12 @@ int RunReport(const ProgramOptions& o) {
     }
     const fs::path work = tmpl;
 
-    const std::vector<ReportRun> plan = PlanReportRuns(levels, runs, firstSeed);
+    const std::vector<ReportRun> plan = PlanReportRuns(levels, runs, firstSeed, o.skills);
     const bool tty = isatty(STDERR_FILENO);
     auto progress = [&](const RunOutcome& r, size_t done) {
         std::ostringstream line;
-        line << "report: " << done << "/" << plan.size() << " runs (level " << r.level << " run " << r.run
-             << " " << (r.won ? "won" : "lost") << ")";
+        line << "report: " << done << "/" << plan.size() << " runs (" << SkillName(r.skill) << " level "
+             << r.level << " run " << r.run << " " << (r.won ? "won" : "lost") << ")";
         if (tty)
             std::cerr << "\r\033[K" << line.str() << std::flush;
         else
@@ -344,9 +354,10 @@ int RunReport(const ProgramOptions& o) {
     std::vector<RunOutcome> outcomes;
     std::string error;
     const int parallel = std::min<int>(o.threads > 0 ? o.threads : jobs, static_cast<int>(plan.size()));
+    const ReportRunSetup runSetup{content, o.battery, o.strength};
     const bool ok = o.threads > 0
-                        ? PlayReportRunsOnThreads(plan, content, work, parallel, outcomes, error, progress)
-                        : PlayReportRuns(plan, program, content, work, parallel, outcomes, error, progress);
+                        ? PlayReportRunsOnThreads(plan, runSetup, work, parallel, outcomes, error, progress)
+                        : PlayReportRuns(plan, program, runSetup, work, parallel, outcomes, error, progress);
     if (tty)
         std::cerr << "\n";
     fs::remove_all(work, ec);
@@ -358,14 +369,18 @@ int RunReport(const ProgramOptions& o) {
     ReportSetup setup;
     setup.runs = runs;
     setup.firstSeed = firstSeed;
+    setup.battery = o.battery;
+    setup.strength = o.strength;
     if (std::string why = SceneWriter::SaveText(o.report, ReportPage(figures, outcomes, setup));
         !why.empty()) {
         std::cerr << "sawfly: " << why << "\n";
         return 1;
     }
     std::cout << FiguresTable(figures) << "sawfly: report of " << levels << " level"
-              << (levels == 1 ? "" : "s") << " x " << runs << " run" << (runs == 1 ? "" : "s")
-              << " written to " << o.report << "\n";
+              << (levels == 1 ? "" : "s") << " x " << runs << " run" << (runs == 1 ? "" : "s");
+    if (o.skills.size() > 1)
+        std::cout << " x " << o.skills.size() << " skills";
+    std::cout << " written to " << o.report << "\n";
     return 0;
 }
 

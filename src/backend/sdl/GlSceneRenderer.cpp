@@ -57,7 +57,9 @@ bool GlSceneRenderer::Init(std::string& error) {
         const char* vs;
         const char* fs;
     };
+    const std::string solid = std::string(shaders::kMeshSolidDefine) + shaders::kMeshFragment;
     Program programs[] = {{mesh_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment},
+                          {meshSolid_, "mesh (solid)", shaders::kMeshVertex, solid.c_str()},
                           {shadow_, "shadow", shaders::kShadowVertex, shaders::kShadowFragment},
                           {sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment},
                           {particle_, "particle", shaders::kParticleVertex, shaders::kParticleFragment},
@@ -67,9 +69,11 @@ bool GlSceneRenderer::Init(std::string& error) {
             error = p.shader.error();
             return false;
         }
-    mesh_.Use();
-    glUniform1i(mesh_.Uniform("uMainTex"), 0);
-    glUniform1i(mesh_.Uniform("uShadowMap"), 1);
+    for (GlShader* s : {&mesh_, &meshSolid_}) {
+        s->Use();
+        glUniform1i(s->Uniform("uMainTex"), 0);
+        glUniform1i(s->Uniform("uShadowMap"), 1);
+    }
     particle_.Use();
     glUniform1i(particle_.Uniform("uMainTex"), 0);
     unlit_.Use();
@@ -158,7 +162,8 @@ bool GlSceneRenderer::Init(std::string& error) {
     return true;
 }
 
-void GlSceneRenderer::Render(World& world, Vec2 screen) {
+void GlSceneRenderer::Render(World& world, Vec2 screen, GLuint target) {
+    target_ = target;
     RenderSystem* rs = RenderSystem::Find(world);
     if (!rs)
         return;
@@ -218,20 +223,27 @@ void GlSceneRenderer::BindInstances(const GlMesh& mesh, int first) {
 
 std::vector<GlSceneRenderer::Batch>
 GlSceneRenderer::MakeBatches(std::vector<Item>& items, std::vector<Mat4>& matrices, bool sortByKey) {
-    if (sortByKey)
+    if (sortByKey) {
+        // Near to far inside each batch, so the depth test turns away what lies behind.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             return std::tie(a.material, a.mesh, a.offset, a.flip) <
                    std::tie(b.material, b.mesh, b.offset, b.flip);
         });
+    }
     std::vector<Batch> out;
     for (const Item& it : items) {
         if (out.empty() || out.back().mesh != it.mesh || out.back().offset != it.offset ||
             out.back().material != it.material || out.back().flip != it.flip)
-            out.push_back(
-                {it.mesh, it.offset, it.count, it.material, it.flip, static_cast<int>(matrices.size()), 0});
+            out.push_back({it.mesh, it.offset, it.count, it.material, it.flip, it.depth,
+                           static_cast<int>(matrices.size()), 0});
         matrices.push_back(it.model);
         ++out.back().instances;
     }
+    // Batches by their nearest instance, near first.
+    if (sortByKey)
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
     return out;
 }
 
@@ -316,7 +328,7 @@ void GlSceneRenderer::RenderShadowMap(RenderSystem& rs, Light& light, const Came
         ++res_.stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     shadows_ = true;
     (void)light;
 }
@@ -369,33 +381,45 @@ void GlSceneRenderer::ApplyMaterial(const Material& m, const Rect& vp) {
     if (applied_ == &m)
         return;
     applied_ = &m;
+    GlShader& sh = *pass_;
     Color c = m.color();
-    glUniform4f(mesh_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1f(mesh_.Uniform("uLit"), m.lit ? 1.f : 0.f);
+    glUniform4f(sh.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    glUniform1f(sh.Uniform("uLit"), m.lit ? 1.f : 0.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, res_.textures.Get(m.mainTexture()));
     float size = m.GetFloat("_CutoutSize");
     Vec4 pos = m.GetVector("_CutoutPos");
-    glUniform4f(mesh_.Uniform("uCutout"), pos.x, pos.y, size, m.GetFloat("_FalloffSize"));
-    glUniform4f(mesh_.Uniform("uViewport"), vp.x, vp.y, vp.width, vp.height);
+    glUniform4f(sh.Uniform("uCutout"), pos.x, pos.y, size, m.GetFloat("_FalloffSize"));
+    glUniform4f(sh.Uniform("uViewport"), vp.x, vp.y, vp.width, vp.height);
     if (m.floats.count("_Cull") && m.GetFloat("_Cull") == 0)
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
 }
 
+void GlSceneRenderer::UseMeshShader(GlShader& sh) {
+    if (pass_ == &sh)
+        return;
+    pass_ = &sh;
+    applied_ = nullptr;
+    sh.Use();
+    glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniformMatrix4fv(sh.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glUniform3fv(sh.Uniform("uLightDir"), 1, glm::value_ptr(lightDir_));
+    glUniform3fv(sh.Uniform("uLightColor"), 1, glm::value_ptr(lightColor_));
+    Color amb = RenderSettings::Get().ambientLight;
+    glUniform3f(sh.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+    glUniform1f(sh.Uniform("uShadowStrength"), shadows_ ? shadowStrength_ : 0.f);
+}
+
+bool GlSceneRenderer::Solid(const Material& m) {
+    return !m.transparent() && !m.mainTexture();
+}
+
 void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, const Rect& vp, bool transparent) {
     if (batches.empty())
         return;
-    mesh_.Use();
-    applied_ = nullptr;
-    glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniformMatrix4fv(mesh_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    glUniform3fv(mesh_.Uniform("uLightDir"), 1, glm::value_ptr(lightDir_));
-    glUniform3fv(mesh_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor_));
-    Color amb = RenderSettings::Get().ambientLight;
-    glUniform3f(mesh_.Uniform("uAmbient"), amb.r, amb.g, amb.b);
-    glUniform1f(mesh_.Uniform("uShadowStrength"), shadows_ ? shadowStrength_ : 0.f);
+    pass_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     if (transparent) {
@@ -406,7 +430,21 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, const Rect&
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    for (const Batch& b : batches) {
+    // Opaque: the solid materials first (their depth test comes before shading), then the
+    // textured ones, each near to far. Transparent: back to front, as sorted.
+    for (int round = 0; round < (transparent ? 1 : 2); ++round)
+        for (const Batch& b : batches) {
+            if (!transparent && Solid(*b.material) != (round == 0))
+                continue;
+            DrawBatch(b, vp, !transparent && round == 0 ? meshSolid_ : mesh_);
+        }
+    glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::DrawBatch(const Batch& b, const Rect& vp, GlShader& shader) {
+    {
+        UseMeshShader(shader);
         ApplyMaterial(*b.material, vp);
         // Our front faces wind clockwise on screen; a mirrored transform turns them.
         glFrontFace(b.flip ? GL_CCW : GL_CW);
@@ -417,8 +455,6 @@ void GlSceneRenderer::DrawBatches(const std::vector<Batch>& batches, const Rect&
         ++res_.stats.drawCalls;
         res_.stats.instances += b.instances;
     }
-    glFrontFace(GL_CW);
-    glDepthMask(GL_TRUE);
 }
 
 void GlSceneRenderer::DrawSky(const Rect& vp) {
@@ -428,14 +464,16 @@ void GlSceneRenderer::DrawSky(const Rect& vp) {
     glUniform4f(sky_.Uniform("uTop"), top.r, top.g, top.b, top.a);
     glUniform4f(sky_.Uniform("uBottom"), bottom.r, bottom.g, bottom.b, bottom.a);
     glUniform4f(sky_.Uniform("uViewport"), vp.x, vp.y, vp.width, vp.height);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes, at the far plane: only where nothing else is.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++res_.stats.drawCalls;
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
@@ -464,9 +502,6 @@ void GlSceneRenderer::RenderCamera(RenderSystem& rs, Camera& cam, Vec2 screen) {
     case CameraClearFlags::Nothing:
         break;
     }
-    if (sky)
-        DrawSky(vp);
-
     viewProj_ = cam.viewProjectionMatrix(screen);
     CollectDrawables(rs, cam, screen);
     std::stable_sort(transparent_.begin(), transparent_.end(),
@@ -479,6 +514,8 @@ void GlSceneRenderer::RenderCamera(RenderSystem& rs, Camera& cam, Vec2 screen) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     DrawBatches(opaque, vp, false);
+    if (sky)
+        DrawSky(vp);
     DrawBatches(transparent, vp, true);
     glDisable(GL_CULL_FACE);
     DrawSprites(cam, screen);

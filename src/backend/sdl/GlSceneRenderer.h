@@ -23,14 +23,14 @@ class World;
 // map fitted around the main camera's near view darkens what lies behind casters.
 class GlSceneRenderer {
   public:
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
     static constexpr float kShadowDistance = 45; // metres of view covered by the shadow map
 
     explicit GlSceneRenderer(GlResources& res) : res_(res) {}
     ~GlSceneRenderer();
     bool Init(std::string& error);
-    // Draws every camera into the current framebuffer of `screen` pixels.
-    void Render(World& world, Vec2 screen);
+    // Draws every camera into `target` (a framebuffer of `screen` pixels; 0: the default).
+    void Render(World& world, Vec2 screen, GLuint target = 0);
 
   private:
     struct Item {
@@ -46,6 +46,7 @@ class GlSceneRenderer {
         GLsizei offset, count;
         const Material* material;
         bool flip;
+        float depth;          // of the nearest instance
         int first, instances; // into the frame's instance matrices
     };
 
@@ -57,6 +58,9 @@ class GlSceneRenderer {
     void DrawParticles(const Camera& cam, Vec2 screen);
     void DrawLines(const Camera& cam, Vec2 screen);
     void DrawSprites(const Camera& cam, Vec2 screen);
+    void DrawBatch(const Batch& batch, const Rect& viewport, GlShader& shader);
+    void UseMeshShader(GlShader& shader);
+    static bool Solid(const Material& m);
     void ApplyMaterial(const Material& m, const Rect& viewport);
     void UploadInstances();
     void BindInstances(const GlMesh& mesh, int first);
@@ -65,13 +69,14 @@ class GlSceneRenderer {
     void DrawDynamic(GLenum mode, const std::vector<float>& vertices, const Material* m, const Color& tint);
 
     GlResources& res_;
-    GlShader mesh_, shadow_, sky_, particle_, unlit_;
+    GlShader mesh_, meshSolid_, shadow_, sky_, particle_, unlit_;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint target_ = 0; // this frame's framebuffer
     GLuint particleTex_ = 0;
     Material defaultMaterial_{"Default"};
 
@@ -90,6 +95,7 @@ class GlSceneRenderer {
     std::vector<Mat4> matrices_;
     Mat4 viewProj_{1};
     const Material* applied_ = nullptr;
+    GlShader* pass_ = nullptr; // the mesh shader in use
 };
 
 } // namespace sawfly

@@ -16,7 +16,11 @@ out vec4 vColor;
 out vec4 vShadowPos;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // The normal matrix up to scale: the cofactors of the model's 3x3 (no inverse per
+    // vertex), turned back for a mirrored transform.
+    mat3 m = mat3(aModel);
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vNormal = cof * aNormal * sign(dot(m[0], cof[0]));
     vUv = aUv;
     vColor = aColor;
     vShadowPos = uLightViewProj * world;
@@ -45,24 +49,35 @@ float Shadow() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - 0.0015));
-    lit /= 9.0;
+    // Four filtered taps half a texel apart: each compares and blends 2x2 texels, so the
+    // four cover a 3x3 footprint with smooth weights.
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.0015;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), z));
+    lit *= 0.25;
     return mix(1.0, lit, uShadowStrength);
 }
 
 void main() {
+#ifdef MESH_SOLID
+    vec4 base = uColor * vColor; // no texture: nothing to sample
+#else
     vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+#endif
     vec3 rgb = base.rgb;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, -uLightDir), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * ndl * Shadow());
+        // Faces turned from the light are in their own shade: no map lookup.
+        rgb = base.rgb * (uAmbient + uLightColor * (ndl > 0.0 ? ndl * Shadow() : 0.0));
     }
+#ifdef MESH_SOLID
+    fragColor = vec4(rgb, 1.0);
+#else
     float alpha = base.a;
     if (uCutout.z > 0.0) {
         vec2 p = (gl_FragCoord.xy - uViewport.xy) / uViewport.z;
@@ -71,8 +86,13 @@ void main() {
     }
     if (alpha < 0.004) discard;
     fragColor = vec4(rgb, alpha);
+#endif
 }
 )";
+
+// Opaque, untextured materials: no texture lookup and no discard, so the depth test can
+// run before the shading.
+const char* const kMeshSolidDefine = "#define MESH_SOLID\n";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -103,6 +123,25 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     float t = clamp((gl_FragCoord.y - uViewport.y) / uViewport.w, 0.0, 1.0);
     fragColor = vec4(mix(uBottom.rgb, uTop.rgb, t), 1.0);
+}
+)";
+
+const char* const kScaledSceneVertex = R"(
+out vec2 vUv;
+void main() {
+    // One triangle over the screen; uv 0..1 inside it.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kScaledSceneFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
 }
 )";
 

@@ -15,12 +15,18 @@ enum Attribute : unsigned {
 // texture, and the soft screen-space hole of walls between the camera and the player.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// Put before kMeshFragment: the variant for opaque materials without a texture (no hole,
+// no discard).
+extern const char* const kMeshSolidDefine;
 // Depth only, for the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 // The sky: a vertical gradient over the camera's viewport.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The scene drawn at a lower resolution, stretched over the screen.
+extern const char* const kScaledSceneVertex;
+extern const char* const kScaledSceneFragment;
 // Camera-facing quads of particles, one instance each.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;

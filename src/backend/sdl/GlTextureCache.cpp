@@ -25,6 +25,8 @@ GLuint GlTextureCache::White() {
 }
 
 GLuint GlTextureCache::Get(const TexturePtr& t) {
+    if (t)
+        t->Paint();
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->pixels.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height))
         return White();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/math/Math.h"
 
 namespace sawfly {
 
@@ -11,6 +12,7 @@ struct RenderStats {
     int cameras = 0;
     int meshUploads = 0; // meshes sent to the GPU this frame
     int textureUploads = 0;
+    Vec2 sceneSize{0}; // pixels the cameras drew at (the screen's, or less with a render scale)
 };
 
 } // namespace sawfly

@@ -87,6 +87,8 @@ void SdlAudioDevice::FreeUnused() {
 }
 
 IAudioDevice::VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
+    if (clip)
+        clip->Synthesise();
     if (!clip || clip->samples.empty())
         return 0;
     if (chunks_.size() > 64)

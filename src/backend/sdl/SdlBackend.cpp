@@ -79,6 +79,11 @@ bool SdlBackend::Open(const SdlBackendOptions& o) {
     }
     feed_ = std::make_unique<SdlInputFeed>();
     UpdateScreenSize();
+    scaler_ = RenderScaleGovernor(60);
+    if (!o.adaptiveScale)
+        scaler_.SetFixed(o.renderScale);
+    renderer_->SetRenderScale(scaler_.scale());
+    lastRender_ = 0;
 
     if (o.audio) {
         std::string why;
@@ -201,6 +206,15 @@ bool SdlBackend::PollEvents() {
 void SdlBackend::Render() {
     if (!renderer_ || !world_)
         return;
+    if (scaler_.adaptive()) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (lastRender_ != 0) {
+            const float seconds =
+                static_cast<float>(double(now - lastRender_) / double(SDL_GetPerformanceFrequency()));
+            renderer_->SetRenderScale(scaler_.Update(seconds));
+        }
+        lastRender_ = now;
+    }
     renderer_->RenderFrame(*world_, window_.drawableSize());
 }
 
@@ -230,6 +244,16 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 const RenderStats& SdlBackend::stats() const {
     static const RenderStats none;
     return renderer_ ? renderer_->stats() : none;
+}
+
+void SdlBackend::SetRenderScale(float scale) {
+    scaler_.SetFixed(scale);
+    if (renderer_)
+        renderer_->SetRenderScale(scaler_.scale());
+}
+
+float SdlBackend::renderScale() const {
+    return renderer_ ? renderer_->renderScale() : 1.f;
 }
 
 Vec2 SdlBackend::drawableSize() const {

@@ -3,6 +3,9 @@
 #include "backend/sdl/SdlWindow.h"
 #include "platform/input/Gamepad.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderScaleGovernor.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -25,6 +28,11 @@ struct SdlBackendOptions {
     // Fail when SDL falls back to a driver without a display (offscreen, dummy) that the
     // environment did not ask for: a window nobody can see is no window.
     bool requireDisplay = false;
+    // The scene's resolution as a share of the drawable's (the HUD is always sharp): fixed,
+    // or, with `adaptiveScale`, lowered while frames miss the world's frame rate and raised
+    // again when they hold it.
+    float renderScale = 1;
+    bool adaptiveScale = false;
 };
 
 // The desktop shell: a window with a GL context, SDL input into Input, the game
@@ -75,6 +83,10 @@ class SdlBackend {
     bool SaveScreenshot(const std::string& path);
 
     const RenderStats& stats() const;
+    // The scene's share of the drawable from the next frame on: fixed at `scale`.
+    void SetRenderScale(float scale);
+    // The scene's share of the drawable in the last frame.
+    float renderScale() const;
     Vec2 drawableSize() const;
     SdlWindow& window() { return window_; }
     // The attached game controllers' buttons and sticks, as of the last PollEvents.
@@ -100,6 +112,8 @@ class SdlBackend {
     bool audible_ = false;
     bool hapticsInstalled_ = false;
     bool quit_ = false;
+    RenderScaleGovernor scaler_;
+    std::uint64_t lastRender_ = 0; // performance counter at the last frame drawn
     std::string error_;
 };
 

@@ -148,6 +148,8 @@ void WebAudioDevice::FreeUnused() {
 }
 
 IAudioDevice::VoiceId WebAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop) {
+    if (clip)
+        clip->Synthesise();
     if (!clip || clip->samples.empty() || clip->channels < 1 || clip->channels > 2 || clip->sampleRate <= 0)
         return 0;
     if (!context_) {

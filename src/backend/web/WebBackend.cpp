@@ -13,6 +13,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Services.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -267,11 +268,27 @@ void WebBackend::OnVisibility(bool hidden) {
 void WebBackend::Render() {
     if (!renderer_ || !world_)
         return;
+    const double now = emscripten_get_now();
+    if (scaler_.adaptive() && lastRender_ > 0)
+        renderer_->SetRenderScale(scaler_.Update(static_cast<float>((now - lastRender_) / 1000.0)));
+    lastRender_ = now;
     renderer_->RenderFrame(*world_, drawable_);
 }
 
 std::vector<Color32> WebBackend::ReadPixels() const {
     return context_ ? ReadFramebuffer(int(drawable_.x), int(drawable_.y)) : std::vector<Color32>{};
+}
+
+void WebBackend::SetRenderScale(float scale, bool adaptive) {
+    scaler_ = RenderScaleGovernor(60);
+    if (!adaptive)
+        scaler_.SetFixed(scale);
+    if (renderer_)
+        renderer_->SetRenderScale(scaler_.scale());
+}
+
+float WebBackend::renderScale() const {
+    return renderer_ ? renderer_->renderScale() : 1.f;
 }
 
 const RenderStats& WebBackend::stats() const {

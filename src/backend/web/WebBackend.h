@@ -2,6 +2,7 @@
 #include "backend/sdl/RenderStats.h"
 #include "platform/audio/IAudioDevice.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderScaleGovernor.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class World;
 // buffer. The drawing buffer is not kept once shown: read it in the frame that drew it.
 // Touches and the mouse arrive in those pixels, bottom-left origin. While the page is
 // hidden the game loses focus (it pauses a level in play) and sound is paused.
+// The scene's resolution adapts: it is lowered while frames miss 60 a second and raised
+// again when they hold it; the HUD is always drawn at the drawing buffer's resolution.
 class WebBackend {
   public:
     WebBackend();
@@ -56,6 +59,9 @@ class WebBackend {
 
     std::vector<Color32> ReadPixels() const;
     const RenderStats& stats() const;
+    // The scene's share of the drawing buffer: adaptive (the default), or fixed.
+    void SetRenderScale(float scale, bool adaptive);
+    float renderScale() const;
     Vec2 drawableSize() const { return drawable_; }
     Vec2 cssSize() const { return css_; }
 
@@ -78,6 +84,8 @@ class WebBackend {
     bool audible_ = false;
     bool services_ = false;
     bool hidden_ = false;
+    RenderScaleGovernor scaler_{60};
+    double lastRender_ = 0; // ms, at the last frame drawn
     std::string error_;
 };
 

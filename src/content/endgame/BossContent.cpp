@@ -146,26 +146,33 @@ float Arc(Vec2 p, Vec2 c, float r, float a0, float a1, float halfWidth) {
     return d;
 }
 
+// Shapes painted one over another. The painting is kept as steps and done when the
+// texture's pixels are first needed (never, in a run without a window).
 struct Picture {
+    using Step = std::function<void(std::vector<Color>&, int)>;
     int size;
-    std::vector<Color> px;
-    explicit Picture(int s) : size(s), px(static_cast<size_t>(s * s), Color(1, 1, 1, 0)) {}
+    std::vector<Step> steps;
+    explicit Picture(int s) : size(s) {}
 
     // Paints the shape over what is there, antialiased over one pixel, within a box.
     Picture& Paint(const Sdf& shape, Color c, Vec2 lo = Vec2(-1e9f), Vec2 hi = Vec2(1e9f)) {
-        const int x0 = std::max(0, static_cast<int>(lo.x)), y0 = std::max(0, static_cast<int>(lo.y));
-        const int x1 = std::min(size, static_cast<int>(hi.x) + 1),
-                  y1 = std::min(size, static_cast<int>(hi.y) + 1);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const float a = std::clamp(0.5f - shape(Vec2(x + 0.5f, y + 0.5f)), 0.f, 1.f) * c.a;
-                if (a <= 0)
-                    continue;
-                Color& d = px[static_cast<size_t>(y * size + x)];
-                const float out = a + d.a * (1 - a);
-                auto mix = [&](float s, float t) { return out > 0 ? (s * a + t * d.a * (1 - a)) / out : s; };
-                d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
-            }
+        steps.push_back([shape, c, lo, hi](std::vector<Color>& px, int size) {
+            const int x0 = std::max(0, static_cast<int>(lo.x)), y0 = std::max(0, static_cast<int>(lo.y));
+            const int x1 = std::min(size, static_cast<int>(hi.x) + 1),
+                      y1 = std::min(size, static_cast<int>(hi.y) + 1);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const float a = std::clamp(0.5f - shape(Vec2(x + 0.5f, y + 0.5f)), 0.f, 1.f) * c.a;
+                    if (a <= 0)
+                        continue;
+                    Color& d = px[static_cast<size_t>(y * size + x)];
+                    const float out = a + d.a * (1 - a);
+                    auto mix = [&](float s, float t) {
+                        return out > 0 ? (s * a + t * d.a * (1 - a)) / out : s;
+                    };
+                    d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out};
+                }
+        });
         return *this;
     }
     Picture& Line(Vec2 a, Vec2 b, float halfWidth, Color c) {
@@ -175,12 +182,15 @@ struct Picture {
     }
 
     TexturePtr Texture(const char* name) const {
-        auto tex = std::make_shared<sawfly::Texture>(name, size, size, Color32(255, 255, 255, 0));
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                tex->SetPixel(x, y, Color32::FromColor(px[static_cast<size_t>(y * size + x)]));
+        auto tex = sawfly::Texture::Painted(
+            name, size, size, Color32(255, 255, 255, 0), [size = size, steps = steps](sawfly::Texture& t) {
+                std::vector<Color> px(static_cast<size_t>(size * size), Color(1, 1, 1, 0));
+                for (const Step& step : steps)
+                    step(px, size);
+                for (size_t i = 0; i < px.size(); ++i)
+                    t.pixels[i] = Color32::FromColor(px[i]);
+            });
         tex->wrapMode = TextureWrapMode::Clamp;
-        tex->Apply();
         return tex;
     }
     void RegisterTexture(const char* name) const { Assets::Register(name, Texture(name)); }

@@ -65,7 +65,7 @@ void FollowTheObject::ExecuteAfterCrossingTheFinishLine() {
     if (GameController* gc = GC ? GC.Get() : GameController::Instance())
         gc->_GamePhase = GamePhase::END_GAME;
     if (ps)
-        ps->EnergyDepleteRate = GlobalVariables::Instance()->EndgameEnergyDepleteRate;
+        ps->EnergyDepleteRate = GlobalVariables::Instance()->EndgameEnergyDepleteRate / ps->BatteryLife;
 
     if (Transform* stop = FinalStopPosition.Get())
         Tweens::Move(transform(), stop->position(), kGlideTime);

@@ -37,13 +37,16 @@ void VariousStates::Start() {
 void VariousStates::Update() {
     if (divisor <= 0)
         return;
-    if ((100.f - percentage) / static_cast<float>(divisor) == static_cast<float>(index))
-        return;
     const int count = static_cast<int>(list.size());
+    // Eaten past its last state, the cake shows nothing until a refill brings a state back.
+    const bool shown = index >= 0 && index < count && list[static_cast<size_t>(index)] &&
+                       list[static_cast<size_t>(index)]->gameObject().activeSelf();
+    if (shown && (100.f - percentage) / static_cast<float>(divisor) == static_cast<float>(index))
+        return;
     int next = static_cast<int>(100.f - percentage) / divisor;
     if (next < 0)
         next = 0; // a percentage above 100 shows the cake whole
-    if (next == index && index < count)
+    if (next == index && shown)
         return; // already shown
     if (index >= 0 && index < count)
         Show(list[static_cast<size_t>(index)], false);

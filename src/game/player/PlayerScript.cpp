@@ -9,6 +9,8 @@
 #include "game/player/Health.h"
 #include "game/player/MovementScript.h"
 #include "game/player/RopeControl.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/Upgrades.h"
 #include "platform/io/Fields.h"
 #include "platform/services/Services.h"
 
@@ -22,8 +24,12 @@ void PlayerScript::Start() {
     const GlobalVariables* gv = GlobalVariables::Instance();
     LIFE_LEVEL_CAP = Lives = gv->PlayerStartLives;
     Energy = ENERGY_MAXIMUM = gv->MAXMIMUM_ENERGY;
-    EnergyDepleteRate = gv->EnergyDepleteRate;
-    EnergyReplenishRate = gv->EnergyReplenishRate;
+    // The upgrades bought: a battery that lasts longer, a saw whose cuts refill more.
+    const DataManager* dm = DataManager::Peek();
+    BatteryLife = Upgrades::BatteryLife(dm ? dm->data.BattaryLevel : Upgrades::kFirstLevel);
+    EnergyDepleteRate = gv->EnergyDepleteRate / BatteryLife;
+    EnergyReplenishRate = gv->EnergyReplenishRate *
+                          Upgrades::StrengthRefill(dm ? dm->data.StrengthLevel : Upgrades::kFirstLevel);
     ScoreForLifeSurplus = gv->ExceedingLifeScore;
     started_ = true;
     SetStartingStars();
@@ -115,12 +121,10 @@ void PlayerScript::DepleteEnergy() {
             gc->GameOver();
             break;
         case GamePhase::END_GAME: {
-            // Past the finish line only a standing boss can still beat the drone: a level with
-            // no further course is won once it is flown, as the close-up is.
+            // The close-up is won by flying it out; every other ending is lost on an empty
+            // meter unless its boss has fallen.
             const ILevelDescription* lg = LC.Get();
-            const bool bossLevel =
-                !lg || lg->DescribedLevel().TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE;
-            if (!bossLevel)
+            if (lg && lg->DescribedLevel().TypeOfEnding == EndingType::INTERACTIVE_CLOSE_UP)
                 gc->LevelComplete();
             else if (!bossDefeated)
                 gc->GameOver();

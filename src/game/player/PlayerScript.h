@@ -42,6 +42,9 @@ class PlayerScript : public CharacterBehavior,
     std::vector<Color32> EnergyConsumptionColorRange;
     Color32 EnergyConsumptionColor;
     float ForwardImpulseForce = 0.1f;
+    // How many times longer a full meter lasts than at the first battery level, from the
+    // saved upgrade at start-up; the drain rates are divided by it. Not stored.
+    float BatteryLife = 1;
 
     void Start() override;
     void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include "game/presentation/AudioManager.h"
 #include "game/progress/DataManager.h"
+#include "game/progress/Upgrades.h"
 #include "platform/io/Fields.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sawfly {
@@ -31,13 +33,31 @@ void CardButton::OnEnable() {
     StatusUpdate();
 }
 
+void CardButton::Update() {
+    // Another card's purchase, or a reward, changes the total under a card on screen.
+    if (const DataManager* dm = DataManager::Peek(); dm && dm->data.TotalScore != shownTotal_)
+        StatusUpdate();
+}
+
+int CardButton::SavedLevel() const {
+    return Upgrades::Clamp(Preferences::Current().GetInt(dataTypeName));
+}
+
+bool CardButton::Affordable() const {
+    return DataManager::Instance()->data.TotalScore >= static_cast<float>(price) &&
+           SavedLevel() < Upgrades::kMaxLevel;
+}
+
 void CardButton::StatusUpdate() {
-    auto& store = Preferences::Current();
+    const int level = SavedLevel();
     if (Level)
-        Level->text = "Level " + std::to_string(store.GetInt(dataTypeName));
+        Level->text = "Level " + std::to_string(level);
+    if (Next)
+        Next->text = Upgrades::NextLevelText(dataTypeName, level);
     if (Price)
         Price->text = std::to_string(price);
-    const bool affordable = DataManager::Instance()->data.TotalScore >= static_cast<float>(price);
+    shownTotal_ = DataManager::Instance()->data.TotalScore;
+    const bool affordable = Affordable();
     if (card)
         card->interactable = affordable;
     if (Price)
@@ -49,11 +69,16 @@ void CardButton::StatusUpdate() {
 }
 
 void CardButton::Work() {
+    // A press that reaches a card the total can no longer pay (or at its top level) buys nothing.
+    if (!Affordable()) {
+        StatusUpdate();
+        return;
+    }
     auto& store = Preferences::Current();
-    store.SetInt(dataTypeName, store.GetInt(dataTypeName) + 1);
+    store.SetInt(dataTypeName, SavedLevel() + 1);
     AudioManager::Instance()->SFX_Button();
     auto* dm = DataManager::Instance();
-    dm->data.TotalScore = std::trunc(dm->data.TotalScore) - static_cast<float>(price);
+    dm->data.TotalScore = std::max(0.f, std::trunc(dm->data.TotalScore) - static_cast<float>(price));
     dm->LevelQuickLoad();
     dm->SaveData();
     StatusUpdate();
@@ -64,6 +89,7 @@ void CardButton::VisitFields(FieldVisitor& v) {
     Field(v, "dataTypeName", dataTypeName);
     Field(v, "Level", Level);
     Field(v, "Price", Price);
+    Field(v, "Next", Next);
     Field(v, "card", card);
     Field(v, "bg", bg);
     Field(v, "icon", icon);

@@ -11,8 +11,9 @@ class Button;
 class Image;
 class Outline;
 
-// An upgrade card: shows the level stored under `dataTypeName` and the price, and buys the
-// next level with the saved total score.
+// An upgrade card: shows the level stored under `dataTypeName`, what the next level gives
+// and the price, and buys the next level with the saved total score. It follows every change
+// of the total while it is shown, and buys nothing the total cannot pay or past the top level.
 class CardButton : public Component {
     SAWFLY_COMPONENT(CardButton)
   public:
@@ -20,6 +21,7 @@ class CardButton : public Component {
     std::string dataTypeName;
     Ref<Text> Level;
     Ref<Text> Price;
+    Ref<Text> Next; // what the next level gives; may be absent
     Ref<Button> card;
     Ref<Image> bg;
     Ref<Outline> icon;
@@ -28,6 +30,7 @@ class CardButton : public Component {
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
 
@@ -36,7 +39,11 @@ class CardButton : public Component {
     void Work();
 
   private:
+    bool Affordable() const;
+    int SavedLevel() const;
+
     Ref<Button> bound_;
+    float shownTotal_ = -1; // the total the card last showed
 };
 
 } // namespace sawfly

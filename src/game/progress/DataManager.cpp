@@ -1,5 +1,6 @@
 #include "game/progress/DataManager.h"
 
+#include "game/progress/Upgrades.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Log.h"
 
@@ -55,8 +56,8 @@ void DataManager::MergeIntoStore() {
     if (s.HasKey(CurrentScore))
         ReadRecord(stored);
     data.TotalScore = stored.TotalScore + (data.TotalScore - base_.TotalScore);
-    data.BattaryLevel = stored.BattaryLevel + (data.BattaryLevel - base_.BattaryLevel);
-    data.StrengthLevel = stored.StrengthLevel + (data.StrengthLevel - base_.StrengthLevel);
+    data.BattaryLevel = Upgrades::Clamp(stored.BattaryLevel + (data.BattaryLevel - base_.BattaryLevel));
+    data.StrengthLevel = Upgrades::Clamp(stored.StrengthLevel + (data.StrengthLevel - base_.StrengthLevel));
     if (data.CameraName == base_.CameraName)
         data.CameraName = stored.CameraName;
     levelFloor_ = restarted_ ? 0 : stored.CurrentLevel;
@@ -94,8 +95,19 @@ void DataManager::ReadRecord(PlayerData& into) {
     into.CurrentLevel = s.HasKey(CurrentLevel) ? s.GetInt(CurrentLevel) : 1;
     into.TotalScore = ReadTotalScore();
     into.CameraName = s.HasKey(CameraType) ? s.GetString(CameraType) : "Camera-Behind";
-    into.BattaryLevel = s.GetInt(kBattaryLevelKey);
-    into.StrengthLevel = s.GetInt(kStrengthLevelKey);
+    into.BattaryLevel = ReadUpgradeLevel(kBattaryLevelKey);
+    into.StrengthLevel = ReadUpgradeLevel(kStrengthLevelKey);
+}
+
+int DataManager::ReadUpgradeLevel(const char* key) {
+    if (!Store().HasKey(key))
+        return Upgrades::kFirstLevel;
+    const int v = Store().GetInt(key);
+    const int read = Upgrades::Clamp(v);
+    if (read != v)
+        Log::Write("progress: the saved " + std::string(key) + " " + std::to_string(v) + " is outside 1 to " +
+                   std::to_string(Upgrades::kMaxLevel) + "; reading it as " + std::to_string(read));
+    return read;
 }
 
 void DataManager::LoadData() {
@@ -125,9 +137,8 @@ void DataManager::WriteRecord() {
 }
 
 void DataManager::LevelQuickLoad() {
-    auto& s = Store();
-    data.BattaryLevel = s.GetInt(kBattaryLevelKey);
-    data.StrengthLevel = s.GetInt(kStrengthLevelKey);
+    data.BattaryLevel = ReadUpgradeLevel(kBattaryLevelKey);
+    data.StrengthLevel = ReadUpgradeLevel(kStrengthLevelKey);
 }
 
 int DataManager::GetThemeColor() {

@@ -50,6 +50,8 @@ class DataManager : public Singleton<DataManager> {
     static PreferenceStore& Store();
     void ReadRecord(PlayerData& into);
     float ReadTotalScore();
+    // An upgrade level as saved, read into its range (with a log line when it was not).
+    int ReadUpgradeLevel(const char* key);
     void WriteRecord();
     void MergeIntoStore();
 

@@ -46,7 +46,7 @@ float EvaluateSlow(Ease e, float t, float overshoot, float period);
 // The eased fraction; exactly 0 at t <= 0 and exactly 1 at t >= 1. `overshoot` is the
 // back curves' overshoot or the elastic curves' amplitude and `period` the elastic period;
 // 0 picks each curve's usual value.
-inline float Evaluate(Ease e, float t, float overshoot = 0, float period = 0) {
+[[gnu::always_inline]] inline float Evaluate(Ease e, float t, float overshoot = 0, float period = 0) {
     if (t <= 0)
         return 0;
     if (t >= 1)

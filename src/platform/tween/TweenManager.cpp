@@ -457,6 +457,18 @@ void TweenManager::Increment(TweenState& s) {
 }
 
 bool TweenManager::Apply(TweenState& s, Object* target, float e) {
+    // The most common tweens, moves on every axis of a target already checked, without the
+    // indirection; the same arithmetic as the general path.
+    if ((s.kind == TweenKind::Position || s.kind == TweenKind::LocalPosition) && (s.mask & 0x7) == 0x7 &&
+        target && s.checked == s.target) {
+        auto* t = static_cast<Transform*>(target);
+        const Vec3 v = Vec3(s.start) * (1 - e) + Vec3(s.end) * e;
+        if (s.kind == TweenKind::Position)
+            t->SetPosition(v);
+        else
+            t->SetLocalPosition(v);
+        return true;
+    }
     return OpsOf(s.kind).write(s, target, e);
 }
 

@@ -80,9 +80,19 @@ Vec3 TweenPath::PointAt(float fraction) const {
     if (fraction >= 1)
         return points_.back();
     float d = fraction * length_;
-    size_t i =
-        static_cast<size_t>(std::upper_bound(distance_.begin(), distance_.end(), d) - distance_.begin());
-    i = std::clamp<size_t>(i, 1, distance_.size() - 1);
+    // The sample after `d`: a walker moves on a little each frame, so look beside the last
+    // answer before searching the whole table.
+    size_t i = hint_;
+    const size_t n = distance_.size();
+    if (i < 1 || i >= n || !(distance_[i - 1] <= d))
+        i = static_cast<size_t>(std::upper_bound(distance_.begin(), distance_.end(), d) - distance_.begin());
+    else
+        for (int k = 0; k < 4 && i < n && distance_[i] <= d; ++k)
+            ++i;
+    if (i < n && i >= 1 && !(distance_[i] > d && distance_[i - 1] <= d))
+        i = static_cast<size_t>(std::upper_bound(distance_.begin(), distance_.end(), d) - distance_.begin());
+    i = std::clamp<size_t>(i, 1, n - 1);
+    hint_ = i;
     float d0 = distance_[i - 1], d1 = distance_[i];
     float f = d1 > d0 ? (d - d0) / (d1 - d0) : 0.f;
     return Evaluate(param_[i - 1] + (param_[i] - param_[i - 1]) * f);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/math/Math.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,7 @@ class TweenPath {
     std::vector<float> distance_;
     std::vector<float> param_;
     float length_ = 0;
+    mutable size_t hint_ = 1; // where the last PointAt found its sample
 };
 
 } // namespace sawfly

@@ -145,15 +145,14 @@ TEST_F(EndingsTest, CloseUpJelliesRainUntilTheEnergyRunsOutWhichWinsTheLevel) {
     EXPECT_EQ(gc->STAR_COUNT, 2);
 }
 
-// The track flown to its end is the level: nothing after the finish line can lose it.
-TEST_F(EndingsTest, NoFurtherCourseIsWonWhenTheEnergyRunsOut) {
+TEST_F(EndingsTest, NoFurtherCourseIsLostWhenTheEnergyRunsOut) {
     Build(EndingType::NOT_INTERACTIVE);
     ps->Energy = 0.1f;
     Cross();
     Swipe(SwipeDirection::Right);
     Seconds(3);
     EXPECT_EQ(State(), GameState::GAMEOVER);
-    EXPECT_EQ(Outcome(), ProgressionStatus::Complete);
+    EXPECT_EQ(Outcome(), ProgressionStatus::Fail);
     EXPECT_LT(tubes->ParetnContainer->localPosition().y, -13) << "nothing rises";
     EXPECT_FLOAT_EQ(parts->BossLife, 1) << "slashes hurt no one";
 }

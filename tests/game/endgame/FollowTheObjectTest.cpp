@@ -225,8 +225,8 @@ TEST_P(AlmostEmptyAtTheCrossing, EndsTheLevelOnTheNextStepByTheEndingsRule) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, AlmostEmptyAtTheCrossing,
     ::testing::Values(std::pair{EndingType::INTERACTIVE_CLOSE_UP, ProgressionStatus::Complete},
-                      std::pair{EndingType::NOT_INTERACTIVE, ProgressionStatus::Complete},
-                      std::pair{EndingType::INTERACTIVE_DISTAND_CAMERA, ProgressionStatus::Complete},
+                      std::pair{EndingType::NOT_INTERACTIVE, ProgressionStatus::Fail},
+                      std::pair{EndingType::INTERACTIVE_DISTAND_CAMERA, ProgressionStatus::Fail},
                       std::pair{EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, ProgressionStatus::Fail}));
 
 TEST_F(FinishTransitionTest, SwipesTurnTheRigOnlyWithItsEndGameMechanicsOn) {

@@ -83,6 +83,23 @@ TEST_F(CakeTest, FinalResetShowsTheCakeWholeUntilTheNextMeal) {
     EXPECT_EQ(Shown(), 5);
 }
 
+// Eaten down past its last state, a refill brings the last state back, 16 (a quotient of
+// exactly 7) as well as 10.
+TEST_F(CakeTest, ARefillAfterTheLastStateShowsItAgain) {
+    for (float refill : {0.1f, 0.16f}) {
+        Build(8);
+        cake->EatTheCake(0.02f);
+        Frame(2);
+        ASSERT_EQ(Shown(), std::nullopt);
+        cake->EatTheCake(refill);
+        Frame(2);
+        EXPECT_EQ(Shown(), 7) << refill;
+        cake->EatTheCake(0.5f);
+        Frame();
+        EXPECT_EQ(Shown(), 4) << refill;
+    }
+}
+
 TEST_F(CakeTest, StartUpDressesEveryStateInTheSourceMaterials) {
     GameObject* root = world.CreateGameObject("Cake");
     world.BeginDeferredHooks();

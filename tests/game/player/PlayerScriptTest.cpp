@@ -1,4 +1,6 @@
 #include "PlayerFixture.h"
+#include "game/progress/DataManager.h"
+#include "game/progress/Upgrades.h"
 
 #include "platform/services/Services.h"
 
@@ -139,7 +141,9 @@ TEST_F(PlayerState, AnEmptyMeterEndsTheLevelByPhaseEndingAndBoss) {
         {GamePhase::END_GAME, EndingType::INTERACTIVE_CLOSE_UP, false, 0.0001f, GameState::GAMEOVER, 1,
          "the close-up ending is won"},
         {GamePhase::END_GAME, EndingType::NOT_INTERACTIVE, false, 0.0001f, GameState::GAMEOVER, 1,
-         "no further course: won"},
+         "no further course: lost"},
+        {GamePhase::END_GAME, EndingType::INTERACTIVE_DISTAND_CAMERA, false, 0.0001f, GameState::GAMEOVER, 1,
+         "the distant camera: lost"},
         {GamePhase::END_GAME, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, false, 0.0001f,
          GameState::GAMEOVER, 1, "the boss stands"},
         {GamePhase::END_GAME, EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, true, 0, GameState::PLAYING, 0,
@@ -164,8 +168,7 @@ TEST_F(PlayerState, AnEmptyMeterEndsTheLevelByPhaseEndingAndBoss) {
             EXPECT_EQ(ps->Energy, 0) << c.why;
         }
         if (c.events == 1) {
-            const bool won =
-                c.ending != EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE && c.phase == GamePhase::END_GAME;
+            const bool won = c.ending == EndingType::INTERACTIVE_CLOSE_UP && c.phase == GamePhase::END_GAME;
             ASSERT_FALSE(analytics->events.empty());
             EXPECT_NE(analytics->events.back().name.find(won ? ":Win:" : ":Lose:"), std::string::npos)
                 << c.why;
@@ -229,4 +232,39 @@ TEST_F(PlayerState, CrossingTheLineStopsSteeringAndRestoresTheCake) {
     ps->ExecuteAfterCrossingTheFinishLine();
     EXPECT_FALSE(steer->enabled());
     EXPECT_FLOAT_EQ(cake->percentage, 100);
+}
+
+// A battery level lengthens a full meter's life by the stated share, before the finish line
+// and after it; a strength level raises what every cut refills.
+TEST_F(PlayerState, UpgradesLengthenTheMetersLifeAndRaiseWhatACutGives) {
+    auto* dm = DataManager::Instance();
+    auto physicsStepsOfAFullMeter = [&](int battery) {
+        dm->data.BattaryLevel = battery;
+        ps->Start();
+        gc->_GamePhase = GamePhase::META_GAME; // floors at 0, ends nothing
+        int steps = 0;
+        while (ps->Energy > 0 && steps < 100000) {
+            ps->DepleteEnergy();
+            ++steps;
+        }
+        return steps;
+    };
+    const int first = physicsStepsOfAFullMeter(1);
+    EXPECT_NEAR(first, 2000, 1);
+    for (int level : {2, 3, 10})
+        EXPECT_NEAR(physicsStepsOfAFullMeter(level), first * Upgrades::BatteryLife(level), 2) << level;
+    EXPECT_FLOAT_EQ(Upgrades::BatteryLife(3), 1.2f);
+    EXPECT_FLOAT_EQ(ps->BatteryLife, Upgrades::BatteryLife(10));
+
+    auto refill = [&](int strength) {
+        dm->data.StrengthLevel = strength;
+        ps->Start();
+        ps->Energy = 0.5f;
+        ps->ReplenishEnergy(0); // a figure's cut: the bonus alone
+        return ps->Energy - 0.5f;
+    };
+    EXPECT_FLOAT_EQ(refill(1), gv->EnergyReplenishRate);
+    EXPECT_FLOAT_EQ(refill(5), gv->EnergyReplenishRate * 1.6f);
+    EXPECT_FLOAT_EQ(refill(99), gv->EnergyReplenishRate * Upgrades::StrengthRefill(10))
+        << "past the top: the top";
 }

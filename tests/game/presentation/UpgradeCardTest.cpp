@@ -88,5 +88,51 @@ TEST_F(Cards, LevelTextReadsTheStoreEachTimeTheCardShows) {
     EXPECT_EQ(card->Level->text, "Level 3");
     card->dataTypeName = "NoSuchUpgrade";
     card->StatusUpdate();
-    EXPECT_EQ(card->Level->text, "Level 0");
+    EXPECT_EQ(card->Level->text, "Level 1") << "a missing level reads as the first";
+}
+
+// Two cards on screen: each follows the total the other spends, and the total never goes
+// below 0, even for a press that reaches a card in the frame it stopped being affordable.
+TEST_F(Cards, BothCardsBoughtInTurnNeverTakeTheTotalBelowZero) {
+    MakeCard(340.7f, 200, "BattaryLevel");
+    CardButton* battery = card;
+    MakeCard(340.7f, 200, "StrengthLevel");
+    CardButton* strength = card;
+    ASSERT_TRUE(battery->card->interactable);
+    ASSERT_TRUE(strength->card->interactable);
+    ASSERT_TRUE(battery->card->Press());
+    EXPECT_EQ(data->data.TotalScore, 140.f);
+    strength->Work(); // before the strength card has seen the new total
+    EXPECT_EQ(data->data.TotalScore, 140.f) << "it cannot pay";
+    EXPECT_EQ(Preferences::Current().GetInt("StrengthLevel"), 1);
+    Frame();
+    EXPECT_TRUE(Unaffordable()) << "the strength card follows the total";
+    data->data.TotalScore = 500; // a reward taken while the cards show
+    Frame();
+    EXPECT_TRUE(Affordable());
+}
+
+// Saved levels outside 1 to the top level read as the nearest bound; the top level buys no more.
+TEST_F(Cards, LevelsStayWithinTheirRangeAndSayWhatTheNextGives) {
+    auto& store = Preferences::Current();
+    MakeCard(1000, 100, "BattaryLevel");
+    store.SetInt("BattaryLevel", 2147483647);
+    cardObject->SetActive(false);
+    cardObject->SetActive(true);
+    EXPECT_EQ(card->Level->text, "Level 10");
+    EXPECT_TRUE(Unaffordable()) << "nothing past the top level";
+    card->Work();
+    EXPECT_EQ(store.GetInt("BattaryLevel"), 2147483647) << "nothing bought, nothing overflows";
+    EXPECT_EQ(data->data.TotalScore, 1000.f);
+
+    MakeCard(1000, 100, "StrengthLevel");
+    store.SetInt("StrengthLevel", -5);
+    auto* next = world.CreateGameObject("Next", &cardObject->transform())->AddComponent<Text>();
+    card->Next = next;
+    card->StatusUpdate();
+    EXPECT_EQ(card->Level->text, "Level 1");
+    EXPECT_EQ(next->text, "Next: +15% energy a cut");
+    ASSERT_TRUE(card->card->Press());
+    EXPECT_EQ(store.GetInt("StrengthLevel"), 2);
+    EXPECT_EQ(data->data.StrengthLevel, 2);
 }

@@ -1,5 +1,6 @@
 #include "game/progress/DataManager.h"
 #include "game/core/GameController.h"
+#include "game/progress/Upgrades.h"
 #include "game/support/GameFixture.h"
 #include "platform/prefs/StoreFaults.h"
 #include "platform/prefs/TempDir.h"
@@ -91,7 +92,7 @@ TEST_F(SavedProgress, LevelZeroIsSavedAsOneAndQuickLoadReadsUpgrades) {
     Preferences::Current().DeleteKey("StrengthLevel");
     dm->LevelQuickLoad();
     EXPECT_EQ(dm->data.BattaryLevel, 2);
-    EXPECT_EQ(dm->data.StrengthLevel, 0) << "a missing upgrade key gives level 0";
+    EXPECT_EQ(dm->data.StrengthLevel, 1) << "a missing upgrade key gives the first level";
 }
 
 TEST_F(SavedProgress, AScoreWithoutALevelNumberStartsAtLevelOneKeepingTheScore) {
@@ -204,5 +205,26 @@ TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
         EXPECT_EQ(dm->data.TotalScore, c.read);
         EXPECT_EQ(log.lines().size(), c.read == 340.5f ? 0u : 1u);
         EXPECT_GE(GameController::Instance()->TOTAL_SCORE, 0);
+    }
+}
+
+TEST_F(SavedProgress, SavedUpgradeLevelsReadIntoTheirRangeWithALine) {
+    const struct {
+        int stored, read;
+    } cases[] = {{2147483647, Upgrades::kMaxLevel}, {-2147483647 - 1, 1}, {-5, 1}, {0, 1}, {11, 10}, {4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        World w;
+        auto& store = Preferences::Current();
+        store.SetFloat("CurrentScore", 0);
+        store.SetInt("BattaryLevel", c.stored);
+        store.SetInt("StrengthLevel", c.stored);
+        log.Clear();
+        auto* dm = MakeManager(w);
+        EXPECT_EQ(dm->data.BattaryLevel, c.read);
+        EXPECT_EQ(dm->data.StrengthLevel, c.read);
+        EXPECT_EQ(log.lines().size(), c.read == c.stored ? 0u : 2u);
+        dm->LevelQuickLoad();
+        EXPECT_EQ(dm->data.BattaryLevel, c.read);
     }
 }

@@ -38,6 +38,20 @@ TEST(TweenPath, CurvedPathPassesThroughItsPointsAndEndsExactly) {
     }
 }
 
+TEST(TweenPath, AWalkerGetsTheSamePointsInAnyOrderOfQueries) {
+    // One path asked frame by frame, backwards, in jumps and twice the same; each answer
+    // must be what a path asked once gives.
+    const std::vector<Vec3> pts{{0, 0, 0}, {2, 1, 3}, {-1, 0, 6}, {0.3f, 2, 7.7f}, {4, 0, 9}};
+    TweenPath walker(pts, PathType::CatmullRom, 10, false);
+    std::vector<float> fractions;
+    for (int k = 0; k <= 300; ++k)
+        fractions.push_back(k / 300.f);
+    for (float f : {0.9f, 0.1f, 0.5f, 0.5f, 0.49f, 1.f, 0.f, 0.73f, 0.0001f, 0.9999f})
+        fractions.push_back(f);
+    for (float f : fractions)
+        EXPECT_EQ(walker.PointAt(f), TweenPath(pts, PathType::CatmullRom, 10, false).PointAt(f)) << f;
+}
+
 TEST(TweenPath, ClosedPathReturnsToItsStart) {
     TweenPath p({{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, PathType::Linear, 10, true);
     EXPECT_NEAR(p.length(), 2 + std::sqrt(2.f), 1e-5f);
