@@ -47,17 +47,28 @@ deb: build
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && "$$b" --benchmark_min_time=0.2; done
 
-# libFuzzer on the scene loader, in its own clang tree; the engine is instrumented too.
+# libFuzzer on what a user can hand the program: scene files (the loader) and recordings
+# (the replay's reader), FUZZ_SECONDS each, in their own clang tree with the engine
+# instrumented too, under AddressSanitizer and UndefinedBehaviorSanitizer. Inputs stay under
+# FUZZ_MAX_LEN so that most runs are small and quick; the wide scene seeds (half a megabyte)
+# are run once as they are. FUZZ_WORKERS > 1 fuzzes in that many processes at once.
+# What a run finds new stays in $(FUZZ_BUILD)/corpus-*; a crash leaves its input there.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address
+FUZZ_MAX_LEN ?= 65536
+FUZZ_WORKERS ?= 1
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -artifact_prefix=$(FUZZ_BUILD)/ \
+	$(if $(filter-out 1,$(FUZZ_WORKERS)),-fork=$(FUZZ_WORKERS))
 fuzz: bootstrap
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSAWFLY_FUZZ=ON \
-	  -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/fuzz_scene_loader -max_total_time=$(FUZZ_SECONDS) -max_len=1048576 -dict=fuzz/scene.dict \
-	  -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus fuzz/corpus
+	  -DSAWFLY_BENCH=OFF -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_recording
+	mkdir -p $(FUZZ_BUILD)/corpus-scene $(FUZZ_BUILD)/corpus-recording
+	$(FUZZ_BUILD)/fuzz_scene_loader -artifact_prefix=$(FUZZ_BUILD)/ fuzz/corpus/scene-wide/*
+	$(FUZZ_BUILD)/fuzz_scene_loader $(FUZZ_RUN) -dict=fuzz/scene.dict $(FUZZ_BUILD)/corpus-scene fuzz/corpus/scene
+	$(FUZZ_BUILD)/fuzz_recording $(FUZZ_RUN) -dict=fuzz/recording.dict $(FUZZ_BUILD)/corpus-recording \
+	  fuzz/corpus/recording
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-to-int
 # conversions included), in its own tree. Leaks inside the system's GL and sound libraries

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -184,7 +186,71 @@ std::string ReadAll(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// Every file under a folder, by relative path, with its size and a hash of its text.
+std::map<std::string, std::string> FilesUnder(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) {
+            std::string text = ReadAll(e.path());
+            files[e.path().lexically_relative(folder).string()] =
+                std::to_string(text.size()) + " bytes, hash " +
+                std::to_string(std::hash<std::string>{}(text));
+        }
+    return files;
+}
+
 } // namespace
+
+TEST(AuthorProgram, ARunCutShortLeavesTheOldFolderWholeAndTheNextClearsItsLeftovers) {
+    TempDir dir;
+    fs::path out = dir.path / "content";
+    ASSERT_EQ(Exec(kAuthor + " --out " + out.string()).status, 0);
+    std::map<std::string, std::string> fresh = FilesUnder(out);
+    ASSERT_GT(fresh.size(), 10u);
+    for (const auto& [name, _] : fresh)
+        std::ofstream(out / name, std::ios::binary) << "old\n";
+    std::map<std::string, std::string> old = FilesUnder(out);
+
+    // A file size limit stops the run at the first file past 1 MB, a few levels in.
+    Outcome cut = Exec("sh -c 'ulimit -f 1000; exec " + kAuthor + " --out " + out.string() + "'");
+    EXPECT_NE(cut.status, 0) << cut.output;
+    EXPECT_EQ(FilesUnder(out), old) << "nothing of the cut run shows in the folder";
+
+    Outcome whole = Exec(kAuthor + " --out " + out.string());
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    EXPECT_EQ(FilesUnder(out), fresh);
+    for (const auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path(), out) << "left beside the folder";
+
+    // Another folder's files are never swept away with it.
+    fs::path home = dir.path / "home";
+    fs::create_directories(home);
+    std::ofstream(home / "notes.txt") << "mine\n";
+    Outcome refused = Exec(kAuthor + " --out " + home.string());
+    EXPECT_NE(refused.status, 0) << refused.output;
+    EXPECT_NE(refused.output.find("notes.txt"), std::string::npos) << refused.output;
+    EXPECT_EQ(ReadAll(home / "notes.txt"), "mine\n");
+}
+
+TEST(SawflyProgram, ARunWhoseStoreStaysLockedSaysAtTheEndWhatWasNotSaved) {
+    TempDir data;
+    ASSERT_EQ(Exec(kSawfly + " --headless --frames 1 --data-dir " + data.str()).status, 0);
+    // Another program holds the store's write lock for the whole run.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data.path / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM prefs WHERE key = 'none';", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    Outcome r = Exec(kSawfly + " --headless --autoplay --levels 1 --seed 3 --data-dir " + data.str());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.status, 0) << r.output;
+    size_t at = r.output.find("prefs: could not save ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    EXPECT_NE(line.find("CurrentLevel, CurrentScore"), std::string::npos) << line;
+    EXPECT_NE(line.find("database is locked"), std::string::npos) << line;
+}
 
 TEST(SawflyProgram, AReplayedRecordingReachesTheSameEndState) {
     TempDir a, b, c;

@@ -48,6 +48,26 @@ TEST_F(SdlInputFeedTest, MouseIsTouchZeroInDrawablePixelsFromTheBottomLeft) {
     EXPECT_EQ(Input::GetTouch(0).position, Vec2(0, 0));
 }
 
+TEST_F(SdlInputFeedTest, AMouseOrFingerOutsideTheWindowStaysAtItsEdge) {
+    // A held button captures the mouse, so SDL reports places beyond the window.
+    feed.Feed(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    feed.Feed(Mouse(SDL_MOUSEMOTION, -40, 2000));
+    Input::Update();
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(0, 0));
+    feed.Feed(Mouse(SDL_MOUSEMOTION, 9000, -7));
+    Input::Update();
+    EXPECT_EQ(Input::GetTouch(0).position, Vec2(1080, 1920));
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 5;
+    f.tfinger.x = 1.25f;
+    f.tfinger.y = -0.5f;
+    feed.Feed(f);
+    Input::Update();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).position, Vec2(1080, 1920));
+}
+
 TEST_F(SdlInputFeedTest, FingersAreTouchesAndTheirMadeUpMouseEventsAreSkipped) {
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;

@@ -1,8 +1,10 @@
 // sawfly-author: builds the level scenes with the game's own authoring operations.
 #include "app/author/SceneAuthor.h"
+#include "app/author/StagedFolder.h"
 #include "app/common/ContentLocation.h"
 #include "game/GameComponents.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/io/RegularFile.h"
 #include "platform/services/Log.h"
 
 #include <unistd.h>
@@ -11,9 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 using namespace sawfly;
 namespace fs = std::filesystem;
@@ -21,15 +21,13 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage = "usage: sawfly-author [--out DIR] [--check]\n"
-                     "  --out DIR   content folder to write (default: the installed content beside the\n"
-                     "              program, else the source tree's content/)\n"
+                     "  --out DIR   content folder to write, replaced whole (default: the installed\n"
+                     "              content beside the program, else the source tree's content/)\n"
                      "  --check     rebuild into a temporary folder and fail when the files differ\n";
 
 std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return in ? s.str() : std::string("\x01missing");
+    std::string text;
+    return ReadRegularFile(p.string(), text).empty() ? text : std::string("\x01missing");
 }
 
 } // namespace
@@ -60,7 +58,14 @@ int main(int argc, char** argv) {
     RegisterGameComponents();
 
     fs::path target = out;
-    if (check) {
+    StagedFolder staged(out);
+    if (!check) {
+        if (!staged.Begin()) {
+            std::cerr << "sawfly-author: " << staged.error() << "\n";
+            return 1;
+        }
+        target = staged.staging();
+    } else {
         // A private folder of our own, never one another user could have made first.
         std::string tmpl = (fs::temp_directory_path() / "sawfly-author-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) {
@@ -77,6 +82,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!check) {
+        if (!staged.Commit()) {
+            std::cerr << "sawfly-author: " << staged.error() << "\n";
+            return 1;
+        }
         std::cout << "sawfly-author: wrote " << author.written().size() << " files to " << out.string()
                   << "\n";
         return 0;

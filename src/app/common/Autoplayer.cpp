@@ -155,6 +155,11 @@ void Autoplayer::BeforeFrame(World& world) {
     auto* hud = hudManager::Peek();
     if (!gc || !hud)
         return;
+    if (Shown(hud->LastLevelPlayedContainer)) {
+        LiftSteering();
+        noMoreLevels_ = true;
+        return;
+    }
     Mode mode = Shown(hud->LoadingScreen)                     ? Mode::Loading
                 : gc->currentGameState == GameState::PAUSE    ? Mode::Title
                 : gc->currentGameState == GameState::GAMEOVER ? Mode::Panels

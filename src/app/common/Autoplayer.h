@@ -32,6 +32,7 @@ class Scene;
 class Autoplayer {
   public:
     // `levels` > 0: done once that many levels have ended and been left through their panel.
+    // Done too once the game says the last level was played: there is nothing left to play.
     explicit Autoplayer(int levels = 0, PlayerSkill skill = PlayerSkill::expert)
         : model_(PlayerModel::For(skill)), levels_(levels) {}
 
@@ -48,7 +49,9 @@ class Autoplayer {
 
     int levelsStarted() const { return levelsStarted_; }
     int levelsLeft() const { return levelsLeft_; }
-    bool done() const { return levels_ > 0 && levelsLeft_ >= levels_; }
+    bool done() const { return noMoreLevels_ || (levels_ > 0 && levelsLeft_ >= levels_); }
+    // The last level was won and left: the game shows that no level follows.
+    bool noMoreLevels() const { return noMoreLevels_; }
 
     // Something on the track ahead, in the rig's frame: x sideways, z ahead. A positive
     // weight draws the drone, a negative one keeps it away.
@@ -118,7 +121,8 @@ class Autoplayer {
     bool rewardTaken_ = false;
     int levelsStarted_ = 0;
     int levels_ = 0;
-    int levelsLeft_ = 0;        // levels ended and left through their panel
+    int levelsLeft_ = 0; // levels ended and left through their panel
+    bool noMoreLevels_ = false;
     Button* leaving_ = nullptr; // the panel control being tapped, to count when it lifts
 };
 

@@ -31,6 +31,10 @@
 
 namespace sawfly {
 
+namespace {
+constexpr int kExitSaveWaitMs = 1000;
+} // namespace
+
 GameSession::GameSession(const ProgramOptions& options)
     : options_(options),
       autoplayer_(options.levels, options.skills.empty() ? PlayerSkill::expert : options.skills.front()) {}
@@ -39,6 +43,9 @@ GameSession::~GameSession() {
     recorder_.Close();
     if (world_) {
         World::Scope scope(*world_);
+        // Saves kept while the store was locked get a last, short chance, while the world
+        // that merges them into the stored progress is still there.
+        Preferences::Current().Close(kExitSaveWaitMs);
         stats_.reset();
     }
     // The world takes its input, saves and services with it.
@@ -90,18 +97,15 @@ bool GameSession::Start(const std::function<void(World&)>& attach) {
     world_->EmplaceSystem<TweenManager>(*world_);
     world_->EmplaceSystem<InputSystem>(*world_);
     std::string content = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
-    auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content);
-    // Headless runs are repeatable: each load lands in the frame after it was asked for.
-    scenes.lockstep = options_.headless;
-    scenes.onError = [this](const std::string& e) {
+    // Errors come here, not to the log: the program says the first one when it stops.
+    auto& scenes = world_->EmplaceSystem<SceneManager>(*world_, content, [this](const std::string& e) {
         if (error_.empty())
             error_ = e;
-    };
-    if (!scenes.ReadBuildSettings() || !error_.empty()) {
-        if (error_.empty())
-            error_ = scenes.lastError();
+    });
+    // Headless runs are repeatable: each load lands in the frame after it was asked for.
+    scenes.lockstep = options_.headless;
+    if (!error_.empty())
         return false;
-    }
     if (scenes.sceneCountInBuildSettings() < 2) {
         error_ = content + "/build.json: needs the main scene and at least one level";
         return false;

@@ -1,11 +1,15 @@
 #include "app/common/InputRecording.h"
 
+#include "platform/io/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace sawfly {
 
@@ -56,31 +60,55 @@ struct LineError {
     std::string what;
 };
 
+std::string Quoted(const char* key) {
+    return std::string("\"") + key + "\"";
+}
+
+// A whole number written as one (1.0 or 1e3 is no integer here), within [lo, hi].
+std::int64_t IntOf(const nlohmann::json& j, const char* key, std::int64_t lo, std::int64_t hi) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer())
+        throw LineError{Quoted(key) + " must be a whole number"};
+    bool inRange;
+    if (it->is_number_unsigned()) { // 0 and above
+        auto u = it->get<std::uint64_t>();
+        inRange = hi >= 0 && u <= static_cast<std::uint64_t>(hi) &&
+                  (lo <= 0 || u >= static_cast<std::uint64_t>(lo));
+    } else {
+        auto v = it->get<std::int64_t>();
+        inRange = v >= lo && v <= hi;
+    }
+    if (!inRange)
+        throw LineError{Quoted(key) + " is out of range (" + it->dump() + ")"};
+    return it->get<std::int64_t>();
+}
+
+constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+
+// A finite number that a float holds.
 float FloatOf(const nlohmann::json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number())
-        throw LineError{std::string("\"") + key + "\" must be a number"};
+        throw LineError{Quoted(key) + " must be a number"};
     double v = it->get<double>();
-    if (!std::isfinite(v))
-        throw LineError{std::string("\"") + key + "\" must be finite"};
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        throw LineError{Quoted(key) + " is out of range (" + it->dump() + ")"};
     return static_cast<float>(v);
 }
 
-template <class T> T IntOf(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer())
-        throw LineError{std::string("\"") + key + "\" must be a whole number"};
-    return it->get<T>();
-}
+constexpr double kMaxScreen = 100000;
 
+// Whole numbers of pixels, 1 to 99999 each way.
 Vec2 ScreenOf(const nlohmann::json& j) {
     auto it = j.find("screen");
     if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
         throw LineError{"\"screen\" must be [width, height]"};
-    Vec2 s((*it)[0].get<float>(), (*it)[1].get<float>());
-    if (!(s.x >= 1 && s.y >= 1 && s.x < 100000 && s.y < 100000))
-        throw LineError{"\"screen\" is out of range"};
-    return s;
+    double w = (*it)[0].get<double>(), h = (*it)[1].get<double>();
+    auto fits = [](double v) { return v >= 1 && v < kMaxScreen && v == std::floor(v); };
+    if (!fits(w) || !fits(h))
+        throw LineError{"\"screen\" is out of range (" + it->dump() + "): whole pixels, 1 to 99999 each way"};
+    return Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
 InputEvent EventOf(const nlohmann::json& j) {
@@ -97,14 +125,16 @@ InputEvent EventOf(const nlohmann::json& j) {
     if (!known)
         throw LineError{"unknown event \"" + name.get<std::string>() + "\""};
     if (HasSource(e.type))
-        e.source = IntOf<std::int64_t>(j, "source");
+        e.source = IntOf(j, "source", kInt64Min, kInt64Max);
     if (HasPosition(e.type)) {
         e.position.x = FloatOf(j, "x");
         e.position.y = FloatOf(j, "y");
     }
     e.down = e.type == Type::TouchDown; // as Input's own feed marks it
-    if (HasCode(e.type))
-        e.code = IntOf<int>(j, "code");
+    if (e.type == Type::MouseButton)
+        e.code = static_cast<int>(IntOf(j, "code", 0, Input::kMouseButtons - 1));
+    if (e.type == Type::Key)
+        e.code = static_cast<int>(IntOf(j, "code", 1, static_cast<int>(KeyCode::Count) - 1));
     if (HasDown(e.type)) {
         auto it = j.find("down");
         if (it == j.end() || !it->is_boolean())
@@ -114,25 +144,47 @@ InputEvent EventOf(const nlohmann::json& j) {
     return e;
 }
 
+// Why a position lies off the screen, or "".
+std::string OffScreen(Vec2 p, Vec2 screen) {
+    auto out = [](const char* key, float v, float size) {
+        return Quoted(key) + " lies off the screen (" + Num(v) + ", the screen is 0 to " + Num(size) + ")";
+    };
+    if (!(p.x >= 0 && p.x <= screen.x))
+        return out("x", p.x, screen.x);
+    if (!(p.y >= 0 && p.y <= screen.y))
+        return out("y", p.y, screen.y);
+    return {};
+}
+
 } // namespace
 
 bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
     out = Recording{};
-    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (std::string why = ReadRegularFile(path, text); !why.empty()) {
+        error = path + ":1: cannot open the recording: " + why;
+        return false;
+    }
+    return ParseRecording(text, path, out, error);
+}
+
+bool ParseRecording(std::string_view all, const std::string& name, Recording& out, std::string& error) {
+    out = Recording{};
     int line = 0;
     auto fail = [&](const std::string& what) {
-        error = path + ":" + std::to_string(line) + ": " + what;
+        error = name + ":" + std::to_string(line) + ": " + what;
         return false;
     };
-    if (!in) {
-        line = 1;
-        return fail(std::string("cannot open the recording: ") + std::strerror(errno));
-    }
-    std::string text;
     bool ended = false;
     RecordedFrame next;
+    std::vector<int> eventLines; // of next.events, for a position found off the screen
     Vec2 screen{0};
-    while (std::getline(in, text)) {
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t nl = all.find('\n', at);
+        bool cutOff = nl == std::string_view::npos; // the last line has no newline
+        std::string_view text = all.substr(at, cutOff ? std::string_view::npos : nl - at);
+        at = cutOff ? all.size() : nl + 1;
         ++line;
         if (ended) {
             if (text.find_first_not_of(" \t\r") == std::string::npos)
@@ -143,24 +195,22 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
         if (j.is_discarded() || !j.is_object()) {
             if (line == 1)
                 return fail("not a sawfly recording (the first line is no JSON object)");
-            return fail(in.eof() ? "the recording is truncated (its last line is cut off)"
-                                 : "broken line (no JSON object)");
+            return fail(cutOff ? "the recording is truncated (its last line is cut off)"
+                               : "broken line (no JSON object)");
         }
         try {
             if (line == 1) {
-                if (j.value("recording", std::string()) != "sawfly")
+                auto tag = j.find("recording");
+                if (tag == j.end() || *tag != "sawfly")
                     return fail("not a sawfly recording (no \"recording\": \"sawfly\" header)");
-                if (j.value("version", 0) != 1)
-                    return fail("unknown recording version");
-                auto seed = IntOf<std::int64_t>(j, "seed");
-                if (seed < 0 || seed > 0xffffffffll)
-                    return fail("\"seed\" is out of range");
-                out.seed = static_cast<std::uint32_t>(seed);
+                if (auto version = IntOf(j, "version", kInt64Min, kInt64Max); version != 1)
+                    return fail("unknown recording version " + std::to_string(version));
+                out.seed = static_cast<std::uint32_t>(IntOf(j, "seed", 0, 0xffffffffll));
                 out.screen = screen = ScreenOf(j);
                 continue;
             }
             if (j.contains("end")) {
-                if (IntOf<std::int64_t>(j, "frames") != static_cast<std::int64_t>(out.frames.size()))
+                if (IntOf(j, "frames", kInt64Min, kInt64Max) != static_cast<std::int64_t>(out.frames.size()))
                     return fail("the end line counts " + j["frames"].dump() + " frames, the file holds " +
                                 std::to_string(out.frames.size()));
                 if (!next.events.empty())
@@ -168,12 +218,13 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
                 ended = true;
                 continue;
             }
-            auto frame = IntOf<std::int64_t>(j, "frame");
+            auto frame = IntOf(j, "frame", kInt64Min, kInt64Max);
             if (frame != static_cast<std::int64_t>(out.frames.size()))
                 return fail("frame " + std::to_string(frame) + " where frame " +
                             std::to_string(out.frames.size()) + " was due");
             if (j.contains("event")) {
                 next.events.push_back(EventOf(j));
+                eventLines.push_back(line);
                 continue;
             }
             next.dt = FloatOf(j, "dt");
@@ -182,8 +233,16 @@ bool ReadRecording(const std::string& path, Recording& out, std::string& error) 
             if (j.contains("screen"))
                 screen = ScreenOf(j);
             next.screen = screen;
+            // A frame's events were fed on its own screen.
+            for (size_t i = 0; i < next.events.size(); ++i)
+                if (HasPosition(next.events[i].type))
+                    if (std::string why = OffScreen(next.events[i].position, screen); !why.empty()) {
+                        line = eventLines[i];
+                        return fail(why);
+                    }
             out.frames.push_back(std::move(next));
             next = RecordedFrame{};
+            eventLines.clear();
         } catch (const LineError& e) {
             return fail(e.what);
         } catch (const nlohmann::json::exception& e) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sawfly {
@@ -30,9 +31,13 @@ struct Recording {
     std::vector<RecordedFrame> frames;
 };
 
-// Reads a whole recording. False when the file is missing, truncated or no recording, with
-// `error` naming the file and the line ("FILE:LINE: what").
+// Reads a whole recording. False when the file is missing, no regular file, truncated or
+// no recording, with `error` naming the file and the line ("FILE:LINE: what"). Numbers must
+// be in their range: whole numbers where they count something, a screen of whole pixels,
+// time steps of 0 to 1 s, and every position finite and on the screen of its frame.
 bool ReadRecording(const std::string& path, Recording& out, std::string& error);
+// The same from the recording's text; `name` stands for the file in the errors.
+bool ParseRecording(std::string_view text, const std::string& name, Recording& out, std::string& error);
 
 class InputRecorder {
   public:

@@ -5,6 +5,7 @@
 #include "app/common/FrameClock.h"
 #include "app/common/GameLoop.h"
 #include "app/common/GameSession.h"
+#include "app/common/RunStats.h"
 #include "backend/sdl/SdlBackend.h"
 #include "platform/scene/World.h"
 
@@ -112,6 +113,9 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     }
     backend.Detach();
     session.CloseRecording();
+    if (o.autoplay && session.autoplayer().noMoreLevels())
+        std::cerr << "sawfly: level " << CurrentLevel(session.world())
+                  << " was the last level; there are no more levels to play\n";
     std::cout << session.Summary() << "\n";
     if (!session.WriteDump() || !session.WriteUiDump())
         return Fail(session.error());

@@ -11,9 +11,13 @@ void SdlInputFeed::SetGeometry(Vec2 window, Vec2 drawable) {
     drawable_ = glm::max(drawable, Vec2(1));
 }
 
+Vec2 SdlInputFeed::OnScreen(Vec2 p) const {
+    return glm::clamp(p, Vec2(0), drawable_);
+}
+
 Vec2 SdlInputFeed::MouseToPixels(int x, int y) const {
     Vec2 s = drawable_ / window_;
-    return {float(x) * s.x, drawable_.y - float(y) * s.y};
+    return OnScreen({float(x) * s.x, drawable_.y - float(y) * s.y});
 }
 
 KeyCode SdlInputFeed::KeyOf(int k) {
@@ -62,7 +66,7 @@ bool SdlInputFeed::Feed(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         // Normalised to the window, top-left origin.
-        Vec2 p(e.tfinger.x * drawable_.x, (1.f - e.tfinger.y) * drawable_.y);
+        Vec2 p = OnScreen({e.tfinger.x * drawable_.x, (1.f - e.tfinger.y) * drawable_.y});
         std::int64_t source = static_cast<std::int64_t>(e.tfinger.fingerId & 0x3FFFFFFFFFFFFFFF);
         if (e.type == SDL_FINGERDOWN)
             Input::FeedTouchDown(source, p);

@@ -8,7 +8,8 @@ namespace sawfly {
 
 // Hands SDL's input events to Input, in drawable pixels from the bottom-left corner.
 // Fingers are touches; the real mouse's left button is touch 0 (the mouse events SDL
-// makes up from touches are skipped, so a finger is never two touches).
+// makes up from touches are skipped, so a finger is never two touches). Positions are kept
+// on the screen: a mouse dragged out of the window (SDL captures it) stays at the edge.
 class SdlInputFeed {
   public:
     // Window size in points and drawable size in pixels, for converting mouse positions.
@@ -19,6 +20,7 @@ class SdlInputFeed {
     static KeyCode KeyOf(int sdlKeycode);
 
   private:
+    Vec2 OnScreen(Vec2 pixels) const;
     Vec2 MouseToPixels(int x, int y) const;
     Vec2 window_{1, 1}, drawable_{1, 1};
 };

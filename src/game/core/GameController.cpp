@@ -66,7 +66,9 @@ TotalScoreValue& TotalScoreValue::operator=(int value) {
 }
 
 TotalScoreValue& TotalScoreValue::operator+=(int value) {
-    return *this = static_cast<int>(*this) + value;
+    // In a wider type, so that a reward near the cap cannot overflow; saved within the cap.
+    double sum = static_cast<double>(static_cast<int>(*this)) + value;
+    return *this = static_cast<int>(std::clamp<double>(sum, std::numeric_limits<int>::min(), kTotalScoreCap));
 }
 
 void GameController::Start() {

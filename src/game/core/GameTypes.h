@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/io/StoredRange.h"
+
 #include <string>
 
 namespace sawfly {
@@ -12,9 +14,16 @@ enum class EndingType {
     INTERACTIVE_CLOSE_UP = 2,
     INTERACTIVE_CLOSE_UP_BOSS_BATTLE = 3
 };
+template <>
+inline constexpr StoredRange kStoredRange<EndingType>{
+    static_cast<int>(EndingType::NOT_INTERACTIVE),
+    static_cast<int>(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE)};
 enum class LevelToLoad { REPLAY = 0, NEXT = 1, MENU = 2 };
 enum class SidesOFTheWorld { NORTH = 0, EAST = 1, SOUTH = 2, WEST = 3, CENTER = 4 };
 enum class EndgameCuttingType { MOVE_THE_SAW = 0, ROTAT_THE_PARENT = 1 };
+
+// The saved total score stays within 0 and this.
+inline constexpr float kTotalScoreCap = 2e9f;
 
 const char* EndingTypeName(EndingType t);
 const char* GameStateName(GameState s);

@@ -76,13 +76,24 @@ void DataManager::DataCheck() {
         SaveData();
 }
 
+float DataManager::CappedTotal(float total) {
+    return std::isnan(total) ? 0.f : std::clamp(total, 0.f, kMaxTotalScore);
+}
+
 float DataManager::ReadTotalScore() {
     float v = Store().GetFloat(CurrentScore);
-    float read = std::isnan(v) ? 0.f : std::clamp(v, 0.f, kMaxTotalScore);
+    float read = CappedTotal(v);
     if (read != v) {
         std::ostringstream line;
-        line << "progress: the saved " << CurrentScore << " " << v << " is out of range; reading it as "
-             << read;
+        line.precision(10);
+        line << "progress: the saved " << CurrentScore;
+        if (std::isnan(v))
+            line << " is not a number";
+        else if (v < 0)
+            line << " " << v << " is below 0";
+        else
+            line << " " << v << " is above the cap of " << kMaxTotalScore;
+        line << "; reading it as " << read;
         Log::Write(line.str());
     }
     return read;
@@ -127,6 +138,7 @@ void DataManager::SaveData() {
 void DataManager::WriteRecord() {
     auto& s = Store();
     // One transaction: the score and the level number never part.
+    data.TotalScore = CappedTotal(data.TotalScore);
     auto tx = s.BeginTransaction();
     s.SetFloat(CurrentScore, data.TotalScore);
     s.SetInt(CurrentLevel, std::max(data.CurrentLevel, levelFloor_));

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/GameTypes.h"
 #include "game/core/Singleton.h"
 #include "game/progress/PlayerData.h"
 
@@ -26,8 +27,10 @@ class DataManager : public Singleton<DataManager> {
 
     static constexpr const char* kBattaryLevelKey = "BattaryLevel";
     static constexpr const char* kStrengthLevelKey = "StrengthLevel";
-    // Saved totals past this (or not a number) are read as this much (or as missing).
-    static constexpr float kMaxTotalScore = 2e9f;
+    // The total is saved within 0 and this, and saved totals outside are read as the
+    // nearer end (or 0 when not a number), with a log line.
+    static constexpr float kMaxTotalScore = kTotalScoreCap;
+    static float CappedTotal(float total);
 
     void CreationStep() override;
     void OnDestroy() override;

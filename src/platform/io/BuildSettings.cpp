@@ -2,6 +2,7 @@
 
 #include "platform/io/ContentPath.h"
 #include "platform/io/JsonText.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/SceneParser.h"
 
 namespace sawfly {
@@ -40,9 +41,9 @@ BuildSettings BuildSettings::Parse(std::string_view text, const std::string& sou
 
 BuildSettings BuildSettings::Read(const std::string& path) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    if (std::string why = ReadRegularFile(path, text, kMaxSceneFileBytes); !why.empty()) {
         BuildSettings b;
-        b.error = path + ": cannot read the file";
+        b.error = path + ": " + why;
         return b;
     }
     return Parse(text, path);

@@ -17,6 +17,9 @@ class SchemaRecorder final : public FieldVisitor {
 
     void Value(std::string_view name, bool&) override { Add(FieldNode::Kind::Bool, name); }
     void Value(std::string_view name, std::int64_t&) override { Add(FieldNode::Kind::Int, name); }
+    void Integer(std::string_view name, std::int64_t&, const StoredRange& range) override {
+        Add(FieldNode::Kind::Int, name).range = range;
+    }
     void Value(std::string_view name, double&) override { Add(FieldNode::Kind::Double, name); }
     void Value(std::string_view name, std::string&) override { Add(FieldNode::Kind::String, name); }
     void Floats(std::string_view name, float*, int n) override {
@@ -41,7 +44,7 @@ class SchemaRecorder final : public FieldVisitor {
   private:
     FieldNode& Add(FieldNode::Kind kind, std::string_view name) {
         auto& list = *stack_.back();
-        list.push_back(FieldNode{kind, std::string(name), 0, nullptr, nullptr, {}});
+        list.push_back(FieldNode{kind, std::string(name), 0, nullptr, nullptr, {}, {}});
         return list.back();
     }
     void Pop() {
@@ -132,7 +135,7 @@ void ReplayFields(FieldVisitor& v, const std::vector<FieldNode>& nodes) {
         }
         case FieldNode::Kind::Int: {
             std::int64_t i = 0;
-            v.Value(n.name, i);
+            v.Integer(n.name, i, n.range);
             break;
         }
         case FieldNode::Kind::Double: {

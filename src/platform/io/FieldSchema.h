@@ -19,6 +19,7 @@ struct FieldNode {
     const RefKind* ref = nullptr;     // Reference
     const AssetKind* asset = nullptr; // Asset
     std::vector<FieldNode> children;  // Record: its fields; List: the calls of one element
+    StoredRange range;                // Int: the values it may take
 };
 
 // The field lists of every registered component type, and which reference kinds accept

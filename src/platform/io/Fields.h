@@ -10,6 +10,7 @@
 // The same list serves loading and saving scene files, copying templates and copying
 // components. Supported: bool, int, float, double, std::string, Vec2/3/4, Quat, Color,
 // Color32, enums (stored as int), Ref<T>, records, std::vector and std::array of those.
+#include "platform/io/StoredRange.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -48,6 +49,11 @@ class FieldVisitor {
 
     virtual void Value(std::string_view name, bool& v) = 0;
     virtual void Value(std::string_view name, std::int64_t& v) = 0;
+    // An integer that must lie in `range`; readers that check values refuse others.
+    virtual void Integer(std::string_view name, std::int64_t& v, const StoredRange& range) {
+        (void)range;
+        Value(name, v);
+    }
     virtual void Value(std::string_view name, double& v) = 0;
     virtual void Value(std::string_view name, std::string& v) = 0;
     // Fixed-size float tuples (vectors, quaternions, colours); `n` floats at `v`.
@@ -90,7 +96,7 @@ template <class E>
 requires std::is_enum_v<E>
 void Field(FieldVisitor& v, std::string_view name, E& f) {
     std::int64_t x = static_cast<std::int64_t>(f);
-    v.Value(name, x);
+    v.Integer(name, x, kStoredRange<E>);
     f = static_cast<E>(x);
 }
 inline void Field(FieldVisitor& v, std::string_view name, Vec2& f) {

@@ -35,6 +35,8 @@ class FastReader {
     }
     // `depth`: containers already open around this value.
     bool Value(Json& out, size_t depth) {
+        if (++values_ > kMaxJsonValues)
+            return false;
         SkipSpace();
         if (p_ == end_)
             return false;
@@ -255,6 +257,7 @@ class FastReader {
 
     const char* p_;
     const char* end_;
+    size_t values_ = 0;
     // One list per depth, reused from container to container.
     std::vector<std::vector<std::pair<std::string, Json>>> members_ =
         std::vector<std::vector<std::pair<std::string, Json>>>(kMaxJsonDepth);

@@ -71,6 +71,10 @@ void JsonFieldReader::Value(std::string_view name, bool& v) {
 }
 
 void JsonFieldReader::Value(std::string_view name, std::int64_t& v) {
+    Integer(name, v, StoredRange{});
+}
+
+void JsonFieldReader::Integer(std::string_view name, std::int64_t& v, const StoredRange& range) {
     const Json* j = Next(name);
     if (!j)
         return;
@@ -79,7 +83,11 @@ void JsonFieldReader::Value(std::string_view name, std::int64_t& v) {
     if (j->is_number_unsigned() &&
         j->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return Fail("integer out of range");
-    v = j->get<std::int64_t>();
+    std::int64_t x = j->get<std::int64_t>();
+    if (x < range.min || x > range.max)
+        return Fail(std::to_string(x) + " is out of range (" + std::to_string(range.min) + " to " +
+                    std::to_string(range.max) + ")");
+    v = x;
 }
 
 void JsonFieldReader::Value(std::string_view name, double& v) {

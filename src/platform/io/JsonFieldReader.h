@@ -35,6 +35,7 @@ class JsonFieldReader final : public FieldVisitor {
 
     void Value(std::string_view name, bool& v) override;
     void Value(std::string_view name, std::int64_t& v) override;
+    void Integer(std::string_view name, std::int64_t& v, const StoredRange& range) override;
     void Value(std::string_view name, double& v) override;
     void Value(std::string_view name, std::string& v) override;
     void Floats(std::string_view name, float* v, int n) override;

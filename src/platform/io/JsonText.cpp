@@ -34,6 +34,7 @@ class SceneSax {
     Json root;
     std::string duplicate; // path of the first repeated key
     std::string tooDeep;   // path of the container refused for depth
+    bool tooMany = false;  // more than kMaxJsonValues values
     std::string syntax;    // the parser's message, "" when the text is good
 
     bool null() { return Put(Json(nullptr)); }
@@ -87,11 +88,21 @@ class SceneSax {
         }
         return slot_;
     }
+    bool Counted() {
+        if (++values_ <= kMaxJsonValues)
+            return true;
+        tooMany = true;
+        return false;
+    }
     bool Put(Json&& v) {
+        if (!Counted())
+            return false;
         *Slot() = std::move(v);
         return true;
     }
     bool Open(Json::value_t type) {
+        if (!Counted())
+            return false;
         if (stack_.size() >= kMaxJsonDepth) {
             tooDeep = Path();
             if (tooDeep.empty())
@@ -125,6 +136,7 @@ class SceneSax {
 
     std::vector<Frame> stack_;
     Json* slot_ = nullptr;
+    size_t values_ = 0;
 };
 
 } // namespace
@@ -144,6 +156,12 @@ JsonParseResult ParseJsonChecked(std::string_view text) {
         good = Json::sax_parse(text.begin(), text.end(), &sax);
     } catch (const Json::exception& e) {
         sax.syntax = e.what();
+    }
+    if (sax.tooMany) {
+        r.where = "/";
+        r.error = "more than " + std::to_string(kMaxJsonValues) + " values, the most a file may hold";
+        r.value = nullptr;
+        return r;
     }
     if (!sax.tooDeep.empty()) {
         r.where = sax.tooDeep;

@@ -23,9 +23,14 @@ struct JsonParseResult {
 
 // Objects and lists nested deeper than this are refused.
 inline constexpr size_t kMaxJsonDepth = 256;
+// Texts of more values than this (objects, lists, keys' values and elements all count) are
+// refused while they are read, before they take much memory: the largest level holds about
+// 170,000.
+inline constexpr size_t kMaxJsonValues = 4'000'000;
 
-// Parses JSON text; rejects a key repeated within one object and nesting deeper than
-// kMaxJsonDepth (where: the JSON path of the container that would go too deep). Never throws.
+// Parses JSON text; rejects a key repeated within one object, nesting deeper than
+// kMaxJsonDepth (where: the JSON path of the container that would go too deep) and more
+// than kMaxJsonValues values (where: "/"). Never throws.
 JsonParseResult ParseJson(std::string_view text);
 // The same reading without ParseJson's fast path (JsonFastPath.h), which reads well-formed
 // text to the same values quicker: every verdict and message comes from here.

@@ -26,19 +26,31 @@ std::string StemOf(const std::string& path) {
 }
 
 // A scene file is read only when it lies inside the content folder, links resolved.
-ParseResult ParseInside(const std::string& folder, const std::string& path, const SchemaSet& schemas) {
+ParseResult ParseInside(const std::string& folder, const std::string& path, const SchemaSet& schemas,
+                        const SceneManager::FileReader& read) {
     if (!ResolvesInside(folder, path)) {
         ParseResult r;
         r.error = path + ": the scene file leaves the content folder";
         return r;
     }
-    return SceneParser::ParseFile(path, schemas);
+    if (!read)
+        return SceneParser::ParseFile(path, schemas);
+    std::string text;
+    if (std::string why = read(path, text); !why.empty()) {
+        ParseResult r;
+        r.error = path + ": " + why;
+        return r;
+    }
+    return SceneParser::Parse(text, path, schemas);
 }
 
 } // namespace
 
 SceneManager::SceneManager(World& world, std::string contentFolder)
-    : world_(world), contentFolder_(std::move(contentFolder)) {
+    : SceneManager(world, std::move(contentFolder), nullptr) {}
+
+SceneManager::SceneManager(World& world, std::string contentFolder, ErrorHandler handler)
+    : onError(std::move(handler)), world_(world), contentFolder_(std::move(contentFolder)) {
     world_.AddSystem(FramePhase::Input, this);
     ReadBuildSettings();
 }
@@ -105,9 +117,9 @@ SceneOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
     } else {
         load.name = StemOf(path);
         std::shared_ptr<const SchemaSet> schemas = FieldSchemas::Snapshot();
-        auto parse = [path, schemas, counter, folder = contentFolder_] {
+        auto parse = [path, schemas, counter, folder = contentFolder_, read = readFile] {
             Parsed out;
-            out.result = ParseInside(folder, path, *schemas);
+            out.result = ParseInside(folder, path, *schemas, read);
             out.finished = counter->fetch_add(1);
             return out;
         };
@@ -157,7 +169,7 @@ SceneOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
                        std::to_string(sceneCountInBuildSettings()) + ")";
     } else {
         load.name = StemOf(path);
-        parsed = ParseInside(contentFolder_, path, *FieldSchemas::Snapshot());
+        parsed = ParseInside(contentFolder_, path, *FieldSchemas::Snapshot(), readFile);
     }
     Finish(load, parsed);
     Dispose(std::move(parsed));
@@ -255,9 +267,10 @@ void SceneManager::Complete(SceneOperation& op, std::string error) {
 void SceneManager::ReportError(const std::string& error) {
     ++errorCount_;
     lastError_ = error;
-    Log::Write(error);
     if (onError)
         onError(error);
+    else
+        Log::Write(error);
 }
 
 } // namespace sawfly

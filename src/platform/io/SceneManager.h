@@ -32,12 +32,16 @@ enum class LoadSceneMode {
 // creation hooks of the whole scene together and start-up hooks before that frame's
 // updates. Several loads may be in flight; they finish in the order they complete. A load
 // that fails leaves nothing in the world; its operation is done with the error, which also
-// goes to the log, to `onError` and to lastError().
+// goes to lastError() and to `onError`, or to the log while no `onError` is set (so that
+// a caller who says the error itself does not see it twice).
 //
 // One of the world's systems: world.systems().Create<SceneManager>(world, folder).
 class SceneManager final : public FrameSystem {
   public:
+    using ErrorHandler = std::function<void(const std::string&)>;
     explicit SceneManager(World& world, std::string contentFolder = "content");
+    // With `onError` set before the build list is read, so that its faults reach it too.
+    SceneManager(World& world, std::string contentFolder, ErrorHandler onError);
     ~SceneManager() override;
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -81,7 +85,12 @@ class SceneManager final : public FrameSystem {
     std::function<bool(const std::string& path)> fileReady;
 
     // Load errors (and build list errors): called on the main thread with the message.
-    std::function<void(const std::string&)> onError;
+    ErrorHandler onError;
+    // Reads a scene file's text, on the loading thread: "" when it was read, else why not.
+    // Empty: the file is read as SceneParser::ParseFile reads it. Tests hold a load back
+    // with it.
+    using FileReader = std::function<std::string(const std::string& path, std::string& text)>;
+    FileReader readFile;
     int errorCount() const { return errorCount_; }
     const std::string& lastError() const { return lastError_; }
     void ClearErrors() {

@@ -1,26 +1,13 @@
 #include "platform/io/SceneParser.h"
 
 #include "platform/io/JsonFieldReader.h"
+#include "platform/io/RegularFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <unordered_map>
 
 namespace sawfly {
-
-bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return false;
-    out = std::move(ss).str();
-    return true;
-}
 
 namespace {
 
@@ -369,9 +356,9 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
 
 ParseResult SceneParser::ParseFile(const std::string& path, const SchemaSet& schemas) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
+    if (std::string why = ReadRegularFile(path, text, kMaxSceneFileBytes); !why.empty()) {
         ParseResult r;
-        r.error = path + ": cannot read the file";
+        r.error = path + ": " + why;
         return r;
     }
     return Parse(text, path, schemas);

@@ -2,6 +2,7 @@
 #include "platform/io/FieldSchema.h"
 #include "platform/io/SceneData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,13 +26,15 @@ struct ParseResult {
 // known field names and value types (through each type's VisitFields), references to
 // existing ids whose objects carry the referenced component, parents that exist and form
 // no cycle, unique ids. The message names the file and the JSON path of the first fault.
+// Scene, template and build list files larger than this are refused before they are read
+// (the largest level is under 3 MiB).
+inline constexpr std::uint64_t kMaxSceneFileBytes = 32 << 20;
+
 class SceneParser {
   public:
     static ParseResult Parse(std::string_view text, const std::string& source, const SchemaSet& schemas);
+    // Only a regular file of at most kMaxSceneFileBytes is read.
     static ParseResult ParseFile(const std::string& path, const SchemaSet& schemas);
 };
-
-// Whole file as bytes; false when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
 
 } // namespace sawfly

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace sawfly {
@@ -144,6 +147,7 @@ struct PreferenceStore::Statements {
 PreferenceStore::PreferenceStore(fs::path file) : file_(std::move(file)) {}
 
 PreferenceStore::~PreferenceStore() {
+    Close(0);
     stmts_.reset();
     if (db_)
         sqlite3_close_v2(db_);
@@ -223,6 +227,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
         Log::Write("prefs: cannot write " + file.string() + " now (" + reason + "); it is left as it is, " +
                    (store->ReadFromFile() ? "its values are read, " : "") +
                    "play goes on from memory and the next save tries again");
+        store->saidKeeping_ = true;
+        store->lastFailure_ = reason;
         return store;
     }
 
@@ -239,6 +245,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     store->access_ = PreferenceAccess::Unavailable;
     Log::Write("prefs: cannot create a fresh store at " + file.string() + " (" + reason +
                "); play goes on from memory and the next save tries again");
+    store->saidKeeping_ = true;
+    store->lastFailure_ = reason;
     return store;
 }
 
@@ -354,10 +362,23 @@ bool PreferenceStore::Retry() {
     sqlite3* reading = std::exchange(db_, nullptr);
     std::unique_ptr<Statements> readingStmts = std::move(stmts_);
     std::string reason;
-    if (Connect(reason, retryBusyMs) != Opened::Ok) {
+    bool writable = Connect(reason, retryBusyMs) == Opened::Ok;
+    // Reading is not writing: another program's write lock shows only when a write begins.
+    if (writable) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, &err) != SQLITE_OK) {
+            reason = err ? err : sqlite3_errmsg(db_);
+            writable = false;
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_free(err);
+    }
+    if (!writable) {
         Disconnect(); // a file found damaged now is still left alone until the next start
         db_ = reading;
         stmts_ = std::move(readingStmts);
+        lastFailure_ = reason;
         return false;
     }
     readingStmts.reset();
@@ -365,11 +386,61 @@ bool PreferenceStore::Retry() {
         sqlite3_close_v2(reading);
     sqlite3_busy_timeout(db_, 2000);
     access_ = PreferenceAccess::ReadWrite;
-    Log::Write("prefs: " + file_.string() + " can be written again; saving the changes kept meanwhile");
     if (onReconnect_)
         onReconnect_();
     LandKept();
+    if (access_ != PreferenceAccess::ReadWrite)
+        return false; // refused again: the writes wait on in memory
+    if (std::exchange(saidKeeping_, false))
+        Log::Write("prefs: " + file_.string() + " can be written again; saved the changes kept meanwhile");
     return true;
+}
+
+void PreferenceStore::StartKeeping() {
+    if (access_ != PreferenceAccess::ReadWrite)
+        return;
+    // The connection stays for reading; writes wait in memory until a retry lands them.
+    access_ = PreferenceAccess::ReadOnly;
+    if (std::exchange(saidKeeping_, true))
+        return;
+    Log::Write("prefs: cannot write " + file_.string() + " now (" + lastFailure_ +
+               "); its values are read, play goes on from memory and the next save tries again");
+}
+
+void PreferenceStore::Close(int waitMs) {
+    if (newer_ || depth_ > 0 || (kept_.empty() && !keptDeleteAll_))
+        return;
+    if (waitMs > 0) {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+        const int busy = retryBusyMs;
+        while (!Retry()) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                break;
+            retryBusyMs = static_cast<int>(std::min<long long>(left, 100));
+            // Some refusals come at once (a read-only folder): no busy loop on them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 20)));
+        }
+        retryBusyMs = busy;
+    }
+    if (kept_.empty() && !keptDeleteAll_)
+        return;
+    std::string what = keptDeleteAll_ ? "the deletion of every key" : "";
+    size_t named = 0;
+    for (const auto& [key, _] : kept_) {
+        if (named == 8) {
+            what += ", and " + std::to_string(kept_.size() - named) + " more";
+            break;
+        }
+        what += (what.empty() ? "" : ", ") + key;
+        ++named;
+    }
+    Log::Write("prefs: could not save " + what + " to " + file_.string() + " before the end" +
+               (lastFailure_.empty() ? "" : " (" + lastFailure_ + ")") + "; they are lost");
+    kept_.clear();
+    keptDeleteAll_ = false;
 }
 
 void PreferenceStore::LandKept() {
@@ -377,6 +448,7 @@ void PreferenceStore::LandKept() {
     const bool deleteAll = std::exchange(keptDeleteAll_, false);
     if (kept.empty() && !deleteAll)
         return;
+    // One batch: when the file refuses it, the batch (and so every write) is kept again.
     auto tx = BeginTransaction();
     if (deleteAll)
         DeleteAll();
@@ -501,23 +573,47 @@ std::string PreferenceStore::GetString(std::string_view key, std::string def) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 1))) : std::string();
 }
 
-bool PreferenceStore::Run(sqlite3_stmt* stmt, const char* what) {
+bool PreferenceStore::Step(sqlite3_stmt* stmt) {
     ResetOnExit done{stmt};
     if (sqlite3_step(stmt) == SQLITE_DONE)
+        return true;
+    lastFailure_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool PreferenceStore::Run(sqlite3_stmt* stmt, const char* what) {
+    if (Step(stmt))
         return true;
     LogError(what);
     return false;
 }
 
-template <class Bind> void PreferenceStore::Write(std::string_view key, const char* type, Bind bind) {
-    if (depth_ > 0 && !sqlTxOpen_)
-        return; // the batch could not begin and will not land
-    sqlite3_stmt* s = stmts_->set.get();
+void PreferenceStore::Write(std::string_view key, Kept value) {
+    if (depth_ > 0) {
+        batch_.push_back(BatchWrite{std::string(key), value, false});
+        if (!sqlTxOpen_ || doomed_)
+            return; // the batch will not land as it is
+    }
+    sqlite3_stmt* s = value.type ? stmts_->set.get() : stmts_->del.get();
     BindText(s, 1, key);
-    sqlite3_bind_text(s, 2, type, -1, SQLITE_STATIC);
-    bind(s, 3);
-    if (!Run(s, "writing a key") && depth_ > 0)
+    if (value.type) {
+        sqlite3_bind_text(s, 2, value.type, -1, SQLITE_STATIC);
+        if (value.type == std::string_view(kInt))
+            sqlite3_bind_int64(s, 3, value.i);
+        else if (value.type == std::string_view(kFloat))
+            sqlite3_bind_double(s, 3, value.f);
+        else
+            BindText(s, 3, value.text);
+    }
+    if (Step(s))
+        return;
+    if (depth_ > 0) {
         doomed_ = true;
+        batchFailed_ = true;
+        return;
+    }
+    Keep(key, std::move(value));
+    StartKeeping();
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -525,7 +621,7 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
         Retry();
     if (Keeping())
         return Keep(key, Kept{kInt, value, 0, {}});
-    Write(key, kInt, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+    Write(key, Kept{kInt, value, 0, {}});
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
@@ -533,7 +629,7 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
         Retry();
     if (Keeping())
         return Keep(key, Kept{kFloat, 0, value, {}});
-    Write(key, kFloat, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+    Write(key, Kept{kFloat, 0, value, {}});
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
@@ -541,7 +637,7 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
         Retry();
     if (Keeping())
         return Keep(key, Kept{kText, 0, 0, std::string(value)});
-    Write(key, kText, [value](sqlite3_stmt* s, int i) { BindText(s, i, value); });
+    Write(key, Kept{kText, 0, 0, std::string(value)});
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
@@ -549,26 +645,32 @@ void PreferenceStore::DeleteKey(std::string_view key) {
         Retry();
     if (Keeping())
         return Keep(key, Kept{});
-    if (depth_ > 0 && !sqlTxOpen_)
-        return;
-    sqlite3_stmt* s = stmts_->del.get();
-    BindText(s, 1, key);
-    if (!Run(s, "deleting a key") && depth_ > 0)
-        doomed_ = true;
+    Write(key, Kept{});
 }
 
 void PreferenceStore::DeleteAll() {
     if (depth_ == 0)
         Retry();
-    if (Keeping()) {
+    auto keepDeleteAll = [this] {
         kept_.clear();
         keptDeleteAll_ = true;
+    };
+    if (Keeping())
+        return keepDeleteAll();
+    if (depth_ > 0) {
+        batch_.push_back(BatchWrite{{}, {}, true});
+        if (!sqlTxOpen_ || doomed_)
+            return;
+    }
+    if (Step(stmts_->delAll.get()))
+        return;
+    if (depth_ > 0) {
+        doomed_ = true;
+        batchFailed_ = true;
         return;
     }
-    if (depth_ > 0 && !sqlTxOpen_)
-        return;
-    if (!Run(stmts_->delAll.get(), "deleting all keys") && depth_ > 0)
-        doomed_ = true;
+    keepDeleteAll();
+    StartKeeping();
 }
 
 PreferenceTransaction PreferenceStore::BeginTransaction() {
@@ -579,37 +681,51 @@ PreferenceTransaction PreferenceStore::BeginTransaction() {
         return PreferenceTransaction(this);
     }
     if (depth_++ == 0) {
-        doomed_ = false;
-        sqlTxOpen_ = Run(stmts_->begin.get(), "beginning a transaction");
+        doomed_ = batchFailed_ = abandoned_ = false;
+        batch_.clear();
+        sqlTxOpen_ = Step(stmts_->begin.get());
         if (!sqlTxOpen_)
-            doomed_ = true;
+            StartKeeping(); // the batch's writes wait in memory
     }
     return PreferenceTransaction(this);
 }
 
 bool PreferenceStore::EndTransaction(bool commit) {
-    if (Keeping()) {
+    if (Keeping() && !sqlTxOpen_) {
         --depth_;
         return false; // not durable: kept in memory
     }
-    if (!commit)
+    if (!commit) {
         doomed_ = true;
+        abandoned_ = true;
+    }
     if (--depth_ > 0)
         return commit;
 
-    const bool wasOpen = std::exchange(sqlTxOpen_, false);
+    sqlTxOpen_ = false;
     const bool doomed = std::exchange(doomed_, false);
-    if (!wasOpen) {
-        if (commit)
-            Log::Write("prefs: a transaction on " + file_.string() +
-                       " could not begin; its writes were dropped");
-        return false;
-    }
-    if (!doomed && Run(stmts_->commit.get(), "committing a transaction"))
+    const bool failed = std::exchange(batchFailed_, false);
+    const bool abandoned = std::exchange(abandoned_, false);
+    std::vector<BatchWrite> batch = std::exchange(batch_, {});
+    if (!doomed && Step(stmts_->commit.get()))
         return true;
+    const bool refused = failed || !doomed; // a write, or the commit itself, failed
     // SQLite may already have rolled back on its own (a full disk, an I/O error).
     if (!sqlite3_get_autocommit(db_))
         Run(stmts_->rollback.get(), "rolling back a transaction");
+    if (commit && refused && !abandoned) {
+        // The file refused the batch, not its caller: the whole batch waits in memory.
+        for (BatchWrite& w : batch) {
+            if (w.all) {
+                kept_.clear();
+                keptDeleteAll_ = true;
+            } else {
+                Keep(w.key, std::move(w.value));
+            }
+        }
+        StartKeeping();
+        return false;
+    }
     if (commit && doomed)
         Log::Write("prefs: a transaction on " + file_.string() +
                    " rolled back: a write in it failed or a joined part was not committed");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +28,11 @@ namespace sawfly {
 // Retry) tries the file again. When that works, the reconnect handler runs first (it sees
 // the file's values and may drop kept writes), then the kept writes land. A store written by
 // a newer version opens ReadOnly: its values are read, this run's writes stay in memory.
+// A write that fails later in the run (another program took the lock, the disk filled up)
+// is kept the same way, and with it every write of its batch: the store turns ReadOnly with
+// one log line, and nothing the game wrote is dropped while the run lasts. Close, at the end
+// of a run, waits a bounded time for kept writes to land and names in one line those that
+// could not.
 enum class PreferenceAccess {
     ReadWrite,
     ReadOnly,
@@ -79,6 +85,10 @@ class PreferenceStore {
     void DiscardKept(std::string_view key);
     // Busy wait of a retry, in milliseconds (opening waits 2000).
     int retryBusyMs = 100;
+    // The end of a run: tries to land the kept writes for up to `waitMs`, then says in one
+    // line which writes could not be saved and forgets them. The destructor does the same
+    // without waiting (and without landing: the reconnect handler's owner may be gone).
+    void Close(int waitMs);
 
   private:
     friend class PreferenceTransaction;
@@ -88,6 +98,13 @@ class PreferenceStore {
         long long i = 0;
         double f = 0;
         std::string text;
+    };
+    // A write of the open batch, kept until it commits so that a batch the file refuses
+    // can wait in memory.
+    struct BatchWrite {
+        std::string key;
+        Kept value;
+        bool all = false; // DeleteAll
     };
     enum class Opened { Ok, Damaged, Unavailable, Newer };
 
@@ -100,8 +117,13 @@ class PreferenceStore {
     void LandKept();
     bool Prepare(std::string& reason);
     sqlite3_stmt* Find(std::string_view key);
-    template <class Bind> void Write(std::string_view key, const char* type, Bind bind);
-    bool Run(sqlite3_stmt* stmt, const char* what);
+    void Write(std::string_view key, Kept value);
+    void WriteAll(Kept deleted); // DeleteAll
+    // The file refused a write: from now on writes wait in memory.
+    void StartKeeping();
+    // Runs a statement to its end; false, with lastFailure_, when it fails.
+    bool Step(sqlite3_stmt* stmt);
+    bool Run(sqlite3_stmt* stmt, const char* what); // Step, and a log line when it fails
     bool EndTransaction(bool commit);
     void LogError(const char* what) const;
 
@@ -116,6 +138,11 @@ class PreferenceStore {
     bool newer_ = false;                            // written by a newer version: never written here
     std::map<std::string, Kept, std::less<>> kept_; // writes waiting for the file
     bool keptDeleteAll_ = false;
+    std::vector<BatchWrite> batch_; // writes of the open batch
+    bool batchFailed_ = false;      // a statement of the open batch failed
+    bool abandoned_ = false;        // a part of the open batch was rolled back by its caller
+    bool saidKeeping_ = false;      // the log says writes are waiting in memory
+    std::string lastFailure_;       // why the file last refused a write
     std::function<void()> onReconnect_;
 };
 

@@ -1,12 +1,12 @@
 #include "platform/ui/FontAtlas.h"
 
+#include "platform/io/RegularFile.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #include "stb_truetype.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace sawfly {
 
@@ -57,9 +57,14 @@ bool FontAtlas::Load(const std::string& regular, const std::string& bold, bool b
 }
 
 bool FontAtlas::Bake(Face& face, const std::string& path, bool bake, int& penX, int& penY, int& rowHeight) {
-    std::ifstream in(path, std::ios::binary);
-    face.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    std::string why = ReadRegularFile(path, bytes);
+    face.file.assign(bytes.begin(), bytes.end());
     stbtt_fontinfo info;
+    if (!why.empty()) {
+        error_ = "cannot read the font " + path + ": " + why;
+        return false;
+    }
     if (face.file.empty() ||
         !stbtt_InitFont(&info, face.file.data(), stbtt_GetFontOffsetForIndex(face.file.data(), 0))) {
         error_ = "cannot read the font " + path;

@@ -185,17 +185,59 @@ TEST_F(SavedProgress, AFullDiskKeepsTheProgressAndSavesOnceThereIsRoom) {
     EXPECT_EQ(reopened->GetInt("CurrentLevel"), 4);
 }
 
+TEST_F(SavedProgress, ARewardPastTheCapIsSavedAtTheCapAndReadBackAsSaved) {
+    sawfly::testing::TempDir dir;
+    // A reward as the stars panel gives it: added to the total, then saved; then the next
+    // run of the program reads the total back.
+    for (int reward : {1536, 300000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(reward);
+        const auto file = dir / ("prefs-" + std::to_string(reward) + ".db");
+        {
+            World w;
+            Preferences::SetCurrent(PreferenceStore::Open(file));
+            Preferences::Current().SetFloat("CurrentScore", DataManager::kMaxTotalScore);
+            auto* dm = MakeManager(w);
+            auto* gc = GameController::Instance();
+            gc->TOTAL_SCORE += reward;
+            dm->data.TotalScore = static_cast<float>(gc->TOTAL_SCORE);
+            dm->SaveData();
+            EXPECT_EQ(dm->data.TotalScore, DataManager::kMaxTotalScore);
+            EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), DataManager::kMaxTotalScore);
+        }
+        World next;
+        Preferences::SetCurrent(PreferenceStore::Open(file));
+        log.Clear();
+        auto* dm = MakeManager(next);
+        EXPECT_EQ(dm->data.TotalScore, DataManager::kMaxTotalScore);
+        EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
+    // Whatever sets the total, it is saved within the cap.
+    World w;
+    auto* dm = MakeManager(w);
+    dm->data.TotalScore = 3e9f;
+    dm->SaveData();
+    EXPECT_EQ(Preferences::Current().GetFloat("CurrentScore"), DataManager::kMaxTotalScore);
+}
+
 TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float stored, read;
-    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
-                 {1e30f, DataManager::kMaxTotalScore},
-                 {3e9f, DataManager::kMaxTotalScore},
-                 {inf, DataManager::kMaxTotalScore},
-                 {-inf, 0},
-                 {-5, 0},
-                 {340.5f, 340.5f}};
+        const char* line; // what the log line says, "" for none
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0,
+         "the saved CurrentScore is not a number; reading it as 0"},
+        {1e30f, DataManager::kMaxTotalScore,
+         "the saved CurrentScore 1.000000015e+30 is above the cap of 2000000000; reading it as 2000000000"},
+        {2000001536.f, DataManager::kMaxTotalScore,
+         "the saved CurrentScore 2000001536 is above the cap of 2000000000; reading it as 2000000000"},
+        {inf, DataManager::kMaxTotalScore,
+         "the saved CurrentScore inf is above the cap of 2000000000; reading it as 2000000000"},
+        {-inf, 0, "the saved CurrentScore -inf is below 0; reading it as 0"},
+        {-5, 0, "the saved CurrentScore -5 is below 0; reading it as 0"},
+        {340.5f, 340.5f, ""},
+        {DataManager::kMaxTotalScore, DataManager::kMaxTotalScore, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         World w;
@@ -203,7 +245,10 @@ TEST_F(SavedProgress, SavedScoresOutOfRangeReadAsMissingOrClampedWithOneLine) {
         log.Clear();
         auto* dm = MakeManager(w);
         EXPECT_EQ(dm->data.TotalScore, c.read);
-        EXPECT_EQ(log.lines().size(), c.read == 340.5f ? 0u : 1u);
+        ASSERT_EQ(log.lines().size(), *c.line ? 1u : 0u);
+        if (*c.line) {
+            EXPECT_EQ(log.lines()[0], std::string("progress: ") + c.line);
+        }
         EXPECT_GE(GameController::Instance()->TOTAL_SCORE, 0);
     }
 }

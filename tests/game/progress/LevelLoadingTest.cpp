@@ -5,6 +5,7 @@
 #include "game/progress/LevelActivationUnit.h"
 #include "game/progress/SceneLoadingController.h"
 #include "game/support/GameFixture.h"
+#include "platform/io/RegularFile.h"
 #include "platform/io/SceneManager.h"
 #include "platform/io/SceneWriter.h"
 
@@ -13,13 +14,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -38,12 +38,12 @@ struct LevelBuild : sawfly::testing::GameFixture {
     GameObject* lastLevelPanel = nullptr;
     GameObject* loadingScreen = nullptr;
     GameObject* titleScreen = nullptr;
-    fs::path held;
-    std::string heldText;
+    std::promise<void> gate_;
+    bool held = false;
 
     LevelBuild() { RegisterGameComponents(); }
     ~LevelBuild() override {
-        Release(); // never leave a parsing thread waiting on a pipe
+        Release(); // never leave a parsing thread waiting
         scenes.reset();
         fs::remove_all(folder);
     }
@@ -76,34 +76,22 @@ struct LevelBuild : sawfly::testing::GameFixture {
         ASSERT_TRUE(SceneWriter::Save(file.string(), objects).ok());
     }
 
-    // Level `level` becomes a pipe: its load waits on the reading thread until Release().
+    // The load of level `level` waits on its reading thread until Release().
     void HoldBack(int level) {
-        held = folder / ("scenes/level" + std::to_string(level) + ".json");
-        heldText = ReadFile(held);
-        fs::remove(held);
-        ASSERT_EQ(mkfifo(held.c_str(), 0600), 0);
+        std::string file = (folder / ("scenes/level" + std::to_string(level) + ".json")).string();
+        std::shared_future<void> open = gate_.get_future().share();
+        scenes->readFile = [file, open](const std::string& path, std::string& text) {
+            if (path == file)
+                open.wait();
+            return ReadRegularFile(path, text);
+        };
+        held = true;
     }
     void Release() {
-        if (held.empty())
+        if (!held)
             return;
-        int fd = open(held.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            fcntl(fd, F_SETFL, 0);
-            for (size_t done = 0; done < heldText.size();) {
-                ssize_t n = write(fd, heldText.data() + done, heldText.size() - done);
-                if (n <= 0)
-                    break;
-                done += static_cast<size_t>(n);
-            }
-            close(fd);
-        }
-        held.clear();
-    }
-    static std::string ReadFile(const fs::path& file) {
-        std::ifstream in(file);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        gate_.set_value();
+        held = false;
     }
 
     // Frames until `done` holds (each frame gives the parsing threads a moment).

@@ -137,7 +137,7 @@ TEST_F(CopyTest, TemplateFaultsAreReported) {
     EXPECT_FALSE(templates.Get("Bad", &error));
     EXPECT_EQ(error, dir.path() + "/Bad.json: /objects/0/components/0/fields/Speed: expected a number");
     EXPECT_FALSE(templates.Get("Missing", &error));
-    EXPECT_EQ(error, dir.path() + "/Missing.json: cannot read the file");
+    EXPECT_EQ(error, dir.path() + "/Missing.json: cannot read the file: No such file or directory");
     for (const char* name : {"../../../../etc/passwd", "/etc/passwd", "sub/../../Two"}) {
         EXPECT_FALSE(templates.Get(name, &error)) << name;
         EXPECT_EQ(error, dir.path() + "/" + name + ".json: the template name \"" + name +

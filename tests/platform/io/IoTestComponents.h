@@ -37,6 +37,9 @@ struct IoInfo {
 };
 
 enum class IoMode { Walk, Run, Fly };
+} // namespace sawfly::iotest
+template <> inline constexpr sawfly::StoredRange sawfly::kStoredRange<sawfly::iotest::IoMode>{0, 2};
+namespace sawfly::iotest {
 
 class IoKillable {
   public:

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace sawfly {
 namespace {
 
@@ -47,6 +50,12 @@ TEST(SceneLoaderErrorsTest, EachFaultNamesFileAndJsonPathAndLeavesNothing) {
         {"fraction for an integer",
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Count": 1.5}}]})"),
          "/objects/1/components/0/fields/Count: expected an integer"},
+        {"enumeration out of its range",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Mode": 3}}]})"),
+         "/objects/1/components/0/fields/Mode: 3 is out of range (0 to 2)"},
+        {"enumeration below its range",
+         Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Mode": -1}}]})"),
+         "/objects/1/components/0/fields/Mode: -1 is out of range (0 to 2)"},
         {"number for a bool",
          Scene(R"({"id": 2, "components": [{"type": "IoMover", "fields": {"Flag": 1}}]})"),
          "/objects/1/components/0/fields/Flag: expected true or false"},
@@ -196,10 +205,37 @@ TEST(SceneLoaderErrorsTest, DeepNestingIsRefusedWithItsPath) {
     EXPECT_EQ(r.error, "content/scenes/deep.json: " + cases[1].where + ": nested deeper than 256 levels");
 }
 
+// A file too big for a scene is refused before it is read; a text of too many values while
+// it is read, before the values take their memory.
+TEST(SceneLoaderErrorsTest, ScenesPastTheSizeAndValueLimitsAreRefused) {
+    TempFolder dir;
+    const std::string big = dir.path() + "/big.json";
+    std::ofstream(big) << "{\"objects\": []}";
+    std::filesystem::resize_file(big, kMaxSceneFileBytes + 1); // sparse: nothing to write
+    World w;
+    LoadResult r = SceneLoader::LoadFile(w, big);
+    EXPECT_EQ(r.error, big + ": larger than the limit of 33554432 bytes");
+
+    // At the limit and one value past it (the list counts too); the second text has an
+    // escape that the quick reader leaves to the full parser.
+    std::string values;
+    values.reserve(2 * kMaxJsonValues + 16);
+    for (size_t i = 2; i < kMaxJsonValues; ++i)
+        values += "0,";
+    JsonParseResult fits = ParseJson("[0," + values.substr(0, values.size() - 1) + "]");
+    EXPECT_TRUE(fits.ok()) << fits.error;
+    fits = {};
+    for (const std::string& first : {std::string("0"), std::string("\"\\u0041\"")}) {
+        JsonParseResult over = ParseJson("[" + first + "," + values + "0]");
+        EXPECT_EQ(over.where, "/") << first;
+        EXPECT_EQ(over.error, "more than 4000000 values, the most a file may hold") << first;
+    }
+}
+
 TEST(SceneLoaderErrorsTest, MissingFileIsNamed) {
     World w;
     LoadResult r = SceneLoader::LoadFile(w, "/nonexistent/level9.json");
-    EXPECT_EQ(r.error, "/nonexistent/level9.json: cannot read the file");
+    EXPECT_EQ(r.error, "/nonexistent/level9.json: cannot read the file: No such file or directory");
 }
 
 } // namespace

@@ -197,7 +197,8 @@ TEST_F(SceneManagerTest, LoadsWaitForFilesThatArriveLater) {
         ASSERT_TRUE(one->isDone && two->isDone && gone->isDone);
         EXPECT_FALSE(one->failed()) << one->error;
         EXPECT_FALSE(two->failed()) << two->error;
-        EXPECT_EQ(gone->error, later.path() + "/scenes/gone.json: cannot read the file");
+        EXPECT_EQ(gone->error,
+                  later.path() + "/scenes/gone.json: cannot read the file: No such file or directory");
         EXPECT_NE(std::find(asked.begin(), asked.end(), s.ScenePath(1)), asked.end());
     }
 }
@@ -247,17 +248,37 @@ TEST_F(SceneManagerTest, BrokenOrMissingFileReportsFileAndPathAndLeavesNothing) 
     std::string brokenError =
         dir.path() + "/scenes/broken.json: /objects/1/components/0/fields/Speed: expected a number";
     EXPECT_EQ(broken->error, brokenError);
-    EXPECT_EQ(missing->error, dir.path() + "/scenes/missing.json: cannot read the file");
+    EXPECT_EQ(missing->error,
+              dir.path() + "/scenes/missing.json: cannot read the file: No such file or directory");
     EXPECT_EQ(outside->error, dir.path() + "/build.json: no scene with build index 7 (the build has 5)");
     for (auto& op : {broken, missing, outside})
         EXPECT_EQ(op->scene, nullptr);
     EXPECT_EQ(scenes->errorCount(), 3);
     EXPECT_EQ(reported.size(), 3u);
     EXPECT_NE(std::find(reported.begin(), reported.end(), brokenError), reported.end());
-    EXPECT_TRUE(log.Contains(brokenError));
+    EXPECT_FALSE(log.Contains(brokenError)) << "said once, to the listener";
     EXPECT_EQ(CountObjects(w), objects);
     EXPECT_EQ(w.scenes().size(), sceneCount);
     EXPECT_TRUE(HookLog().empty());
+
+    // Without a listener the log says it.
+    scenes->onError = nullptr;
+    SceneOperationPtr again = scenes->LoadSceneAsync(3, LoadSceneMode::Additive);
+    ASSERT_TRUE(StepUntilDone({again}));
+    EXPECT_EQ(log.Count(brokenError), 1u);
+}
+
+TEST_F(SceneManagerTest, AListenerGivenAtCreationHearsTheBuildListsFaultAlone) {
+    LogCapture log;
+    TempFolder none;
+    std::vector<std::string> heard;
+    World other;
+    auto& manager = other.systems().Create<SceneManager>(other, none.path(),
+                                                         [&](const std::string& e) { heard.push_back(e); });
+    EXPECT_EQ(manager.errorCount(), 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rfind(none.path() + "/build.json: cannot read the file", 0), 0u) << heard[0];
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 TEST_F(SceneManagerTest, SingleLoadReplacesTheOtherScenesAndBecomesActive) {

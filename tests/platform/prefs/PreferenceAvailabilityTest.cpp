@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 namespace sawfly {
 namespace {
@@ -99,6 +101,88 @@ TEST_P(LockedStore, IsLeftAloneAndTakesTheKeptWritesOnceFree) {
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedStore, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "RollbackJournal" : "ExclusiveLog"; });
+
+// Locked by another writer while in use: every write of the run, single or in a batch,
+// waits in memory (reads see it) and lands once the lock is gone; none is dropped.
+TEST(PreferenceStore, ALockTakenDuringARunKeepsEveryWriteUntilItLands) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    MakeProgress(file, 4242, 4);
+    LogCapture log;
+    auto store = PreferenceStore::Open(file);
+    ASSERT_EQ(store->access(), PreferenceAccess::ReadWrite);
+    store->retryBusyMs = 10;
+    HeldLock other(file, HeldLock::Writer{});
+    store->SetInt("BattaryLevel", 3); // a card bought
+    {
+        auto tx = store->BeginTransaction(); // a level's save
+        store->SetFloat("CurrentScore", 5000);
+        store->SetInt("CurrentLevel", 5);
+        EXPECT_FALSE(tx.Commit()) << "kept, not yet durable";
+    }
+    store->SetString("CameraType", "Camera-Top");
+    store->SetInt("ThemeColor", 2);
+    store->DeleteKey("SkinColor");
+    EXPECT_EQ(store->GetInt("BattaryLevel"), 3);
+    EXPECT_EQ(store->GetFloat("CurrentScore"), 5000.f);
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 5);
+    EXPECT_EQ(store->GetString("CameraType"), "Camera-Top");
+    EXPECT_EQ(log.Count("dropped"), 0u);
+    EXPECT_EQ(log.Count("prefs: cannot write"), 1u) << "said once";
+
+    other.Release();
+    store->SetInt("SkinColor", 1);
+    EXPECT_EQ(store->access(), PreferenceAccess::ReadWrite);
+    store.reset();
+    auto again = PreferenceStore::Open(file);
+    EXPECT_EQ(again->GetInt("BattaryLevel"), 3);
+    EXPECT_EQ(again->GetFloat("CurrentScore"), 5000.f);
+    EXPECT_EQ(again->GetInt("CurrentLevel"), 5);
+    EXPECT_EQ(again->GetString("CameraType"), "Camera-Top");
+    EXPECT_EQ(again->GetInt("ThemeColor"), 2);
+    EXPECT_EQ(again->GetInt("SkinColor"), 1);
+    EXPECT_FALSE(again->HasKey("other"));
+}
+
+// At the end of a run the kept writes get a short, bounded wait for the lock; what still
+// cannot be saved is said in one line.
+TEST(PreferenceStore, AtTheEndKeptWritesWaitBrieflyThenTheLostOnesAreNamed) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    MakeProgress(file, 4242, 4);
+    {
+        auto store = PreferenceStore::Open(file);
+        store->retryBusyMs = 10;
+        HeldLock other(file, HeldLock::Writer{});
+        store->SetInt("ThemeColor", 2);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            other.Release();
+        });
+        LogCapture log;
+        store->Close(3000);
+        release.join();
+        EXPECT_EQ(log.Count("could not save"), 0u);
+    }
+    EXPECT_EQ(PreferenceStore::Open(file)->GetInt("ThemeColor"), 2);
+
+    auto store = PreferenceStore::Open(file);
+    store->retryBusyMs = 10;
+    HeldLock other(file, HeldLock::Writer{});
+    store->SetInt("SkinColor", 3);
+    store->SetString("CameraType", "Camera-Top");
+    LogCapture log;
+    auto started = std::chrono::steady_clock::now();
+    store->Close(300);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    ASSERT_EQ(log.Count("could not save"), 1u);
+    EXPECT_TRUE(log.Contains("prefs: could not save CameraType, SkinColor to " + file.string()))
+        << log.lines()[0];
+    store.reset();
+    EXPECT_EQ(log.Count("could not save"), 1u) << "said once";
+    other.Release();
+    EXPECT_FALSE(PreferenceStore::Open(file)->HasKey("SkinColor"));
+}
 
 TEST(PreferenceStore, ANewerVersionsStoreIsReadButNeverWritten) {
     TempDir dir;

@@ -18,18 +18,13 @@ class HeldLock {
   public:
     // `rollbackJournal`: the file is switched to a rollback journal and held by a plain
     // exclusive transaction; otherwise the log-mode file is held in exclusive locking mode.
-    HeldLock(const std::filesystem::path& file, bool rollbackJournal) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
-            ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db_);
-            return;
-        }
-        const char* sql = rollbackJournal ? "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE;"
-                                          : "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;";
-        char* err = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK)
-            ADD_FAILURE() << "cannot lock " << file << ": " << (err ? err : "?");
-        sqlite3_free(err);
-    }
+    HeldLock(const std::filesystem::path& file, bool rollbackJournal)
+        : HeldLock(file, rollbackJournal ? "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE;"
+                                         : "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;") {}
+    // Another program in the middle of a write: the write lock is held, reads go on.
+    struct Writer {};
+    HeldLock(const std::filesystem::path& file, Writer)
+        : HeldLock(file, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('other', 'int', 1);") {}
     ~HeldLock() { Release(); }
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
@@ -42,6 +37,16 @@ class HeldLock {
     }
 
   private:
+    HeldLock(const std::filesystem::path& file, const char* sql) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db_);
+            return;
+        }
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK)
+            ADD_FAILURE() << "cannot lock " << file << ": " << (err ? err : "?");
+        sqlite3_free(err);
+    }
     sqlite3* db_ = nullptr;
 };
 

@@ -114,6 +114,55 @@ TEST(JsonLinesAnalytics, ASymlinkOrPipeInPlaceOfTheLogIsRefused) {
     EXPECT_EQ(text, "keep\n");
 }
 
+TEST(JsonLinesAnalytics, ALogWithAnotherLinkIsRefusedAndTheLinkedFileStays) {
+    testing::TempDir dir;
+    const auto other = dir / "someone-elses.txt";
+    { std::ofstream(other) << "keep\n"; }
+    std::filesystem::create_hard_link(other, dir / "analytics.jsonl");
+    LogCapture log;
+    JsonLinesAnalytics analytics(dir / "analytics.jsonl");
+    PlayLevel(analytics);
+    EXPECT_EQ(log.Count("analytics: cannot open"), 1u);
+    EXPECT_TRUE(log.Contains("2 links")) << (log.lines().empty() ? "" : log.lines().front());
+    std::ifstream in(other);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep\n");
+}
+
+TEST(JsonLinesAnalytics, PastItsSizeTheLogMovesToOneOldFileAndStartsAgain) {
+    testing::TempDir dir;
+    const auto file = dir / "analytics.jsonl";
+    const auto old = dir / "analytics.jsonl.1";
+    const size_t limit = 2000;
+    JsonLinesAnalytics analytics(file, limit);
+    int events = 0;
+    while (!std::filesystem::exists(old)) {
+        analytics.DesignEvent("Level" + std::to_string(events) + ":Win:Stars", 3);
+        ASSERT_LT(++events, 100) << "never rotated";
+    }
+    EXPECT_LE(std::filesystem::file_size(old), limit);
+    EXPECT_EQ(ReadLines(file).size(), 1u) << "the event that did not fit starts the new file";
+    EXPECT_EQ(ReadLines(old).size() + 1, static_cast<size_t>(events));
+    // Rotated again and again: one old file only, the oldest events gone.
+    for (int more = 0; ReadLines(old).front()["name"] != "again"; ++more) {
+        analytics.DesignEvent("again", 1);
+        ASSERT_LT(more, 300) << "never rotated again";
+    }
+    EXPECT_LE(std::filesystem::file_size(old), limit);
+    EXPECT_LE(std::filesystem::file_size(file), limit);
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.jsonl.2"));
+
+    // Another writer's rotation is followed: a second writer on the same file goes on in
+    // the new file, not in the old one.
+    JsonLinesAnalytics second(file, limit);
+    second.DesignEvent("second", 1);
+    std::filesystem::remove(file);
+    analytics.DesignEvent("after", 1);
+    second.DesignEvent("second after", 1);
+    auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["name"], "second after");
+}
+
 TEST(AnalyticsRecorder, KeepsEventsInOrderForWholeEventComparison) {
     AnalyticsRecorder rec;
     PlayLevel(rec);
