@@ -1,11 +1,16 @@
 #include "content/HudLayout.h"
 
+#include "content/FigureContent.h"
 #include "content/HudSprites.h"
 #include "content/ThemeContent.h"
+#include "game/presentation/CameraShake.h"
 #include "game/presentation/CardButton.h"
 #include "game/presentation/HudControlBinding.h"
 #include "game/presentation/PauseScreen.h"
+#include "game/presentation/PopIn.h"
 #include "game/presentation/StartTheGame.h"
+#include "game/presentation/SteerHint.h"
+#include "game/presentation/ViewportBetween.h"
 #include "game/presentation/hudManager.h"
 #include "game/progress/DataManager.h"
 #include "platform/mesh/MeshBuilders.h"
@@ -46,17 +51,15 @@ const Color kMuted = Rgb(169, 180, 194);
 const Color kDim = Rgb(8, 12, 20, 0.62f);
 const Color kShadow = Rgb(12, 20, 33, 0.6f); // behind labels that sit on the sky
 
-const char* kMeshBody = "hud_gameover_body";
-const char* kMeshRotor = "hud_gameover_rotor";
-const char* kMeshSaw = "hud_gameover_saw";
-
 constexpr int kStageLayer = 30; // the game-over drone and its camera, away from the track
 
-// The game's page, opened by the title screen's web control.
-const char* kGameWebsite = "https://example.org/sawfly";
 const char* kHelpMessage = "DRAG TO STEER THE DRONE\nTHE SAW CUTS WHAT PASSES THROUGH IT\n"
                            "SWIPE TO SLASH THE BOSS";
+// Big labels over the world carry a dark edge so they read on every theme's sky and track.
+const Color kTextEdge = Rgb(12, 20, 33, 0.75f);
 constexpr float kHelpSeconds = 4;
+// On a landscape screen the layout asks only for the height its tallest panel needs.
+const Vec2 kLandscapeReference(1080, 1320);
 
 struct Builder {
     World& world;
@@ -91,11 +94,14 @@ struct Builder {
         img->preserveAspect = sprite != nullptr;
         return img;
     }
+    // Every label shrinks to fit its box, to two thirds of its size at most.
     static Text* Write(GameObject* g, const std::string& text, float size, Color c, bool bold = false,
                        TextAlignment align = TextAlignment::MiddleCenter) {
         auto* t = g->AddComponent<Text>();
         t->text = text;
         t->fontSize = size;
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = std::floor(size * 0.66f);
         t->color = c;
         t->bold = bold;
         t->alignment = align;
@@ -160,31 +166,29 @@ struct Builder {
         if (dim)
             Paint(g, kDim);
         *card = At("Card", &g->transform(), {0.5f, 0.5f}, {0, 0}, cardSize);
+        (*card)->AddComponent<PopIn>();
         Paint(*card, kPanel);
         Edge(*card, edge, 6);
         return g;
     }
 };
 
-void RegisterMesh(const char* name, Mesh mesh) {
-    auto m = std::make_shared<Mesh>(std::move(mesh));
-    m->name = name;
-    Assets::Register(name, m);
-}
-
-GameObject* Part(World& world, Transform* parent, const char* name, const char* mesh, const char* material,
-                 Vec3 pos) {
+MeshRenderer* Part(World& world, Transform* parent, const std::string& name, const char* mesh,
+                   const std::string& material, Vec3 pos, Vec3 euler = Vec3(0)) {
     GameObject* g = world.CreateGameObject(name, parent);
     g->layer = kStageLayer;
     g->transform().SetLocalPosition(pos);
+    g->transform().SetLocalEulerAngles(euler);
     g->AddComponent<MeshFilter>()->SetSharedMesh(Assets::FindMesh(mesh));
-    g->AddComponent<MeshRenderer>()->SetSharedMaterial(Assets::FindMaterial(material));
-    return g;
+    auto* r = g->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(Assets::FindMaterial(material));
+    return r;
 }
 
 // The game-over panel and its lower card, where the retry button goes once the stage is built.
 struct GameOverPanel {
     GameObject* panel = nullptr;
+    GameObject* top = nullptr; // the card the drone's viewport hangs under
     GameObject* bottom = nullptr;
 };
 
@@ -193,18 +197,32 @@ GameObject* TitleScreen(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* title = b.Fill("StartTheGameButton", canvas);
     Transform* t = &title->transform();
     hud->StartTheGameButton = title;
-    Text* logo = b.Label("Title", t, {0.5f, 0.8f}, {0, 0}, {1000, 240}, "sawfly", 190, kWhite, true);
-    b.Edge(&logo->gameObject(), Rgb(27, 42, 65, 0.55f), 8);
-    b.Label("Tagline", t, {0.5f, 0.735f}, {0, 0}, {1000, 70}, "slice everything in your flight path", 42,
-            Rgb(247, 249, 251, 0.9f));
+    // Between the corner columns of controls (30 + 130 wide on each side).
+    // The logo, with its tagline and the total at fixed steps below it.
+    Transform* logoBlock = t;
+    const Vec2 logoAt(0.5f, 0.8f);
+    Text* logo = b.Label("Title", logoBlock, logoAt, {0, 0}, {700, 240}, "sawfly", 190, kWhite, true);
+    b.Edge(&logo->gameObject(), kTextEdge, 8);
+    b.Edge(&b.Label("Tagline", logoBlock, logoAt, {0, -135}, {700, 56},
+                    "slice everything in your flight path", 42, kWhite, true)
+                ->gameObject(),
+           kTextEdge, 3);
+    hud->HUD_TitleTotal =
+        b.Label("TitleTotal", logoBlock, logoAt, {0, -200}, {600, 64}, "TOTAL 0", 48, kYellow, true);
+    b.Edge(&hud->HUD_TitleTotal->gameObject(), kTextEdge, 4);
     GameObject* hint = b.At("StartHint", t, {0.5f, 0.17f}, {0, 0}, {900, 320});
     b.Paint(b.At("SwipeIcon", &hint->transform(), {0.5f, 0.5f}, {0, 100}, {110, 110}), kOrange,
             HudSpriteNames::kSwipe);
-    b.Label("Text", &hint->transform(), {0.5f, 0.5f}, {0, -10}, {900, 90}, "SWIPE TO FLY", 68, kNavy, true);
-    b.Label("Sub", &hint->transform(), {0.5f, 0.5f}, {0, -80}, {900, 60},
-            "drag to steer, the saw does the rest", 34, Rgb(27, 42, 65, 0.8f));
+    b.Edge(&b.Label("Text", &hint->transform(), {0.5f, 0.5f}, {0, -10}, {900, 90}, "SWIPE TO FLY", 68, kWhite,
+                    true)
+                ->gameObject(),
+           kTextEdge, 5);
+    b.Edge(&b.Label("Sub", &hint->transform(), {0.5f, 0.5f}, {0, -80}, {900, 60},
+                    "drag to steer, the saw does the rest", 34, kWhite, true)
+                ->gameObject(),
+           kTextEdge, 3);
 
-    GameObject* levelUp = b.At("LevelUP", t, {0.5f, 0.47f}, {0, 0}, {980, 500});
+    GameObject* levelUp = b.At("LevelUP", t, {0.5f, 0.455f}, {0, 0}, {980, 440});
     levelUp->SetActive(false); // shown at start-up while there are points to spend
     hud->LevelUP = levelUp;
     b.Paint(levelUp, kPanel);
@@ -222,7 +240,7 @@ GameObject* TitleScreen(Builder& b, Transform* canvas, hudManager* hud) {
          {CardSpec{"BatteryCard", "BATTERY", DataManager::kBattaryLevelKey, HudSpriteNames::kBattery, 100,
                    -235},
           CardSpec{"StrengthCard", "SAW", DataManager::kStrengthLevelKey, HudSpriteNames::kSaw, 150, 235}}) {
-        GameObject* cardObject = b.At(c.name, &levelUp->transform(), {0.5f, 0.5f}, {c.x, -40}, {430, 370});
+        GameObject* cardObject = b.At(c.name, &levelUp->transform(), {0.5f, 0.5f}, {c.x, -30}, {430, 340});
         Transform* ct = &cardObject->transform();
         auto* button = cardObject->AddComponent<Button>();
         auto* card = cardObject->AddComponent<CardButton>();
@@ -263,7 +281,8 @@ GameObject* TitleScreen(Builder& b, Transform* canvas, hudManager* hud) {
     // Help and the game's page, top left.
     GameObject* help = b.WordButton("Help", t, {30, -30}, "?", 76, "ShowPopUPMessage", kHelpMessage);
     help->GetComponent<HudControlBinding>()->duration = kHelpSeconds;
-    b.WordButton("Website", t, {30, -174}, "www", 38, "OpenURL", kGameWebsite);
+    // The game's page comes from the tuning; without one the control stays hidden.
+    hud->WebsiteButton = b.WordButton("Website", t, {30, -174}, "www", 38, "OpenWebsite");
     return title;
 }
 
@@ -328,9 +347,19 @@ GameObject* InGameReadouts(Builder& b, Transform* canvas, hudManager* hud) {
     b.Edge(&b.Label("Caption", et, {0.5f, 1}, {0, 26}, {400, 40}, "ENERGY", 28, kWhite, true)->gameObject(),
            kShadow, 2);
 
-    hud->HUD_CameraType = b.Label("HUD_CameraType", g, {0, 0}, {24, 14}, {700, 36}, "", 22,
-                                  Rgb(247, 249, 251, 0.55f), false, TextAlignment::LowerLeft);
-    hud->HUD_CameraType->gameObject().GetComponent<RectTransform>()->pivot = {0, 0};
+    // The first level's hint: a hand dragging side to side above the drone.
+    GameObject* steer = b.At("SteerHint", g, {0.5f, 0.36f}, {0, 0}, {700, 260});
+    GameObject* hand = b.At("Hand", &steer->transform(), {0.5f, 0.5f}, {0, 40}, {150, 150});
+    b.Paint(hand, kWhite, HudSpriteNames::kHand);
+    b.Edge(hand, kTextEdge, 4);
+    b.Edge(&b.Label("Text", &steer->transform(), {0.5f, 0.5f}, {0, -90}, {700, 70}, "DRAG TO STEER", 52,
+                    kWhite, true)
+                ->gameObject(),
+           kTextEdge, 4);
+    steer->AddComponent<SteerHint>()->Hand = &hand->transform();
+
+    // Cuts' floating scores rise in the in-game panel, under its read-outs.
+    hud->FloatingScoreParent = &b.Fill("FloatingScores", g)->transform();
 
     GameObject* boss = b.At("BossHUD", g, {0.5f, 1}, {30, -300}, {640, 120}, {0.5f, 1});
     boss->SetActive(false);
@@ -367,6 +396,8 @@ void StarsPanel(Builder& b, Transform* canvas, hudManager* hud) {
     hud->HUD_levelinfo = b.Label("HUD_levelinfo", ct, {0.5f, 0.5f}, {180, 420}, {200, 50}, "1", 40, kYellow,
                                  true, TextAlignment::MiddleLeft);
     hud->Stars.clear();
+    hud->StarInterval = 0.4f;
+    hud->ScoreCountUpTime = 0.8f;
     const float starX[3] = {-240, 0, 240}, starY[3] = {230, 260, 230}, starSize[3] = {190, 230, 190};
     for (int i = 0; i < 3; ++i) {
         GameObject* slot =
@@ -399,12 +430,18 @@ GameOverPanel GameOverCards(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* top = b.At("Top", &over->transform(), {0.5f, 0.78f}, {0, 0}, {900, 300});
     b.Paint(top, kPanel);
     b.Edge(top, kRed, 6);
+    top->AddComponent<PopIn>();
     b.Label("Header", &top->transform(), {0.5f, 0.5f}, {0, 40}, {860, 110}, "GAME OVER", 88, kRed, true);
-    b.Label("Sub", &top->transform(), {0.5f, 0.5f}, {0, -70}, {860, 56}, "your drone went down", 40, kMuted);
-    GameObject* bottom = b.At("Bottom", &over->transform(), {0.5f, 0.3f}, {0, 0}, {900, 260});
+    hud->HUD_GameOverReason =
+        b.Label("HUD_GameOverReason", &top->transform(), {0.5f, 0.5f}, {0, -70}, {860, 60}, "", 40, kWhite);
+    GameObject* bottom = b.At("Bottom", &over->transform(), {0.5f, 0.3f}, {0, 0}, {900, 360});
     b.Paint(bottom, kPanel);
     b.Edge(bottom, kEdge, 6);
-    return {over, bottom};
+    hud->HUD_GameOverLevel = b.Label("HUD_GameOverLevel", &bottom->transform(), {0.5f, 0.5f}, {-210, 110},
+                                     {400, 70}, "LEVEL 1", 46, kYellow, true);
+    hud->HUD_GameOverScore = b.Label("HUD_GameOverScore", &bottom->transform(), {0.5f, 0.5f}, {210, 110},
+                                     {400, 70}, "SCORE 0", 46, kWhite, true);
+    return {over, top, bottom};
 }
 
 // No level left.
@@ -422,32 +459,54 @@ void LastLevelPanel(Builder& b, Transform* canvas, hudManager* hud) {
 }
 
 // Paused.
-void PausePanel(Builder& b, Transform* canvas, GameObject* inGame, Canvas* mainCanvas) {
+void PausePanel(Builder& b, Transform* canvas, GameObject* inGame, Canvas* mainCanvas, hudManager* hud) {
     GameObject* pauseCard = nullptr;
-    GameObject* paused = b.Modal("PausePanel", canvas, {800, 900}, kTeal, &pauseCard);
+    GameObject* paused = b.Modal("PausePanel", canvas, {800, 1000}, kTeal, &pauseCard);
     paused->SetActive(false);
-    b.Label("Header", &pauseCard->transform(), {0.5f, 0.5f}, {0, 310}, {760, 120}, "PAUSED", 96, kWhite,
+    b.Label("Header", &pauseCard->transform(), {0.5f, 0.5f}, {0, 380}, {760, 120}, "PAUSED", 96, kWhite,
             true);
-    b.WideButton("ResumeButton", &pauseCard->transform(), {0, 130}, "RESUME", kTeal, "TogglePause");
+    // How this level ends, as a small tag under the header.
+    b.Label("EndingCaption", &pauseCard->transform(), {0.5f, 0.5f}, {0, 290}, {700, 44}, "THIS LEVEL ENDS IN",
+            30, kMuted, true);
+    hud->HUD_CameraType = b.Label("HUD_CameraType", &pauseCard->transform(), {0.5f, 0.5f}, {0, 244},
+                                  {700, 44}, "", 32, kYellow, true);
+    b.WideButton("ResumeButton", &pauseCard->transform(), {0, 100}, "RESUME", kTeal, "TogglePause");
     // Back to this level's title screen: the level starts over behind a short cover, with the
     // title music.
-    GameObject* menu = b.WideButton("MenuButton", &pauseCard->transform(), {0, -40}, "MENU", kYellow,
+    GameObject* menu = b.WideButton("MenuButton", &pauseCard->transform(), {0, -70}, "MENU", kYellow,
                                     "ResetThisLevel", {paused, inGame});
     menu->GetComponent<HudControlBinding>()->then = {"ShowFakeLoad"};
-    b.WideButton("QuitButton", &pauseCard->transform(), {0, -210}, "QUIT", kRed, "ExitTheGame");
-    b.Label("Hint", &pauseCard->transform(), {0.5f, 0.5f}, {0, -350}, {760, 50}, "Esc resumes", 32, kMuted);
+    b.WideButton("QuitButton", &pauseCard->transform(), {0, -240}, "QUIT", kRed, "ExitTheGame");
+    b.Label("Hint", &pauseCard->transform(), {0.5f, 0.5f}, {0, -400}, {760, 50}, "Esc resumes", 32, kMuted);
     mainCanvas->gameObject().AddComponent<PauseScreen>()->Panel = paused;
 }
 
 // Pop-up message.
 void PopUp(Builder& b, Transform* canvas, hudManager* hud) {
-    GameObject* pop = b.At("HUD_popUP", canvas, {0.5f, 0.64f}, {0, 0}, {860, 150});
+    GameObject* pop = b.At("HUD_popUP", canvas, {0.5f, 0.6f}, {0, 0}, {900, 300});
     pop->SetActive(false);
     hud->HUD_popUP = pop;
     b.Paint(pop, kPanel);
     b.Edge(pop, kOrange, 4);
     hud->HUD_popMessage =
-        b.Label("HUD_popMessage", &pop->transform(), {0.5f, 0.5f}, {0, 0}, {820, 130}, "", 44, kWhite, true);
+        b.Label("HUD_popMessage", &pop->transform(), {0.5f, 0.5f}, {0, 0}, {840, 250}, "", 44, kWhite, true);
+}
+
+// A hit: red edges that flash and fade, over the game, under the panels; and the camera's shake.
+void HitFeedback(Builder& b, Transform* canvas, hudManager* hud) {
+    GameObject* flash = b.Fill("DamageFlash", canvas);
+    hud->DamageFlash.clear();
+    struct EdgeSpec {
+        Vec2 min, max, size;
+    };
+    for (const EdgeSpec& e : {EdgeSpec{{0, 0}, {0, 1}, {70, 0}}, EdgeSpec{{1, 0}, {1, 1}, {70, 0}},
+                              EdgeSpec{{0, 1}, {1, 1}, {0, 70}}, EdgeSpec{{0, 0}, {1, 0}, {0, 70}}}) {
+        GameObject* edge = b.Node("Edge", &flash->transform(), e.min, e.max, {0, 0}, e.size);
+        Image* img = b.Paint(edge, Rgb(232, 40, 52, 0));
+        img->raycastTarget = false;
+        hud->DamageFlash.push_back(img);
+    }
+    hud->Shaker = canvas->gameObject().AddComponent<CameraShake>();
 }
 
 // Loading cover, on top of everything in the overlay.
@@ -464,6 +523,8 @@ Canvas* ControlsCanvas(Builder& b, Transform* root) {
     GameObject* controlsObject = b.Fill("ControlsCanvas", root);
     auto* controls = controlsObject->AddComponent<Canvas>();
     controls->matchWidthOrHeight = 0.5f;
+    controls->screenMatchMode = ScreenMatchMode::Expand;
+    controls->landscapeReferenceResolution = kLandscapeReference;
     controls->sortingOrder = 10;
     GameObject* eye = b.At("CanvasMode", &controlsObject->transform(), {1, 0}, {-24, 24}, {96, 96}, {1, 0});
     b.Paint(eye, Rgb(27, 42, 65, 0.6f), HudSpriteNames::kRound);
@@ -474,31 +535,48 @@ Canvas* ControlsCanvas(Builder& b, Transform* root) {
 
 // The game-over stage: the drone in the skin of the level, seen by its own camera in the gap
 // between the panel's two cards.
-GameObject* GameOverStage(World& world, Transform* root, hudManager* hud) {
+GameObject* GameOverStage(World& world, Transform* root, hudManager* hud, const GameOverPanel& cards) {
     GameObject* stage = world.CreateGameObject("GameOverStage", root);
     stage->transform().SetLocalPosition({0, -500, 0});
+    // The player's drone model, in the first skin until the panel dresses it in the player's.
+    using N = FigureNames;
+    using Z = FigureSizes;
     const std::vector<DroneSkin> skins = MakeDroneSkins();
     const DroneSkin& look = skins.front();
-    GameObject* droid = Part(world, &stage->transform(), "GameOverDroid", kMeshBody,
-                             look.DroneBody.name().c_str(), {0, 0, 0});
-    droid->transform().SetLocalEulerAngles({-12, 28, 0});
-    hud->GameOverDroid = droid->GetComponent<MeshRenderer>();
-    for (Vec3 p : {Vec3(-0.75f, 0.22f, 0.5f), Vec3(0.75f, 0.22f, 0.5f), Vec3(-0.75f, 0.22f, -0.5f),
-                   Vec3(0.75f, 0.22f, -0.5f)})
-        Part(world, &droid->transform(), "Rotor", kMeshRotor, look.rotors.name().c_str(), p);
-    GameObject* saw =
-        Part(world, &droid->transform(), "Saw", kMeshSaw, look.Saw.name().c_str(), {0, -0.9f, 0});
-    saw->transform().SetLocalEulerAngles({90, 0, 0});
+    GameObject* model = world.CreateGameObject("GameOverModel", &stage->transform());
+    model->transform().SetLocalEulerAngles({-22, 24, 0});
+    Transform* mt = &model->transform();
+    MeshRenderer* body = Part(world, mt, "GameOverDroid", N::kDroneBody, look.DroneBody.name(), {0, 0, 0});
+    hud->GameOverDroid = body;
+    Part(world, mt, "Trim", N::kDroneTrim, N::kSawHubMaterial, {0, 0, 0});
+    for (float x : {-0.14f, 0.14f})
+        Part(world, mt, "Eye", N::kDroneEye, N::kDroneEye, {x, 0.06f, 0.6f});
+    hud->GameOverRotors.clear();
+    for (int i = 0; i < Z::kPropellers; ++i) {
+        const float a = math::kDeg2Rad * (30.f + 60.f * static_cast<float>(i));
+        const Vec3 at(Z::kPropellerArm * 1.25f * std::cos(a), 0.12f, Z::kPropellerArm * 1.25f * std::sin(a));
+        const float yaw = math::kRad2Deg * std::atan2(at.x, at.z);
+        Part(world, mt, "Arm", N::kDroneArm, N::kSawHubMaterial, at * 0.5f, {0, yaw, 0});
+        MeshRenderer* rotor = Part(world, mt, "Rotor" + std::to_string(i), N::kRotor, look.rotors.name(),
+                                   at + Vec3(0, 0.06f, 0));
+        Part(world, &rotor->transform(), "Guard", N::kRotorGuard, N::kSawHubMaterial, Vec3(0));
+        hud->GameOverRotors.emplace_back(rotor);
+    }
+    hud->GameOverSaw = Part(world, mt, "Saw", N::kSawDisc, look.Saw.name(), {0, -0.75f, 0.2f}, {0, 90, 0});
+    Part(world, &hud->GameOverSaw->transform(), "Hub", N::kSawHub, N::kSawHubMaterial, Vec3(0));
     GameObject* cam = world.CreateGameObject("GameOver_Camera", &stage->transform());
     cam->layer = kStageLayer;
-    cam->transform().SetLocalPosition({0, -0.25f, -4.2f});
+    cam->transform().SetLocalPosition({0, -0.25f, -3.1f});
     auto* camera = cam->AddComponent<Camera>();
     camera->rect = {0.1f, 0.44f, 0.8f, 0.23f};
     camera->depth = 50;
     camera->fieldOfView = 40;
     camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = kNavyLight;
+    camera->backgroundColor = Rgb(104, 138, 178); // light enough for the darkest skin
     camera->cullingMask = 1 << kStageLayer;
+    auto* fit = cam->AddComponent<ViewportBetween>();
+    fit->Above = cards.top->GetComponent<RectTransform>();
+    fit->Below = cards.bottom->GetComponent<RectTransform>();
     cam->SetActive(false);
     hud->GameOver_Camera = cam;
     return cam;
@@ -509,11 +587,7 @@ GameObject* GameOverStage(World& world, Transform* root, hudManager* hud) {
 void RegisterHudContent() {
     RegisterHudSprites();
     RegisterThemeContent();
-    if (Assets::FindMesh(kMeshSaw))
-        return;
-    RegisterMesh(kMeshBody, MakeBox({1.2f, 0.35f, 0.8f}));
-    RegisterMesh(kMeshRotor, MakeCylinder(0.42f, 0.04f, 24));
-    RegisterMesh(kMeshSaw, MakeCylinder(0.45f, 0.06f, 20));
+    RegisterFigureContent(); // the game-over drone is the player's own model
 }
 
 HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
@@ -531,6 +605,8 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     GameObject* canvasObject = b.Fill("MainCanvas", root);
     out.mainCanvas = canvasObject->AddComponent<Canvas>();
     out.mainCanvas->matchWidthOrHeight = 0.5f;
+    out.mainCanvas->screenMatchMode = ScreenMatchMode::Expand; // the whole layout on every screen
+    out.mainCanvas->landscapeReferenceResolution = kLandscapeReference;
     Transform* canvas = &canvasObject->transform();
     hud->mainCanvas = out.mainCanvas;
 
@@ -540,12 +616,13 @@ HudLayout BuildHudLayout(World& world, Transform* parent, hudManager* hud) {
     StarsPanel(b, canvas, hud);
     const GameOverPanel over = GameOverCards(b, canvas, hud);
     LastLevelPanel(b, canvas, hud);
-    PausePanel(b, canvas, inGame, out.mainCanvas);
+    PausePanel(b, canvas, inGame, out.mainCanvas, hud);
     PopUp(b, canvas, hud);
+    HitFeedback(b, canvas, hud);
     LoadingCover(b, canvas, hud);
     out.controlsCanvas = ControlsCanvas(b, root);
-    GameObject* cam = GameOverStage(world, root, hud);
-    b.WideButton("RetryButton", &over.bottom->transform(), {0, 0}, "TRY AGAIN", kTeal, "ResetThisLevel",
+    GameObject* cam = GameOverStage(world, root, hud, over);
+    b.WideButton("RetryButton", &over.bottom->transform(), {0, -60}, "TRY AGAIN", kTeal, "ResetThisLevel",
                  {over.panel, cam});
 
     // The title swipe.

@@ -273,6 +273,17 @@ void RegisterHudSprites() {
             return std::min(up1, up2);
         })
         .Register(HudSpriteNames::kSwipe);
+    // A pointing hand: the palm, the index finger up, three folded fingers and the thumb.
+    Picture()
+        .Paint([](Vec2 p) {
+            float d = Box(p, {66, 40}, {24, 22}, 12);
+            d = std::min(d, Segment(p, {54, 56}, {54, 112}, 10));
+            d = std::min(d, Segment(p, {72, 58}, {72, 70}, 9));
+            d = std::min(d, Segment(p, {86, 54}, {86, 64}, 8));
+            d = std::min(d, Segment(p, {38, 44}, {24, 70}, 8));
+            return d;
+        })
+        .Register(HudSpriteNames::kHand);
 }
 
 } // namespace sawfly

@@ -21,6 +21,7 @@ struct HudSpriteNames {
     static constexpr const char* kSaw = "ui_saw";
     static constexpr const char* kBoss = "ui_boss";
     static constexpr const char* kSwipe = "ui_swipe";
+    static constexpr const char* kHand = "ui_hand";
 };
 
 // Draws and registers every overlay picture. The same pixels on every run. Idempotent.

@@ -14,7 +14,8 @@ constexpr Color Rgb(int r, int g, int b) {
     return {r / 255.f, g / 255.f, b / 255.f, 1};
 }
 
-SkinAsset Theme(const char* name, Color top, Color bottom, bool darkDust, Color p1, Color p2, Color p3) {
+SkinAsset Theme(const char* name, Color top, Color bottom, bool darkDust, Color p1, Color p2, Color p3,
+                Color ground) {
     SkinAsset s;
     s.skinName = name;
     s.GradientTop = top;
@@ -23,6 +24,7 @@ SkinAsset Theme(const char* name, Color top, Color bottom, bool darkDust, Color 
     s.PalleteColor_1 = p1;
     s.PalleteColor_2 = p2;
     s.PalleteColor_3 = p3;
+    s.GroundColor = ground;
     return s;
 }
 
@@ -54,15 +56,17 @@ MaterialPtr Make(const std::string& name, const Color& c, float glossiness = 0.3
 } // namespace
 
 std::vector<SkinAsset> MakeThemes() {
+    // Sky top and bottom, dust, then the track, its rails and walls, the accents (flags) and
+    // the land: each theme apart from the others at a glance, the figures bright on every track.
     return {
         Theme("Sunrise", Rgb(255, 150, 110), Rgb(255, 228, 190), true, Rgb(246, 214, 176), Rgb(214, 104, 88),
-              Rgb(72, 140, 204)),
-        Theme("Lagoon", Rgb(40, 156, 220), Rgb(200, 242, 250), true, Rgb(222, 238, 242), Rgb(48, 140, 166),
-              Rgb(255, 184, 76)),
-        Theme("Dusk", Rgb(50, 34, 98), Rgb(238, 114, 114), false, Rgb(98, 78, 134), Rgb(242, 140, 102),
-              Rgb(90, 218, 204)),
-        Theme("Meadow", Rgb(120, 214, 170), Rgb(246, 252, 232), true, Rgb(236, 230, 200), Rgb(92, 160, 96),
-              Rgb(236, 96, 120)),
+              Rgb(72, 140, 204), Rgb(104, 168, 112)),
+        Theme("Lagoon", Rgb(40, 156, 220), Rgb(200, 242, 250), true, Rgb(176, 214, 224), Rgb(36, 128, 160),
+              Rgb(255, 184, 76), Rgb(236, 214, 160)),
+        Theme("Dusk", Rgb(50, 34, 98), Rgb(238, 114, 114), false, Rgb(110, 90, 150), Rgb(242, 140, 102),
+              Rgb(90, 218, 204), Rgb(52, 44, 88)),
+        Theme("Meadow", Rgb(96, 176, 236), Rgb(232, 246, 255), true, Rgb(222, 196, 140), Rgb(150, 100, 64),
+              Rgb(236, 96, 120), Rgb(112, 186, 76)),
     };
 }
 
@@ -120,6 +124,8 @@ void SetUpColorManager(ColorManager& colors) {
     colors.Pallete_1.SetName(ThemeNames::kPallete[0]);
     colors.Pallete_2.SetName(ThemeNames::kPallete[1]);
     colors.Pallete_3.SetName(ThemeNames::kPallete[2]);
+    colors.Ground.SetName(ThemeNames::kGround);
+    colors.Walls.SetName(ThemeNames::kWalls);
     colors.Enemy.clear();
     for (const char* name : ThemeNames::kEnemy) {
         AssetRef<Material> m;

@@ -13,6 +13,9 @@ struct ThemeNames {
     static constexpr const char* kSkyBox = "SkyBox";
     // Track surface, walls and trim, and accents: what palette colours 1 to 3 paint.
     static constexpr const char* kPallete[3] = {"Pallete_1", "Pallete_2", "Pallete_3"};
+    // The land around the track and the walls across it, recoloured with the theme.
+    static constexpr const char* kGround = "FieldMaterial";
+    static constexpr const char* kWalls = "Wall";
     static constexpr const char* kEnemy[5] = {"Enemy_Coral", "Enemy_Rose", "Enemy_Violet", "Enemy_Sun",
                                               "Enemy_Sky"};
 };

@@ -34,10 +34,8 @@ void RegisterTrackContent() {
     Assets::Register("Cube", Named(MakeBox({1, 1, 1}), "Cube"));
     Assets::Register("Field", Named(MakePlane(240, 600, 1), "Field"));
 
-    Assets::Register("Ground", MakeMaterial("Ground", {0.42f, 0.74f, 0.46f}));
-    Assets::Register("GroundAlt", MakeMaterial("GroundAlt", {0.36f, 0.66f, 0.42f}));
-    Assets::Register("FieldMaterial", MakeMaterial("FieldMaterial", {0.32f, 0.54f, 0.50f}));
-    Assets::Register("Rail", MakeMaterial("Rail", {0.95f, 0.85f, 0.62f}));
+    // The land; the colour theme paints it, as it does the track and rails (the palette).
+    Assets::Register("FieldMaterial", MakeMaterial("FieldMaterial", {0.41f, 0.66f, 0.44f}));
     Assets::Register("FinishLine", MakeMaterial("FinishLine", {0.96f, 0.96f, 0.98f}));
     Assets::Register("MarkerMaterial", MakeMaterial("MarkerMaterial", {1.f, 0.6f, 0.2f}));
 

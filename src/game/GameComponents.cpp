@@ -49,21 +49,26 @@
 #include "game/presentation/CameraFollow.h"
 #include "game/presentation/CameraInfo.h"
 #include "game/presentation/CameraManager.h"
+#include "game/presentation/CameraShake.h"
 #include "game/presentation/CameraWallHack.h"
 #include "game/presentation/CardButton.h"
 #include "game/presentation/ColorInfo.h"
 #include "game/presentation/ColorManager.h"
 #include "game/presentation/CutoutObject.h"
 #include "game/presentation/DroneColorManager.h"
+#include "game/presentation/FloatingText.h"
 #include "game/presentation/HudControlBinding.h"
 #include "game/presentation/PauseScreen.h"
+#include "game/presentation/PopIn.h"
 #include "game/presentation/RandomSmoothMovement.h"
 #include "game/presentation/Rotate.h"
 #include "game/presentation/SendColorInfo.h"
 #include "game/presentation/SetAnimationSpeed.h"
 #include "game/presentation/SimpleMovementAnimation.h"
 #include "game/presentation/StartTheGame.h"
+#include "game/presentation/SteerHint.h"
 #include "game/presentation/SwipeLogger.h"
+#include "game/presentation/ViewportBetween.h"
 #include "game/presentation/WindDustColor.h"
 #include "game/presentation/hudManager.h"
 #include "game/presentation/testTrigger.h"
@@ -117,6 +122,11 @@ void RegisterGameComponents() {
     r.Register<SwipeLogger>();
     r.Register<SimpleMovementAnimation>();
     r.Register<Rotate>();
+    r.Register<CameraShake>();
+    r.Register<FloatingText>();
+    r.Register<SteerHint>();
+    r.Register<PopIn>();
+    r.Register<ViewportBetween>();
     r.Register<SetAnimationSpeed>();
     r.Register<RandomSmoothMovement>();
     r.Register<testTrigger>();

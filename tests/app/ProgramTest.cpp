@@ -99,7 +99,10 @@ TEST(SawflyProgram, AutoplaySwipesTheTitleScreenAndPlays) {
 }
 
 TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
-    for (const char* args : {"--bogus", "--frames", "--frames -3", "--seed x", "--headless"}) {
+    for (const char* args :
+         {"--bogus", "--frames", "--frames -3", "--seed x", "--headless",
+          "--headless --frames 1 --screen 390", "--headless --frames 1 --screen 10x10",
+          "--headless --frames 1 --screen 390x844x2", "--headless --frames 1 --screen x844"}) {
         Outcome r = Exec(kSawfly + " " + args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: sawfly"), std::string::npos) << args;
@@ -110,6 +113,34 @@ TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
     Outcome version = Exec(kSawfly + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "sawfly " SAWFLY_VERSION "\n");
+}
+
+TEST(SawflyProgram, DumpUiListsTheTitleScreensTextsAndControlsOnTheScreenAsked) {
+    TempDir data;
+    const fs::path dump = data.path / "ui.json";
+    Outcome r = Exec(kSawfly + " --headless --frames 5 --screen 390x844 --data-dir " + data.str() +
+                     " --dump-ui " + dump.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dump);
+    nlohmann::json ui = nlohmann::json::parse(in);
+    EXPECT_EQ(ui["screen"], nlohmann::json::array({390, 844}));
+    bool title = false, button = false, image = false;
+    for (const auto& item : ui["items"]) {
+        const auto& rect = item["rect"];
+        ASSERT_EQ(rect.size(), 4u) << item;
+        const std::string kind = item["kind"];
+        if (kind == "text" && item["text"] == "sawfly") {
+            title = true;
+            // The title's glyphs, in pixels from the top left: in the upper half, on the screen.
+            EXPECT_GE(rect[0].get<double>(), 0);
+            EXPECT_LE(rect[0].get<double>() + rect[2].get<double>(), 390);
+            EXPECT_LT(rect[1].get<double>() + rect[3].get<double>(), 844 / 2);
+            EXPECT_GT(rect[3].get<double>(), 20);
+        }
+        button = button || kind == "button";
+        image = image || kind == "image";
+    }
+    EXPECT_TRUE(title && button && image) << ui.dump();
 }
 
 TEST(SawflyProgram, ABrokenContentFileStopsWithItsNameAndJsonPath) {

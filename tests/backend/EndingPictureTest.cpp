@@ -8,13 +8,20 @@
 #include "game/core/GlobalVariables.h"
 #include "game/endgame/EnemyBoss.h"
 #include "game/endgame/TubeContainerScript.h"
+#include "game/player/PlayerScript.h"
+#include "game/player/SpecialSawControls.h"
+#include "game/presentation/LossReason.h"
+#include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystemRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include "support/GlRequired.h"
 #include "support/OffscreenSession.h"
@@ -142,12 +149,41 @@ TEST_F(EndingPicture, TheCloseUpShowsTheRisenTubeStackInTheMiddleOfTheFrame) {
     EXPECT_GT(p.z, 0) << "in front of the camera";
 }
 
-TEST_F(EndingPicture, TheBossFightShowsTheBossInTheMiddleOfTheFrame) {
+TEST_F(EndingPicture, TheBossFightShowsTheWholeBossAboveASmallDrone) {
     PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 2);
     auto* boss = session->world().FindObjectOfType<EnemyBoss>();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(boss->FightRoutine) << "the fight has begun";
-    Seen s = Look(boss->gameObject().GetComponentsInChildren<Renderer>());
+    // Every corner of every part of the boss is on the screen (its bursts of particles may fly off).
+    const std::vector<Renderer*> parts = boss->gameObject().GetComponentsInChildren<Renderer>();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec2 screen = backend->drawableSize();
+    for (Renderer* r : parts) {
+        Bounds b;
+        if (!r->enabled() || dynamic_cast<ParticleSystemRenderer*>(r) || !r->GetWorldBounds(b))
+            continue;
+        for (int k = 0; k < 8; ++k) {
+            const Vec3 corner = b.center + b.extents * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            const Vec3 p = cam->WorldToScreenPoint(corner, screen);
+            EXPECT_GT(p.z, 0) << r->gameObject().name;
+            EXPECT_GE(p.x, 0) << r->gameObject().name;
+            EXPECT_LE(p.x, screen.x) << r->gameObject().name;
+            EXPECT_GE(p.y, 0) << r->gameObject().name;
+            EXPECT_LE(p.y, screen.y) << r->gameObject().name;
+        }
+    }
+    auto* ps = session->world().FindObjectOfType<PlayerScript>();
+    ASSERT_NE(ps, nullptr);
+    std::vector<Renderer*> rig = ps->gameObject().GetComponentsInChildren<Renderer>();
+    if (auto* saw = session->world().FindObjectOfType<SpecialSawControls>())
+        for (Renderer* r : saw->gameObject().GetComponentsInChildren<Renderer>())
+            rig.push_back(r);
+    Seen drone = Look(rig);
+    EXPECT_LT(drone.changed, Pixels() / 4) << "the drone and saw cover a quarter of the screen at most";
+    Seen s = Look(parts);
+    EXPECT_LT(drone.centre.y, s.centre.y) << "the drone is below the boss";
+
     backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "ending-boss.png").string());
     EXPECT_GT(s.changed, Pixels() / 30) << "the boss takes a good part of the frame";
     const Vec2 size = backend->drawableSize();
@@ -175,4 +211,75 @@ TEST_F(EndingPicture, APunchCracksTheScreenOverTheWholeFrame) {
     const Vec2 size = backend->drawableSize();
     EXPECT_NEAR(s.centre.x, size.x / 2, size.x * 0.25f);
     EXPECT_NEAR(s.centre.y, size.y / 2, size.y * 0.25f);
+}
+
+// The game-over panel names what ended the level, and shows its level, its score and the
+// player's drone.
+TEST_F(EndingPicture, TheGameOverPanelSaysHowTheLevelWasLost) {
+    struct Case {
+        const char* name;
+        EndingType ending;
+        bool inEnding;
+        LossReason reason;
+    };
+    for (const Case& c :
+         {Case{"energy", EndingType::INTERACTIVE_CLOSE_UP, false, LossReason::EnergyOut},
+          Case{"propellers", EndingType::INTERACTIVE_CLOSE_UP, false, LossReason::DroneDown},
+          Case{"boss", EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE, true, LossReason::BeatenByBoss}}) {
+        SCOPED_TRACE(c.name);
+        if (session) {
+            backend->Detach();
+            session.reset();
+            fs::remove_all(data);
+        }
+        const int level = FirstLevelWith(c.ending);
+        if (c.inEnding) {
+            PlayToEnding(level, 1.5f);
+        } else {
+            {
+                auto store = PreferenceStore::Open(data / kPrefsFileName);
+                store->SetFloat("CurrentScore", 0);
+                store->SetInt("CurrentLevel", level);
+            }
+            ProgramOptions o;
+            o.headless = true;
+            o.autoplay = true;
+            o.seed = 2;
+            o.dataDir = data.string();
+            o.contentDir = std::string(SAWFLY_SOURCE_DIR) + "/content";
+            session = std::make_unique<GameSession>(o);
+            ASSERT_TRUE(session->Start()) << session->error();
+            for (int i = 0; i < 60 * 6; ++i)
+                session->Frame(1.f / 60);
+            ASSERT_EQ(GameController::Instance()->currentGameState, GameState::PLAYING);
+            backend->Attach(session->world());
+        }
+        auto* ps = session->world().FindObjectOfType<PlayerScript>();
+        ASSERT_NE(ps, nullptr);
+        if (c.reason == LossReason::DroneDown)
+            for (int i = 0; i < 12 && GameController::Instance()->currentGameState == GameState::PLAYING; ++i)
+                ps->AttemptAKill();
+        else
+            ps->Energy = 0.00001f; // the next drain step empties it
+        for (int i = 0; i < 30; ++i) {
+            backend->PollEvents();
+            session->Frame(1.f / 60);
+        }
+        ASSERT_EQ(GameController::Instance()->currentGameState, GameState::GAMEOVER);
+        hudManager* hud = hudManager::Instance();
+        ASSERT_TRUE(hud->GameOverContainer->activeInHierarchy());
+        EXPECT_EQ(hud->HUD_GameOverReason->text, LossReasonText(c.reason));
+        EXPECT_EQ(hud->HUD_GameOverLevel->text, "LEVEL " + std::to_string(level));
+        EXPECT_EQ(hud->HUD_GameOverScore->text,
+                  "SCORE " + std::to_string(GameController::Instance()->GAME_SCORE));
+        // The drone shows in its viewport: the body and the rotors of the propellers left.
+        Seen drone = Look(std::vector<Renderer*>{hud->GameOverDroid.Get()});
+        EXPECT_GT(drone.changed, Pixels() / 400) << "the game-over drone is drawn";
+        size_t rotorsShown = 0;
+        for (const auto& r : hud->GameOverRotors)
+            rotorsShown += r && r->gameObject().activeInHierarchy();
+        EXPECT_EQ(rotorsShown, static_cast<size_t>(std::max(ps->Lives, 0)));
+        backend->SaveScreenshot(
+            (fs::path(SAWFLY_BINARY_DIR) / ("game-over-" + std::string(c.name) + ".png")).string());
+    }
 }

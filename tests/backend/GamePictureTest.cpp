@@ -2,6 +2,7 @@
 #include "app/common/GameSession.h"
 #include "backend/sdl/SdlBackend.h"
 #include "game/core/GameController.h"
+#include "game/presentation/ColorManager.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSettings.h"
@@ -121,4 +122,31 @@ TEST_F(GamePicture, TitleScreenOverLevelOneThenTheInGameHudAfterASwipe) {
     EXPECT_GT(Changed(title, play, RectOf(hud->PauseButton)), 0.05) << "the pause control shows";
     EXPECT_GT(Changed(title, play, RectOf(hud->ProgressBarHUD)), 0.1) << "the progress bar shows";
     backend->SaveScreenshot((fs::path(SAWFLY_BINARY_DIR) / "game-playing.png").string());
+}
+
+TEST_F(GamePicture, EveryThemeGivesTheLandAndTheTrackColoursOfTheirOwn) {
+    Frames(10);
+    const int W = Width(), H = static_cast<int>(backend->drawableSize().y);
+    ColorManager* colors = ColorManager::Instance();
+    ASSERT_NE(colors, nullptr);
+    ASSERT_EQ(colors->Skins.size(), 4u);
+    // Rows from the bottom: the land left of the track, and the track beside the drone.
+    const Vec2 land(W * 0.1f, H * 0.45f), track(W * 0.35f, H * 0.35f);
+    std::vector<Color32> landSeen, trackSeen;
+    for (size_t theme = 0; theme < colors->Skins.size(); ++theme) {
+        std::vector<Color32> picture = backend->ReadPixels();
+        landSeen.push_back(At(picture, int(land.x), int(land.y)));
+        trackSeen.push_back(At(picture, int(track.x), int(track.y)));
+        backend->SaveScreenshot(
+            (fs::path(SAWFLY_BINARY_DIR) / ("theme-" + std::to_string(theme) + ".png")).string());
+        colors->ChangeGameSkin();
+        Frames(1);
+    }
+    for (size_t a = 0; a < landSeen.size(); ++a)
+        for (size_t b = a + 1; b < landSeen.size(); ++b) {
+            EXPECT_GT(Diff(landSeen[a], landSeen[b]), 40) << "the land of themes " << a << " and " << b;
+            EXPECT_GT(Diff(trackSeen[a], trackSeen[b]), 40) << "the track of themes " << a << " and " << b;
+        }
+    for (size_t a = 0; a < landSeen.size(); ++a)
+        EXPECT_GT(Diff(landSeen[a], trackSeen[a]), 40) << "the track stands out from the land in theme " << a;
 }

@@ -12,11 +12,15 @@
 #include "platform/loading/SceneWriter.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Screen.h"
+#include "platform/services/HapticsRecorder.h"
 #include "platform/services/Log.h"
+#include "platform/services/Services.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -184,4 +188,87 @@ TEST_F(HudLayoutFixture, SameTreeEveryTimeAndItsWiringSurvivesASaveAndLoad) {
     ASSERT_NE(off, nullptr);
     Tap("MainCanvas/StartTheGameButton/Settings/Vibration");
     EXPECT_TRUE(off->gameObject().activeSelf());
+}
+
+TEST_F(HudLayoutFixture, AHeldControlShrinksAndDarkensUntilTheFingerLeavesIt) {
+    Transform* t = layout.root->transform().Find("MainCanvas/StartTheGameButton/Settings/Sound");
+    ASSERT_NE(t, nullptr);
+    auto* sound = t->gameObject().GetComponent<Button>();
+    const Vec2 at = t->gameObject().GetComponent<RectTransform>()->GetScreenRect().center();
+    Input::FeedTouchDown(1, at);
+    Frame();
+    EXPECT_TRUE(sound->held());
+    EXPECT_FLOAT_EQ(t->localScale().x, sound->pressedScale);
+    EXPECT_EQ(sound->CurrentTint(), sound->pressedTint);
+    Input::FeedTouchMove(1, at + Vec2(0, 300)); // slid off: no longer pressed
+    Frame();
+    EXPECT_FALSE(sound->held());
+    EXPECT_FLOAT_EQ(t->localScale().x, 1);
+    Input::FeedTouchUp(1, at + Vec2(0, 300));
+    Frame();
+    EXPECT_EQ(AudioListener::volume(), 1.f) << "a press that slid off clicks nothing";
+    EXPECT_EQ(sound->CurrentTint(), Color(1, 1, 1, 1));
+}
+
+TEST_F(HudLayoutFixture, AClaimedRewardShowsItAndANewPanelOffersItAgain) {
+    GameController* gc = GameController::Instance();
+    gc->GAME_SCORE = 200;
+    gc->SCORE_MULTIPLIER = 1.5f;
+    hud->ShowStars(3, 1);
+    Button* reward = hud->TakeRewardButton.Get();
+    Text* caption = reward->gameObject().GetComponentInChildren<Text>();
+    const std::string offer = caption->text;
+    Tap("MainCanvas/HUD_LevelStats/Card/TakeRewardButton");
+    EXPECT_FALSE(reward->interactable);
+    EXPECT_EQ(caption->text, "CLAIMED");
+    EXPECT_EQ(reward->CurrentTint(), reward->disabledTint);
+    const int total = gc->TOTAL_SCORE;
+    Tap("MainCanvas/HUD_LevelStats/Card/TakeRewardButton");
+    EXPECT_EQ(gc->TOTAL_SCORE, total) << "claimed once";
+    hud->ResetLevelStats();
+    hud->ShowStars(1, 2);
+    EXPECT_TRUE(reward->interactable);
+    EXPECT_EQ(caption->text, offer);
+}
+
+TEST_F(HudLayoutFixture, TheStarsPopInOneAfterAnotherAsTheScoreCountsUp) {
+    world->EmplaceSystem<TweenManager>(*world);
+    GameController::Instance()->GAME_SCORE = 400;
+    hud->ShowStars(3, 1);
+    std::vector<Transform*> stars;
+    for (auto& s : hud->Stars) {
+        ASSERT_TRUE(Shown(s));
+        stars.push_back(&s->transform());
+        EXPECT_FLOAT_EQ(s->transform().localScale().x, 0) << "each waits for its turn";
+    }
+    EXPECT_EQ(hud->HUD_level_Score->text, "Score: 0");
+    Frame(18);
+    const std::string midway = hud->HUD_level_Score->text;
+    EXPECT_NE(midway, "Score: 0") << "counting";
+    EXPECT_NE(midway, "Score: 400") << "counting";
+    const float interval = hud->StarInterval;
+    Frame(static_cast<int>((interval + 0.4f) * 60) - 18); // the first has popped
+    EXPECT_NEAR(stars[0]->localScale().x, 1, 1e-3f);
+    EXPECT_LT(stars[1]->localScale().x, 0.9f);
+    EXPECT_FLOAT_EQ(stars[2]->localScale().x, 0);
+    Frame(static_cast<int>(interval * 2 * 60) + 30);
+    for (Transform* s : stars)
+        EXPECT_NEAR(s->localScale().x, 1, 1e-3f);
+    EXPECT_EQ(hud->HUD_level_Score->text, "Score: 400");
+}
+
+TEST_F(HudLayoutFixture, TheVibrationControlSwitchesTheRumble) {
+    Services::SetHaptics(std::make_unique<HapticsRecorder>());
+    GameController* gc = GameController::Instance();
+    gc->RUMBLE_ENABLED = true;
+    Services::Haptics().SetEnabled(true);
+    Tap("MainCanvas/StartTheGameButton/Settings/Vibration");
+    EXPECT_TRUE(Shown(hud->VibrationOFF));
+    EXPECT_FALSE(gc->RUMBLE_ENABLED);
+    EXPECT_FALSE(Services::Haptics().Enabled());
+    Tap("MainCanvas/StartTheGameButton/Settings/Vibration");
+    EXPECT_TRUE(Shown(hud->VibrationON));
+    EXPECT_TRUE(gc->RUMBLE_ENABLED);
+    EXPECT_TRUE(Services::Haptics().Enabled());
+    Services::SetHaptics(nullptr);
 }

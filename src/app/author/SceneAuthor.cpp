@@ -146,12 +146,12 @@ std::vector<EnemeyPerSegment> Places(World& w, GameObject* tile, const char* gro
 
 GameObject* BuildTile(World& w) {
     GameObject* tile = Child(w, "Tile", nullptr);
-    AddVisual(tile, "TileGround", "Ground");
+    AddVisual(tile, "TileGround", ThemeNames::kPallete[0]);
     AddGround(tile, S::kTileLength);
     AddVisual(Child(w, "RailLeft", tile, {-(S::kTileWidth / 2 + 0.15f), S::kWallHeight / 2, 0}), "TileRail",
-              "Rail");
+              ThemeNames::kPallete[1]);
     AddVisual(Child(w, "RailRight", tile, {S::kTileWidth / 2 + 0.15f, S::kWallHeight / 2, 0}), "TileRail",
-              "Rail");
+              ThemeNames::kPallete[1]);
     auto* script = tile->AddComponent<TileScript>();
     auto* enemies = tile->AddComponent<EnemyGeneration>();
     enemies->TS = script;
@@ -413,7 +413,7 @@ void AddScenery(World& w, GameObject* root, const LevelRecipe& recipe, int tiles
                         -1.5f, 1000u + static_cast<std::uint32_t>(recipe.sceneId));
     // The land the track runs over, reaching past the horizon.
     AddVisual(Child(w, "Field", root, {0, -1.5f, S::kTileLength * static_cast<float>(tiles) / 2}), "Field",
-              "FieldMaterial");
+              ThemeNames::kGround);
 }
 
 // The player's rig at its spawn point, and the end of the run: the line the rig crosses,
@@ -565,8 +565,9 @@ bool SceneAuthor::WriteMainScene(const std::vector<LevelRecipe>& levels) {
     // The saved progress loads before the level loader reads it.
     Child(w, "DataManager", managers)->AddComponent<DataManager>();
     Child(w, "SceneLoadingController", managers)->AddComponent<SceneLoadingController>();
-    Child(w, "GameController", managers)->AddComponent<GameController>()->DefaultEnergyColor = {86, 214, 120,
-                                                                                                255};
+    auto* gc = Child(w, "GameController", managers)->AddComponent<GameController>();
+    gc->DefaultEnergyColor = {86, 214, 120, 255};
+    gc->RUMBLE_ENABLED = true; // the vibration control switches it
     Child(w, "PoolingScript", managers)->AddComponent<PoolingScript>();
     auto* cm = Child(w, "CameraManager", managers)->AddComponent<CameraManager>();
     cm->EndGameCameraPosition = {{18, 0, 0}, {55, 0, 0}, {20, -30, 0}, {10, 0, 0}};

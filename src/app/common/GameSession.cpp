@@ -22,6 +22,8 @@
 #include "platform/services/Services.h"
 #include "platform/services/XdgLinkOpener.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/UiDump.h"
 
 #include <chrono>
 #include <fstream>
@@ -74,6 +76,8 @@ bool GameSession::Start(const std::function<void(World&)>& attach) {
                 ? *options_.seed
                 : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
+    if (options_.screenWidth > 0 && options_.headless && options_.screenshot.empty())
+        Screen::SetSize(options_.screenWidth, options_.screenHeight);
     autoplayer_.Seed(seed_);
     if (replay_ && SetsScreen())
         Screen::SetSize(static_cast<int>(replay_->screen.x), static_cast<int>(replay_->screen.y));
@@ -220,6 +224,24 @@ bool GameSession::WriteDump() {
     out.close();
     if (!out) {
         error_ = "cannot write " + options_.dumpState;
+        return false;
+    }
+    return true;
+}
+
+bool GameSession::WriteUiDump() {
+    if (options_.dumpUi.empty())
+        return true;
+    FontAtlas font;
+    if (!font.Load(FontAtlas::kRegularPath, FontAtlas::kBoldPath, false)) {
+        error_ = "--dump-ui: " + font.error();
+        return false;
+    }
+    std::ofstream out(options_.dumpUi, std::ios::binary | std::ios::trunc);
+    out << UiItemsJson(CollectUiItems(*world_, Screen::size(), font), Screen::size()) << "\n";
+    out.close();
+    if (!out) {
+        error_ = "cannot write " + options_.dumpUi;
         return false;
     }
     return true;

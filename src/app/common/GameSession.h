@@ -57,6 +57,8 @@ class GameSession {
     // The game's state as one JSON object; written to --dump-state by WriteDump.
     std::string StateJson() const;
     bool WriteDump();
+    // The HUD's visible texts, buttons and images, written to --dump-ui.
+    bool WriteUiDump();
     // Ends the recording (the destructor does it too).
     void CloseRecording() { recorder_.Close(); }
 
@@ -71,7 +73,9 @@ class GameSession {
   private:
     bool FeedFilter(const InputEvent& event);
     // Without anything drawn the screen is the recording's; otherwise the drawable's.
-    bool SetsScreen() const { return options_.headless && options_.screenshot.empty(); }
+    bool SetsScreen() const {
+        return options_.headless && options_.screenshot.empty() && options_.screenWidth == 0;
+    }
     void FeedReplayFrame(const RecordedFrame& frame);
     bool SeedProgress(int levelCount);
 

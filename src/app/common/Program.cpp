@@ -51,6 +51,10 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
     if (window) {
         SdlBackendOptions bo;
         bo.requireDisplay = true;
+        if (o.screenWidth > 0) {
+            bo.window.width = o.screenWidth;
+            bo.window.height = o.screenHeight;
+        }
         bo.renderScale = o.renderScale;
         bo.adaptiveScale = o.adaptiveScale;
         if (!backend.Open(bo)) {
@@ -65,6 +69,10 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         bo.window.hidden = true;
         bo.window.vsync = false;
         bo.audio = false;
+        if (o.screenWidth > 0) {
+            bo.window.width = o.screenWidth;
+            bo.window.height = o.screenHeight;
+        }
         bo.renderScale = o.renderScale; // a fixed scale shows in the picture; auto has no frames to judge
         if (!backend.Open(bo))
             return Fail("cannot render the screenshot: " + backend.error());
@@ -109,7 +117,7 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         std::cerr << "sawfly: level " << CurrentLevel(session.world())
                   << " was the last level; there are no more levels to play\n";
     std::cout << session.Summary() << "\n";
-    if (!session.WriteDump())
+    if (!session.WriteDump() || !session.WriteUiDump())
         return Fail(session.error());
     return 0;
 }

@@ -52,6 +52,10 @@ std::string ProgramUsage() {
            "  --data-dir DIR      folder of the saved progress and the analytics log\n"
            "  --content DIR       folder of build.json, scenes and templates\n"
            "  --screenshot FILE   save the frame after --frames N as a PNG\n"
+           "  --screen WxH        size of the window and of the screenshot in pixels (say 390x844);\n"
+           "                      headless too\n"
+           "  --dump-ui FILE      write the HUD's visible texts, buttons and images with their screen\n"
+           "                      rectangles at exit, as one JSON object\n"
            "  --render-scale S    draw the scene at S (0.5 to 1) of the window's resolution, the HUD\n"
            "                      at full; `auto` lowers it while frames miss 60 fps (default 1)\n"
            "  --version           show the version\n"
@@ -132,6 +136,18 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
                 r.error = "bad value for --level: " + v;
                 return r;
             }
+        } else if (a == "--screen") {
+            if (!value(v))
+                return r;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.screenWidth, 64, 8192) ||
+                !ParseNumber(v.substr(x + 1), o.screenHeight, 64, 8192)) {
+                r.error = "bad value for --screen (WxH, each 64 to 8192): " + v;
+                return r;
+            }
+        } else if (a == "--dump-ui") {
+            if (!value(o.dumpUi))
+                return r;
         } else if (a == "--render-scale") {
             if (!value(v))
                 return r;
@@ -203,7 +219,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
     if (!o.report.empty()) {
         // The report plays its own runs, headless and on the autoplayer.
         if (!o.replay.empty() || !o.record.empty() || !o.screenshot.empty() || !o.dumpState.empty() ||
-            !o.dataDir.empty() || o.frames >= 0 || o.levels > 0 || o.startLevel > 0)
+            !o.dumpUi.empty() || o.screenWidth > 0 || !o.dataDir.empty() || o.frames >= 0 || o.levels > 0 ||
+            o.startLevel > 0)
             r.error = "--report plays every level itself, each run in a fresh data folder: it takes only "
                       "--runs, --jobs or --threads, --seed, --skill, --upgrades and --content";
         else if (o.jobs > 0 && o.threads > 0)

@@ -34,6 +34,9 @@ struct ProgramOptions {
     std::vector<PlayerSkill> skills{PlayerSkill::expert};
     // > 0: the battery and strength upgrade levels bought before the game starts.
     int battery = 0, strength = 0;
+    int screenWidth = 0; // --screen WxH: the window's (and the screenshot's) size; 0: default
+    int screenHeight = 0;
+    std::string dumpUi; // JSON object of the HUD's visible texts, buttons and images at exit
 };
 
 struct OptionsParse {

@@ -4,6 +4,7 @@
 #include "platform/render/Assets.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -20,6 +21,10 @@ namespace {
 
 std::uint8_t Byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
 // Where a ray from the rect's centre at `angle` (radians, counter-clockwise from +x)
@@ -112,24 +117,28 @@ void GlUiRenderer::Render(World& world, Vec2 screen) {
     batchTexture_ = 0;
     vertices_.clear();
     for (Canvas* c : roots)
-        Walk(c->gameObject(), screen, c->GetScaleFactor(screen));
+        Walk(c->gameObject(), screen, c->GetScaleFactor(screen), Color(1, 1, 1, 1));
     Flush();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 
-void GlUiRenderer::Walk(GameObject& go, Vec2 screen, float scale) {
+void GlUiRenderer::Walk(GameObject& go, Vec2 screen, float scale, Color tint) {
     if (!go.activeInHierarchy())
         return;
     for (Canvas* c : go.GetComponents<Canvas>())
         if (!c->enabled())
             return;
+    if (const Button* b = go.GetComponent<Button>(); b && b->enabled())
+        tint = Multiply(tint, b->CurrentTint());
     for (Graphic* g : go.GetComponents<Graphic>()) {
         if (!g->enabled())
             continue;
+        const Color drawn = Multiply(g->color, tint);
         if (Outline* o = go.GetComponent<Outline>(); o && o->enabled()) {
             Color oc = o->effectColor;
+            oc.a *= tint.a;
             if (o->useGraphicAlpha)
                 oc.a *= g->color.a;
             const Vec2 d = o->effectDistance * scale;
@@ -138,10 +147,10 @@ void GlUiRenderer::Walk(GameObject& go, Vec2 screen, float scale) {
             for (const Vec2& off : offsets)
                 EmitGraphic(*g, screen, scale, off, &oc);
         }
-        EmitGraphic(*g, screen, scale, Vec2(0), nullptr);
+        EmitGraphic(*g, screen, scale, Vec2(0), &drawn);
     }
     for (Transform* child : go.transform().children())
-        Walk(child->gameObject(), screen, scale);
+        Walk(child->gameObject(), screen, scale, tint);
 }
 
 void GlUiRenderer::EmitGraphic(const Graphic& g, Vec2 screen, float scale, Vec2 offset,
@@ -272,7 +281,7 @@ void GlUiRenderer::EmitImage(const Image& img, const Rect& full, const Color& co
 void GlUiRenderer::EmitText(const Text& text, const Rect& rect, float scale, const Color& color) {
     if (!fontReady_ || text.text.empty())
         return;
-    const float size = text.fontSize * scale;
+    const float size = font_.DrawnSize(text, scale, rect);
     for (const GlyphQuad& q : font_.Layout(text.text, size, text.bold, rect, text.alignment))
         Quad(q.screen, q.uv, color, 2);
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include "backend/sdl/FontAtlas.h"
 #include "backend/sdl/GlResources.h"
 #include "backend/sdl/GlShader.h"
 #include "platform/math/Math.h"
+#include "platform/ui/FontAtlas.h"
 
 #include <epoxy/gl.h>
 
@@ -37,7 +37,8 @@ class GlUiRenderer {
         std::uint8_t r, g, b, a;
         float mode;
     };
-    void Walk(GameObject& go, Vec2 screen, float scale);
+    // `tint` multiplies every colour below: the state of the controls above.
+    void Walk(GameObject& go, Vec2 screen, float scale, Color tint);
     void EmitGraphic(const Graphic& g, Vec2 screen, float scale, Vec2 offset, const Color* override);
     void EmitImage(const Image& img, const Rect& rect, const Color& color);
     void EmitText(const Text& text, const Rect& rect, float scale, const Color& color);

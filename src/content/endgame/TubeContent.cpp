@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -117,7 +118,9 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
     // The level's own overlay: the screen crack and the swipe hint.
     stage.overlay = Child(w, "EndgameOverlay", root);
     auto* canvas = stage.overlay->AddComponent<Canvas>();
-    canvas->sortingOrder = 5;
+    // Under the main overlay: the level-end panels cover the crack and the hint.
+    canvas->sortingOrder = -1;
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
     GameObject* crackObject = Child(w, "ScreenCrack", &stage.overlay->transform());
     auto* crackRect = crackObject->AddComponent<RectTransform>();
     crackRect->anchorMin = {0, 0};
@@ -138,10 +141,15 @@ EndgameStage BuildEndgameStage(World& w, Transform* parent, const Vec3& at, Leve
     hintRect->sizeDelta = {0, 140};
     auto* hint = hintObject->AddComponent<Text>();
     hint->text = "SWIPE TO SLASH!";
-    hint->fontSize = 72;
+    hint->fontSize = 80;
     hint->bold = true;
     hint->raycastTarget = false;
-    hint->color = Color(1, 1, 1, 1);
+    hint->resizeTextForBestFit = true;
+    hint->resizeTextMinSize = 48;
+    hint->color = Color(1, 0.84f, 0.25f, 1);
+    auto* hintEdge = hintObject->AddComponent<Outline>();
+    hintEdge->effectColor = Color(0.05f, 0.08f, 0.13f, 0.85f);
+    hintEdge->effectDistance = {5, -5};
     hintObject->SetActive(false); // shown when the jellies start, then faded out
     tubes->SwipeControleTMP = hint;
 

@@ -56,8 +56,7 @@ class GameController : public Singleton<GameController> {
     void UpdateEnergyConsumptionColor(Color32 _consumptionColor);
     void TurnOffTheUI(bool boss);
     float DecreaseBossHealthUI(float _health);
-
-  private:
+    // The number of the level on screen, counted from 1.
     int CurrentLevelNumber() const;
 };
 

@@ -30,6 +30,7 @@ void GlobalVariables::VisitFields(FieldVisitor& v) {
     Field(v, "CrystalScore", CrystalScore);
     Field(v, "EnemyCuttingScore", EnemyCuttingScore);
     Field(v, "ScoreBonusMultiplierPerTube", ScoreBonusMultiplierPerTube);
+    Field(v, "WebsiteURL", WebsiteURL);
     Field(v, "LevelDescriptions", LevelDescriptions);
 }
 

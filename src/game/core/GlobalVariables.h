@@ -2,6 +2,8 @@
 #include "game/core/LevelInfo.h"
 #include "game/core/Singleton.h"
 
+#include <string>
+
 namespace sawfly {
 
 // Tuning values and the per-level descriptions.
@@ -22,6 +24,8 @@ class GlobalVariables : public Singleton<GlobalVariables> {
     int CrystalScore = 0;
     int EnemyCuttingScore = 0;
     float ScoreBonusMultiplierPerTube = 0.2f;
+    // The game's page, opened by the title screen's www control; empty hides the control.
+    std::string WebsiteURL;
     std::vector<LevelInfo> LevelDescriptions;
 
     void CreationStep() override;

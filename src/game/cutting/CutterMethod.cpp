@@ -1,4 +1,5 @@
 #include "game/cutting/CutterMethod.h"
+#include "game/presentation/hudManager.h"
 
 #include "game/actors/Collectables.h"
 #include "game/core/CharacterInterfaces.h"
@@ -123,6 +124,8 @@ void CutterMethod::Cut(GameObject& target) {
             }
             if (auto* killer = GetComponent<ICanKill>())
                 killer->Kill(score);
+            if (hudManager* hud = hudManager::Peek())
+                hud->ShowFloatingScore(score, target.transform().position());
         }
         if (auto* energy = target.GetComponent<IContainEnergy>())
             if (auto* mine = GetComponent<IHasEnergy>())

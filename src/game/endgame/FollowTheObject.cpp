@@ -19,14 +19,16 @@ namespace sawfly {
 
 namespace {
 
-// The main camera's place and angle behind the drone in the close-up.
-const Vec3 kCloseUpCameraPosition(0, 1.8f, -0.8f);
-const Vec3 kCloseUpCameraAngles(15, 0, 0);
 const Vec3 kSwipeLeftAngles(0, -130, 0);
 const Vec3 kSwipeOtherAngles(0, -65, 0);
 constexpr float kCloseUpRopeSection = 0.5f;
 
 } // namespace
+
+// High behind the drone and looking down past it, so that the boss or the tube stack stands
+// whole above the drone and saw.
+const Vec3 FollowTheObject::kCloseUpCameraPosition(0, 6.6f, -3.2f);
+const Vec3 FollowTheObject::kCloseUpCameraAngles(38, 0, 0);
 
 void FollowTheObject::Start() {
     GC = GameController::Instance();

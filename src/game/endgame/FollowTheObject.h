@@ -23,6 +23,9 @@ class FollowTheObject : public Component, public ICrossTheLine, public ISwipeEve
     static constexpr float kStopDistance = 1;
     static constexpr float kGlideTime = 3;
     static constexpr float kTurnTime = 0.5f;
+    // The main camera's place and angle in the close-up, in its parent (the cameras' container).
+    static const Vec3 kCloseUpCameraPosition;
+    static const Vec3 kCloseUpCameraAngles;
 
     Ref<GameController> GC; // from the registry at start-up; not stored
     Ref<LevelGenerator> LevelMaster;

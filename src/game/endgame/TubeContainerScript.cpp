@@ -23,6 +23,25 @@ EndingType EndingOf(const Ref<LevelGenerator>& lc) {
 
 } // namespace
 
+void TubeContainerScript::OnEnable() {
+    if (listening_)
+        return;
+    listening_ = true;
+    Ref<TubeContainerScript> self(this);
+    GameController::GAME_STATE_CHANGE().Add(this, [self](GameState s) {
+        if (self && s == GameState::GAMEOVER)
+            if (Text* hint = self->SwipeControleTMP.Get())
+                hint->gameObject().SetActive(false);
+    });
+}
+
+void TubeContainerScript::OnDisable() {
+    if (!listening_)
+        return;
+    listening_ = false;
+    GameController::GAME_STATE_CHANGE().Remove(this);
+}
+
 void TubeContainerScript::Start() {
     GC = GameController::Instance();
     CreateTubes();

@@ -38,6 +38,10 @@ class TubeContainerScript : public Component, public IEndGameTube {
     std::vector<Ref<Transform>> FallingJelliesTransformList; // collected at start-up; not stored
 
     void Start() override;
+    // The swipe hint goes with the end of the level: the level-end panels show alone.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
     void VisitFields(FieldVisitor& v) override;
 
     void CreateTubes();
@@ -51,6 +55,9 @@ class TubeContainerScript : public Component, public IEndGameTube {
     // The spawn point a new jelly starts at, for `count` spawn points: the last one is never
     // taken, and with two the first always is.
     static int SpawnPointIndex(int count);
+
+  private:
+    bool listening_ = false;
 };
 
 } // namespace sawfly

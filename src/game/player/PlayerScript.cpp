@@ -1,4 +1,5 @@
 #include "game/player/PlayerScript.h"
+#include "game/presentation/hudManager.h"
 
 #include "game/core/GameController.h"
 #include "game/core/GlobalVariables.h"
@@ -68,6 +69,8 @@ int PlayerScript::LoseLife() {
     gc->UpdateLives(Lives);
     if (gc->RUMBLE_ENABLED)
         Services::Haptics().Medium();
+    if (hudManager* hud = hudManager::Peek())
+        hud->ShowHit();
     if (Drone* d = DroneScript.Get())
         d->DeathAnimation();
     return Lives;

@@ -52,6 +52,8 @@ void ColorManager::ApplySkin(const SkinAsset& skin) {
         SetMain(Pallete_1, skin.PalleteColor_1);
         SetMain(Pallete_2, skin.PalleteColor_2);
         SetMain(Pallete_3, skin.PalleteColor_3);
+        SetMain(Ground, skin.GroundColor);
+        SetMain(Walls, skin.PalleteColor_2);
     }
     current = skin;
 }
@@ -125,6 +127,8 @@ void ColorManager::VisitFields(FieldVisitor& v) {
     Field(v, "Pallete_1", Pallete_1);
     Field(v, "Pallete_2", Pallete_2);
     Field(v, "Pallete_3", Pallete_3);
+    Field(v, "Ground", Ground);
+    Field(v, "Walls", Walls);
     Field(v, "ThemeID", ThemeID);
 }
 

@@ -29,6 +29,9 @@ class ColorManager : public Singleton<ColorManager> {
     AssetRef<Material> Pallete_1;
     AssetRef<Material> Pallete_2;
     AssetRef<Material> Pallete_3;
+    // With EnableManual, the land takes the theme's GroundColor and the walls palette colour 2.
+    AssetRef<Material> Ground;
+    AssetRef<Material> Walls;
     int ThemeID = 0;
 
     void Start() override;

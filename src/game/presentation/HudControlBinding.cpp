@@ -32,6 +32,7 @@ const std::map<std::string, Operation>& Operations() {
         {"ChangeGameSkin", [](hudManager& h, const std::string&, float) { h.ChangeGameSkin(); }},
         {"ChangeDroneSkin", [](hudManager& h, const std::string&, float) { h.ChangeDroneSkin(); }},
         {"OpenURL", [](hudManager& h, const std::string& a, float) { h.OpenURL(a); }},
+        {"OpenWebsite", [](hudManager& h, const std::string&, float) { h.OpenWebsite(); }},
         {"ShowFakeLoad", [](hudManager& h, const std::string&, float) { h.ShowFakeLoad(); }},
         {"ShowPopUPMessage",
          [](hudManager& h, const std::string& a, float seconds) { h.ShowPopUPMessage(a, seconds); }},

@@ -5,7 +5,8 @@
 
 namespace sawfly {
 
-// A colour theme: the sky gradient, three palette colours and the wind-dust look.
+// A colour theme: the sky gradient, three palette colours (the track, its rails and walls,
+// the accents), the land around the track and the wind-dust look.
 struct SkinAsset {
     std::string skinName;
     Color GradientTop{0, 1, 1, 1};
@@ -14,6 +15,7 @@ struct SkinAsset {
     Color PalleteColor_1{1, 1, 1, 1};
     Color PalleteColor_2{1, 1, 1, 1};
     Color PalleteColor_3{1, 1, 1, 1};
+    Color GroundColor{1, 1, 1, 1};
 
     void VisitFields(FieldVisitor& v) {
         Field(v, "skinName", skinName);
@@ -23,6 +25,7 @@ struct SkinAsset {
         Field(v, "PalleteColor_1", PalleteColor_1);
         Field(v, "PalleteColor_2", PalleteColor_2);
         Field(v, "PalleteColor_3", PalleteColor_3);
+        Field(v, "GroundColor", GroundColor);
     }
 };
 

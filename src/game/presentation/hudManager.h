@@ -16,6 +16,7 @@ class Slider;
 class Button;
 class MeshRenderer;
 class Material;
+class CameraShake;
 
 // The game's screen overlay: title screen, in-game read-outs, level-end panels and controls.
 class hudManager : public Singleton<hudManager>, public GameHud {
@@ -60,6 +61,27 @@ class hudManager : public Singleton<hudManager>, public GameHud {
     Ref<GameObject> ScoreHUD;
     Ref<GameObject> ScoreMultiplierHUD;
     Ref<GameObject> ProgressBarHUD;
+    // The game-over panel's lines: why the level was lost, which level, the score.
+    Ref<Text> HUD_GameOverReason;
+    Ref<Text> HUD_GameOverLevel;
+    Ref<Text> HUD_GameOverScore;
+    // The game-over drone's rotors, first to last propeller, and its saw: dressed in the
+    // player's skin, a rotor shown for each propeller the drone still had.
+    std::vector<Ref<MeshRenderer>> GameOverRotors;
+    Ref<MeshRenderer> GameOverSaw;
+    // The title screen's www control, shown only with the tuning's WebsiteURL.
+    Ref<GameObject> WebsiteButton;
+    // The saved total on the title screen: what the upgrade cards spend.
+    Ref<Text> HUD_TitleTotal;
+    // The red edges that flash when a hit costs a propeller, and the camera shake with it.
+    std::vector<Ref<Image>> DamageFlash;
+    Ref<CameraShake> Shaker;
+    // Where the floating "+N" of a cut goes (the in-game panel).
+    Ref<Transform> FloatingScoreParent;
+    // Seconds the stars panel's score takes to count up to the level score (0: at once);
+    // the stars pop in one after another, StarInterval apart, each with a sound.
+    float ScoreCountUpTime = 0;
+    float StarInterval = 0;
 
     void OnEnable() override;
     void Start() override;
@@ -104,12 +126,19 @@ class hudManager : public Singleton<hudManager>, public GameHud {
     void ChangeGameSkin();
     void ChangeDroneSkin();
     void OpenURL(const std::string& URL);
+    // The tuning's WebsiteURL.
+    void OpenWebsite();
     void ShowPopUPMessage(const std::string& Message, float duration);
     void ClosePopUPMessage();
     // The loading cover for fakeLoadInterval seconds, with the title music. Hiding it leaves
     // a cover that a level load put up.
     void ShowFakeLoad();
     void HideFakeLoad();
+
+    // Feedback: a hit (red edges and a camera shake), and a cut's "+N" rising from where
+    // the figure was in the world.
+    void ShowHit();
+    void ShowFloatingScore(int score, Vec3 worldPosition);
 
     // The desktop's pause key and the pause control: pauses a level in play, resumes one
     // the player paused. Does nothing on the title screen or after a level has ended.
@@ -121,6 +150,12 @@ class hudManager : public Singleton<hudManager>, public GameHud {
     static void Show(const Ref<GameObject>& go, bool on);
     bool SavedScoreAboveZero() const;
     static void Click();
+    void DressGameOverDrone();
+    void ShowTitleTotal();
+    void PopStar(size_t index);
+    float countShown_ = 0, countTarget_ = 0; // the stars panel's score as it counts up
+    float lastMultiplier_ = 0;
+    std::string claimCaption_;  // the reward control's caption before it was claimed
     bool playerPaused_ = false; // paused by TogglePause or a focus loss, so resumable
     bool focusListening_ = false;
     bool loadingHeld_ = false; // a real load shows the cover; a fake load does not hide it

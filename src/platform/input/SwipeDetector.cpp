@@ -54,11 +54,18 @@ void SwipeDetector::Process(World& world, Vec2 screen) {
 
         if (track.onButton) {
             Button* b = track.button.Get();
-            bool release = lifted && b && b->IsInteractable();
-            if (release) {
+            bool over = b && b->IsInteractable();
+            if (over) {
+                // Measured at rest: the held control's own shrink does not push the finger off.
+                const bool wasHeld = b->held();
+                b->SetHeld(false);
                 auto* rt = b->gameObject().GetComponent<RectTransform>();
-                release = rt && rt->GetScreenRect(screen).Contains(t.position);
+                over = rt && rt->GetScreenRect(screen).Contains(t.position);
+                b->SetHeld(wasHeld);
             }
+            if (b)
+                b->SetHeld(over && !finished);
+            const bool release = lifted && over;
             Ref<Button> keep = track.button;
             if (finished)
                 tracks_.erase(it);
@@ -90,6 +97,9 @@ void SwipeDetector::Process(World& world, Vec2 screen) {
         bool live = false;
         for (const Touch& t : touches)
             live = live || t.fingerId == it->first;
+        if (!live)
+            if (Button* b = it->second.button.Get())
+                b->SetHeld(false);
         it = live ? std::next(it) : tracks_.erase(it);
     }
 }

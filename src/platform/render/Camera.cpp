@@ -77,7 +77,8 @@ bool Camera::Draws(Vec2 screen) const {
 
 Mat4 Camera::cameraToWorldMatrix() const {
     const Transform& t = transform();
-    return glm::translate(Mat4(1), t.position()) * glm::mat4_cast(glm::normalize(t.rotation()));
+    return glm::translate(Mat4(1), t.position()) * glm::mat4_cast(glm::normalize(t.rotation())) *
+           glm::translate(Mat4(1), viewOffset);
 }
 
 Mat4 Camera::worldToCameraMatrix() const {

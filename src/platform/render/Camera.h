@@ -31,6 +31,9 @@ class Camera : public Component {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
     int cullingMask = -1; // bit per layer
+    // A passing offset of the view in the camera's own frame (a shake): it moves what the
+    // camera sees, not its transform. Not stored.
+    Vec3 viewOffset{0};
 
     // The first camera, in order of creation, that is active and enabled and tagged "MainCamera".
     static Camera* main();

@@ -21,7 +21,7 @@ RumbleShape ShapeOf(HapticPulse pulse) {
     case HapticPulse::Heavy:
         return {0.9f, 0.9f, 70};
     case HapticPulse::Failure:
-        return {1.0f, 0.3f, 300}; // long and low: unlike the short knocks
+        return {0.6f, 0.25f, 110}; // longer and lower than the knocks; every cut plays it, so brief
     }
     return {0, 0, 0};
 }

@@ -10,6 +10,8 @@ void Text::VisitFields(FieldVisitor& v) {
     Field(v, "fontSize", fontSize);
     Field(v, "alignment", alignment);
     Field(v, "bold", bold);
+    Field(v, "resizeTextForBestFit", resizeTextForBestFit);
+    Field(v, "resizeTextMinSize", resizeTextMinSize);
 }
 
 } // namespace sawfly

@@ -25,6 +25,9 @@ class Text : public Graphic {
     float fontSize = 36;
     TextAlignment alignment = TextAlignment::MiddleCenter;
     bool bold = false;
+    // Shrinks the text, down to resizeTextMinSize, until its lines fit the rect.
+    bool resizeTextForBestFit = false;
+    float resizeTextMinSize = 10;
 
     void VisitFields(FieldVisitor& v) override;
 };

@@ -199,8 +199,8 @@ TEST_F(FinishTransitionTest, TheCrossingSetsTheEndGameAndTheRigComesToRestAtTheC
     EXPECT_TRUE(Near(rig->transform().position(), closeUpStop->position()))
         << "the close-up move wins over the final stop";
     EXPECT_TRUE(Near(rig->transform().eulerAngles(), Vec3(0, 30, 0), 1e-2f));
-    EXPECT_TRUE(Near(camera->transform().localPosition(), Vec3(0, 1.8f, -0.8f)));
-    EXPECT_TRUE(Near(camera->transform().localEulerAngles(), Vec3(15, 0, 0), 1e-2f));
+    EXPECT_TRUE(Near(camera->transform().localPosition(), FollowTheObject::kCloseUpCameraPosition));
+    EXPECT_TRUE(Near(camera->transform().localEulerAngles(), FollowTheObject::kCloseUpCameraAngles, 1e-2f));
 }
 
 // The crossing sets the phase and the rate before anything else: a meter at or below the

@@ -1,4 +1,4 @@
-#include "backend/sdl/FontAtlas.h"
+#include "platform/ui/FontAtlas.h"
 
 #include "platform/io/RegularFile.h"
 
@@ -49,14 +49,14 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-bool FontAtlas::Load(const std::string& regular, const std::string& bold) {
+bool FontAtlas::Load(const std::string& regular, const std::string& bold, bool bake) {
     error_.clear();
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    pixels_.assign(bake ? static_cast<size_t>(width_) * static_cast<size_t>(height_) : 0, 0);
     int penX = 1, penY = 1, row = 0;
-    return Bake(faces_[0], regular, penX, penY, row) && Bake(faces_[1], bold, penX, penY, row);
+    return Bake(faces_[0], regular, bake, penX, penY, row) && Bake(faces_[1], bold, bake, penX, penY, row);
 }
 
-bool FontAtlas::Bake(Face& face, const std::string& path, int& penX, int& penY, int& rowHeight) {
+bool FontAtlas::Bake(Face& face, const std::string& path, bool bake, int& penX, int& penY, int& rowHeight) {
     std::string bytes;
     std::string why = ReadRegularFile(path, bytes);
     face.file.assign(bytes.begin(), bytes.end());
@@ -89,6 +89,15 @@ bool FontAtlas::Bake(Face& face, const std::string& path, int& penX, int& penY, 
         stbtt_GetGlyphHMetrics(&info, gi, &adv, &lsb);
         g.advance = adv * em;
         g.present = true;
+        if (int ix0, iy0, ix1, iy1; cp != ' ' && stbtt_GetGlyphBox(&info, gi, &ix0, &iy0, &ix1, &iy1)) {
+            g.ink = true;
+            g.ix0 = ix0 * em;
+            g.iy0 = iy0 * em;
+            g.ix1 = ix1 * em;
+            g.iy1 = iy1 * em;
+        }
+        if (!bake)
+            continue;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf =
             stbtt_GetGlyphSDF(&info, scale, gi, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
@@ -137,17 +146,13 @@ float FontAtlas::LineWidth(std::string_view utf8, float size, bool bold) const {
     return w * size;
 }
 
-std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, float size, bool bold, const Rect& box,
-                                         TextAlignment alignment) const {
-    std::vector<GlyphQuad> out;
-    const Face& f = faces_[bold ? 1 : 0];
-    if (f.glyphs.empty() || size <= 0)
-        return out;
-    const std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
-
-    // Break into lines of code points.
-    std::vector<std::vector<std::uint32_t>> lines(1);
-    std::vector<float> widths(1, 0.f);
+FontAtlas::Lines FontAtlas::BreakLines(const Face& f, const std::vector<std::uint32_t>& cps, float size,
+                                       float width) const {
+    Lines out;
+    auto& lines = out.lines;
+    auto& widths = out.widths;
+    lines.emplace_back();
+    widths.push_back(0);
     size_t lastSpace = std::string::npos; // index in the current line
     for (std::uint32_t cp : cps) {
         if (cp == '\n') {
@@ -160,7 +165,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, float size, bool
             continue;
         auto& line = lines.back();
         float adv = GlyphOf(f, cp).advance * size;
-        if (widths.back() + adv > box.width + 0.5f && cp != ' ' && lastSpace != std::string::npos) {
+        if (widths.back() + adv > width + 0.5f && cp != ' ' && lastSpace != std::string::npos) {
             // Move the last word to a new line.
             std::vector<std::uint32_t> word(line.begin() + static_cast<std::ptrdiff_t>(lastSpace) + 1,
                                             line.end());
@@ -181,6 +186,18 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, float size, bool
         lines.back().push_back(cp);
         widths.back() += adv;
     }
+    return out;
+}
+
+std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, float size, bool bold, const Rect& box,
+                                         TextAlignment alignment) const {
+    std::vector<GlyphQuad> out;
+    const Face& f = faces_[bold ? 1 : 0];
+    if (f.glyphs.empty() || size <= 0)
+        return out;
+    const Lines broken = BreakLines(f, DecodeUtf8(utf8), size, box.width);
+    const auto& lines = broken.lines;
+    const auto& widths = broken.widths;
 
     const float lineHeight = (f.ascent - f.descent + f.lineGap) * size;
     const float blockHeight = lineHeight * static_cast<float>(lines.size()) - f.lineGap * size;
@@ -196,17 +213,60 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view utf8, float size, bool
                                 : box.xMax() - widths[li];
         for (std::uint32_t cp : lines[li]) {
             const Glyph& g = GlyphOf(f, cp);
-            if (g.uv.width > 0) {
+            if (g.ink) {
                 GlyphQuad q;
                 q.screen =
                     Rect(x + g.x0 * size, baseline + g.y0 * size, (g.x1 - g.x0) * size, (g.y1 - g.y0) * size);
                 q.uv = g.uv;
+                q.ink = Rect(x + g.ix0 * size, baseline + g.iy0 * size, (g.ix1 - g.ix0) * size,
+                             (g.iy1 - g.iy0) * size);
                 out.push_back(q);
             }
             x += g.advance * size;
         }
     }
     return out;
+}
+
+Rect FontAtlas::InkBounds(std::string_view utf8, float size, bool bold, const Rect& box,
+                          TextAlignment alignment) const {
+    std::vector<GlyphQuad> quads = Layout(utf8, size, bold, box, alignment);
+    if (quads.empty())
+        return Rect(box.center().x, box.center().y, 0, 0);
+    float x0 = quads[0].ink.x, y0 = quads[0].ink.y, x1 = quads[0].ink.xMax(), y1 = quads[0].ink.yMax();
+    for (const GlyphQuad& q : quads) {
+        x0 = std::min(x0, q.ink.x);
+        y0 = std::min(y0, q.ink.y);
+        x1 = std::max(x1, q.ink.xMax());
+        y1 = std::max(y1, q.ink.yMax());
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+float FontAtlas::FitSize(std::string_view utf8, float size, float minSize, bool bold, const Rect& box) const {
+    const Face& f = faces_[bold ? 1 : 0];
+    if (f.glyphs.empty() || size <= 0)
+        return size;
+    const std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
+    for (float s = size;; s *= 0.94f) {
+        if (s <= minSize)
+            return minSize;
+        const Lines broken = BreakLines(f, cps, s, box.width);
+        float widest = 0;
+        for (float w : broken.widths)
+            widest = std::max(widest, w);
+        const float block =
+            (f.ascent - f.descent + f.lineGap) * s * static_cast<float>(broken.lines.size()) - f.lineGap * s;
+        if (widest <= box.width + 0.5f && block <= box.height + 0.5f)
+            return s;
+    }
+}
+
+float FontAtlas::DrawnSize(const Text& text, float scale, const Rect& box) const {
+    const float size = text.fontSize * scale;
+    if (!text.resizeTextForBestFit)
+        return size;
+    return FitSize(text.text, size, std::min(size, text.resizeTextMinSize * scale), text.bold, box);
 }
 
 } // namespace sawfly
