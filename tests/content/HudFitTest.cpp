@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/io/ComponentRegistry.h"
+#include "platform/loading/PlatformComponents.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
