@@ -13,6 +13,7 @@
 #include "platform/io/StoredRange.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Watched.h"
 
 #include <array>
 #include <cstdint>
@@ -116,6 +117,13 @@ void Field(FieldVisitor& v, std::string_view name, Color32& f); // stored as fou
 
 // Reference kinds.
 template <class T> const RefKind& RefKindOf();
+// A watched setting is read and written through a copy; only reading assigns it.
+template <class T> void Field(FieldVisitor& v, std::string_view name, Watched<T>& f) {
+    T value = f;
+    Field(v, name, value);
+    if (v.Reading())
+        f = value;
+}
 template <class T> void Field(FieldVisitor& v, std::string_view name, Ref<T>& f) {
     Handle h = f.GetHandle();
     v.Reference(name, h, RefKindOf<T>());

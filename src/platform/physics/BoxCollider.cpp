@@ -12,7 +12,7 @@ void BoxCollider::VisitFields(FieldVisitor& v) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(const Vec3& scale) const {
-    Vec3 half = glm::max(glm::abs(size * scale) * 0.5f, Vec3(1e-4f));
+    Vec3 half = glm::max(glm::abs(size.get() * scale) * 0.5f, Vec3(1e-4f));
     return std::make_unique<btBoxShape>(ToBt(half));
 }
 

@@ -7,13 +7,13 @@ namespace sawfly {
 class BoxCollider : public Collider {
     SAWFLY_COMPONENT(BoxCollider)
   public:
-    Vec3 size{1};
+    Watched<Vec3> size = Vec3(1);
 
     void VisitFields(FieldVisitor& v) override;
 
   protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
-    std::uint64_t ShapeKey() const override { return Hash({size.x, size.y, size.z}); }
+    std::uint64_t ShapeKey() const override { return Hash({size->x, size->y, size->z}); }
 };
 
 } // namespace sawfly

@@ -61,7 +61,8 @@ struct ColliderSim {
     std::uintptr_t lineage = 0;
     int layer = 0;
     bool trigger = false;
-    size_t slot = 0; // index in the simulation's list
+    size_t slot = 0;     // index in the simulation's list
+    bool queued = false; // in the batch of the sync being prepared
     // What the last sync saw, so a collider nothing happened to is passed over: the change
     // counts of its transform and of its body's, and its centre.
     bool synced = false;

@@ -16,7 +16,7 @@ void CapsuleCollider::VisitFields(FieldVisitor& v) {
 }
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(const Vec3& scale) const {
-    int axis = std::clamp(direction, 0, 2);
+    int axis = std::clamp(direction.get(), 0, 2);
     Vec3 s = glm::abs(scale);
     float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     float r = std::max(std::abs(radius) * across, 1e-4f);

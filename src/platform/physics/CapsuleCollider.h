@@ -8,9 +8,9 @@ namespace sawfly {
 class CapsuleCollider : public Collider {
     SAWFLY_COMPONENT(CapsuleCollider)
   public:
-    float radius = 0.5f;
-    float height = 2.f;
-    int direction = 1;
+    Watched<float> radius = 0.5f;
+    Watched<float> height = 2.f;
+    Watched<int> direction = 1;
 
     void VisitFields(FieldVisitor& v) override;
 

@@ -22,6 +22,11 @@ void Collider::OnEnable() {
     PhysicsWorld::For(world()).Add(*this);
 }
 
+void Collider::OnWatchedMove(Transform&) {
+    if (physics_)
+        physics_->Moved(*this);
+}
+
 void Collider::OnDisable() {
     if (physics_)
         physics_->Remove(*this);

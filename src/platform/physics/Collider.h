@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/mesh/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/Watched.h"
 
 #include <bit>
 #include <cstdint>
@@ -24,13 +26,14 @@ struct ColliderSim;
 // disabled, deactivated or destroyed. Its trigger contacts then end at once, inside that
 // call: every side that heard the enter hears the exit, except the objects that are
 // switched off (their components are inactive) or being destroyed.
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
   public:
     Collider();
     ~Collider() override;
 
-    bool isTrigger = false;
-    Vec3 center{0};
+    // Settings the simulation keeps: assigning one makes the next sync look at every collider.
+    Watched<bool> isTrigger = false;
+    Watched<Vec3> center = Vec3(0);
 
     // The body this collider moves with: the nearest enabled Rigidbody on its object or an
     // ancestor; null for a static collider.
@@ -48,6 +51,9 @@ class Collider : public Component {
     virtual std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const = 0;
     // Changes whenever a field the shape is made from changes.
     virtual std::uint64_t ShapeKey() const = 0;
+    // False when the shape is made from something no Watched setting covers (a mesh): the
+    // simulation then asks for the key at every sync.
+    virtual bool ShapeWatched() const { return true; }
     // Inline: every sync asks each collider for its key.
     static std::uint64_t Hash(std::initializer_list<float> values,
                               std::uint64_t seed = 1469598103934665603ull) {
@@ -65,6 +71,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    void OnWatchedMove(Transform& t) override;
     PhysicsWorld* physics_ = nullptr;
     Rigidbody* body_ = nullptr;
     std::unique_ptr<ColliderSim> sim_;

@@ -19,6 +19,7 @@ class MeshCollider : public Collider {
   protected:
     std::unique_ptr<btCollisionShape> MakeShape(const Vec3& scale) const override;
     std::uint64_t ShapeKey() const override;
+    bool ShapeWatched() const override { return false; }
 };
 
 } // namespace sawfly

@@ -123,6 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         if (c->sim_ && c->sim_->object)
             bt_->world.removeCollisionObject(c->sim_->object.get());
+        c->transform().Unwatch(*c);
         c->sim_.reset();
         c->physics_ = nullptr;
         c->body_ = nullptr;
@@ -190,9 +191,20 @@ void PhysicsWorld::Sync(bool allowCalls) {
         SyncBody(*b, stepping);
     std::vector<Handle> restructure;
     movedSolids_.clear();
-    for (Collider* c : colliders_)
+    std::vector<Collider*> batch;
+    batch.swap(batch_);
+    CollectChanged(batch);
+    for (Collider* c : batch)
         SyncCollider(*c, restructure, stepping);
     WakeAroundMovedSolids();
+    // What is still to settle is looked at again next time.
+    std::vector<Handle> looked;
+    for (Collider* c : batch)
+        if (!c->sim_->synced || !c->ShapeWatched())
+            looked.push_back(c->GetHandle());
+    batch.clear();
+    batch.swap(batch_);
+    pending_.insert(pending_.end(), looked.begin(), looked.end());
     // Colliders that change body or trigger flag end their contacts; that calls scripts,
     // which a query must not do, so those with contacts wait for the step.
     for (Handle h : restructure) {
@@ -200,6 +212,44 @@ void PhysicsWorld::Sync(bool allowCalls) {
         if (c && c->physics_ == this && (allowCalls || !contacts_.Has(*c)))
             Reattach(*c);
     }
+}
+
+void PhysicsWorld::Moved(Collider& c) {
+    // Bounded, in case nothing syncs for a long time (a paused world whose scripts move things).
+    if (lostTrack_)
+        return;
+    if (pending_.size() > 2 * colliders_.size() + 64) {
+        lostTrack_ = true;
+        pending_.clear();
+        return;
+    }
+    pending_.push_back(c.GetHandle());
+}
+
+void PhysicsWorld::CollectChanged(std::vector<Collider*>& out) {
+    out.clear();
+    const std::uint64_t edits = WatchedSettings::edits();
+    std::vector<Handle> pending;
+    pending.swap(pending_);
+    if (lostTrack_ || edits != settingsSeen_) {
+        settingsSeen_ = edits;
+        lostTrack_ = false;
+        out = colliders_;
+        return;
+    }
+    HandleTable& handles = HandleTable::Get();
+    auto queue = [&](Collider* c) {
+        if (c && c->physics_ == this && !c->sim_->queued) {
+            c->sim_->queued = true;
+            out.push_back(c);
+        }
+    };
+    for (Handle h : pending)
+        queue(static_cast<Collider*>(handles.Resolve(h)));
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->sim_->slot < b->sim_->slot; });
+    for (Collider* c : out)
+        c->sim_->queued = false;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b, bool stepping) {
@@ -234,7 +284,7 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, b
     const Transform& t = c.transform();
     const Transform* bodyTransform = c.body_ ? &c.body_->transform() : nullptr;
     // Nothing moved and no setting changed since the last sync: nothing to push.
-    if (s.synced && s.changes == t.changeCount() && c.isTrigger == s.trigger && c.center == s.center &&
+    if (s.synced && s.changes == t.changeCount() && c.isTrigger == s.trigger && c.center.get() == s.center &&
         c.gameObject().layer == s.layer &&
         (!bodyTransform || s.bodyChanges == bodyTransform->changeCount()) && c.ShapeKey() == s.shapeKey)
         return;
@@ -268,7 +318,7 @@ void PhysicsWorld::SyncCollider(Collider& c, std::vector<Handle>& restructure, b
         Attach(c, body);
         return;
     }
-    if (!s.object && s.childIndex >= 0 && bodyTransform == &t && c.center == s.center) {
+    if (!s.object && s.childIndex >= 0 && bodyTransform == &t && c.center.get() == s.center) {
         // A part on the body's own object: its pose relative to the body is its centre
         // through its scale, and neither changed.
         t.localToWorldMatrix();
@@ -475,6 +525,7 @@ void PhysicsWorld::Add(Collider& c) {
     ColliderSim& s = *c.sim_;
     s.slot = colliders_.size();
     colliders_.push_back(&c);
+    c.transform().Watch(c);
     s.scale = c.transform().lossyScale();
     s.shapeKey = c.ShapeKey();
     s.lineage = Lineage(c.transform());
@@ -491,6 +542,7 @@ void PhysicsWorld::Remove(Collider& c) {
     auto ended = contacts_.Take(c);
     Detach(c);
     DropSlot(c);
+    c.transform().Unwatch(c);
     c.sim_.reset();
     c.physics_ = nullptr;
     contacts_.Exit(ended);
@@ -519,6 +571,7 @@ void PhysicsWorld::Forget(Collider& c) {
                     part->sim_->childIndex = i;
     }
     DropSlot(c);
+    c.transform().Unwatch(c); // its own object is still whole
     c.sim_.reset();
     c.physics_ = nullptr;
     c.body_ = nullptr;
@@ -527,6 +580,7 @@ void PhysicsWorld::Forget(Collider& c) {
 void PhysicsWorld::Attach(Collider& c, Rigidbody* body) {
     ColliderSim& s = *c.sim_;
     c.body_ = body;
+    pending_.push_back(c.GetHandle()); // a new body or shape: the next sync looks again
     s.trigger = c.isTrigger;
     s.layer = c.gameObject().layer;
     s.childIndex = -1;
@@ -667,6 +721,7 @@ void PhysicsWorld::Forget(Rigidbody& b) {
             c->body_ = nullptr;
             c->sim_->childIndex = -1;
             c->sim_->proxy.body = nullptr;
+            pending_.push_back(c->GetHandle());
         }
     b.sim_.reset();
     b.physics_ = nullptr;

@@ -61,6 +61,8 @@ class PhysicsWorld : public FrameSystem {
     void Add(Rigidbody& b);
     void Remove(Rigidbody& b);
     void Forget(Rigidbody& b);
+    // The collider's transform moved: the next sync looks at it.
+    void Moved(Collider& c);
     // Applies the body's changed settings (mass, kinematic, constraints ...) now.
     void Settle(Rigidbody& b) { ApplySettings(b, false); }
 
@@ -77,6 +79,11 @@ class PhysicsWorld : public FrameSystem {
     static bool ChildShapesCollide(const btCollisionShape* a, const btCollisionShape* b);
 
     void Sync(bool allowCalls);
+    // The colliders a sync must look at, in slot order: every one after a watched setting was
+    // assigned anywhere, else those whose transform moved, those not synced yet and those
+    // whose shape reads what is not watched (a mesh).
+    void CollectChanged(std::vector<Collider*>& out);
+
     void SyncBody(Rigidbody& b, bool stepping);
     void SyncCollider(Collider& c, std::vector<Handle>& restructure, bool stepping);
     void WriteBack();
@@ -102,6 +109,10 @@ class PhysicsWorld : public FrameSystem {
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<btCollisionObject*> movedSolids_; // solid colliders the current sync moved
+    std::vector<Handle> pending_;                 // colliders to look at in the next sync
+    std::vector<Collider*> batch_;
+    std::uint64_t settingsSeen_ = 0;
+    bool lostTrack_ = true; // too many moves were heard: look at everything
     TriggerContacts contacts_;
     std::uint64_t matrixVersion_ = 0;
     std::uint64_t gravityVersion_ = 0;

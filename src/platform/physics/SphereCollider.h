@@ -7,7 +7,7 @@ namespace sawfly {
 class SphereCollider : public Collider {
     SAWFLY_COMPONENT(SphereCollider)
   public:
-    float radius = 0.5f;
+    Watched<float> radius = 0.5f;
 
     void VisitFields(FieldVisitor& v) override;
 

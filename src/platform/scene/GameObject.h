@@ -3,6 +3,7 @@
 #include "platform/scene/ComponentCast.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Watched.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ class GameObject : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    Watched<int> layer = 0; // the physics keeps it: see Watched
 
     World& world() const { return world_; }
     Scene* scene() const { return scene_; }

@@ -106,13 +106,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     MarkDirty();
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkSubtreeDirty() {
     // A node is only cleaned after its ancestors, so a dirty node has dirty descendants.
-    if (dirty_)
-        return;
     dirty_ = true;
     rotationKnown_ = inverseKnown_ = false;
     ++changes_;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_)
+        w->OnWatchedMove(*this);
     for (Transform* c : children_)
         c->MarkDirty();
 }
@@ -165,8 +165,8 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+void Transform::SetPositionUnderParent(const Vec3& p) {
+    localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1));
     MarkDirty();
 }
 

@@ -10,6 +10,22 @@ namespace sawfly {
 
 class GameObject;
 class Scene;
+class Transform;
+
+// Hears of every change to the world pose of the transform it watches: called when the
+// transform (or an ancestor) changes while its matrix is clean, that is, once between two
+// reads of its matrix. A transform keeps its watchers in a list through `nextWatcher_`.
+class TransformWatcher {
+  public:
+    virtual void OnWatchedMove(Transform& t) = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+
+  private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
 
 // Position, rotation and scale of a scene object relative to its parent.
 class Transform : public Object {
@@ -54,7 +70,14 @@ class Transform : public Object {
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
-    void SetPosition(const Vec3& p);
+    void SetPosition(const Vec3& p) {
+        if (parent_) {
+            SetPositionUnderParent(p);
+            return;
+        }
+        localPosition_ = p;
+        MarkDirty();
+    }
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
     void SetEulerAngles(const Vec3& e) { SetRotation(math::FromEuler(e)); }
@@ -75,6 +98,19 @@ class Transform : public Object {
     // Moves when this transform's world pose may have changed (itself or an ancestor moved)
     // since its matrix was last read; equal counts mean the same matrix.
     std::uint32_t changeCount() const { return changes_; }
+    // A watcher watches one transform at a time and is taken off before it goes.
+    void Watch(TransformWatcher& w) {
+        w.nextWatcher_ = watchers_;
+        watchers_ = &w;
+    }
+    void Unwatch(TransformWatcher& w) {
+        for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+            if (*at == &w) {
+                *at = w.nextWatcher_;
+                w.nextWatcher_ = nullptr;
+                return;
+            }
+    }
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
     Vec3 InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
@@ -86,7 +122,13 @@ class Transform : public Object {
   private:
     friend class GameObject;
     friend class World;
-    void MarkDirty();
+    // A dirty node has dirty descendants already.
+    void MarkDirty() {
+        if (!dirty_)
+            MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    void SetPositionUnderParent(const Vec3& p);
     // Hierarchy edits; the world follows with the activation hooks.
     // Under `parent`, or a root of `scene` when there is none.
     void AttachTo(Transform* parent, Scene* scene);
@@ -98,19 +140,21 @@ class Transform : public Object {
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    Vec3 localPosition_{0};
-    Quat localRotation_{1, 0, 0, 0};
-    Vec3 localScale_{1};
-    mutable Mat4 world_{1};
+    // What a move reads and writes shares the first cache line.
     mutable bool dirty_ = true;
     // The world rotation and the inverse matrix as last worked out; they hold while the
     // transform is clean (no change to it or an ancestor since its matrix was read).
     mutable bool rotationKnown_ = false;
     mutable bool inverseKnown_ = false;
+    std::uint32_t changes_ = 0;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    TransformWatcher* watchers_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable std::unique_ptr<Mat4> inverse_; // made for the transforms that are asked
-    std::uint32_t changes_ = 0;
 };
 
 } // namespace sawfly

@@ -432,7 +432,7 @@ void TweenManager::ApplyFrom(const Tween& t, bool relative) {
     --depth_;
 }
 
-inline float TweenManager::Eased(const TweenState& s, bool finished) {
+[[gnu::always_inline]] inline float TweenManager::Eased(const TweenState& s, bool finished) {
     int loop = finished ? std::max(0, s.loops - 1) : s.completedLoops;
     float u = finished || s.duration <= 0 ? 1.f : s.elapsed / s.duration;
     if (s.loopType == LoopType::Yoyo && (loop & 1))
@@ -456,7 +456,7 @@ void TweenManager::Increment(TweenState& s) {
     }
 }
 
-bool TweenManager::Apply(TweenState& s, Object* target, float e) {
+[[gnu::always_inline]] inline bool TweenManager::Apply(TweenState& s, Object* target, float e) {
     // The most common tweens, moves on every axis of a target already checked, without the
     // indirection; the same arithmetic as the general path.
     if ((s.kind == TweenKind::Position || s.kind == TweenKind::LocalPosition) && (s.mask & 0x7) == 0x7 &&

@@ -169,3 +169,110 @@ TEST_F(Raycasts, EveryShapeTakesItsSizeCentreAndScale) {
         EXPECT_NEAR(b.center.z, c.front + c.extents.z, 0.02f);
     }
 }
+
+// A query after a query sees every change made in between: moves of the collider, of an
+// ancestor and of its body, each setting the shape is made from, and a mesh edited in place.
+TEST_F(PhysicsTest, AQueryAfterAQuerySeesWhatChangedBetween) {
+    // Along +Z: a box (front at 4.5), a sphere on layer 3 (9), a capsule on a body (13).
+    struct Line {
+        BoxCollider* box;
+        SphereCollider* sphere;
+        GameObject* body;
+    };
+    const std::uint32_t mask = ~(1u << 7);
+    auto ray = [&](RaycastHit& hit) {
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, mask);
+    };
+    auto synced = [&] {
+        RaycastHit hit;
+        EXPECT_TRUE(ray(hit));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsTest&, Line&)> change;
+        const char* hitName;
+        float distance;
+    } cases[] = {
+        {"box moved",
+         [](PhysicsTest&, Line& l) {
+             l.box->transform().SetPosition({0, 0, 3});
+         },
+         "box", 2.5f},
+        {"box's parent moved",
+         [&](PhysicsTest& t, Line& l) {
+             GameObject* holder = t.Make("holder", {0, 0, 0});
+             l.box->transform().SetParent(&holder->transform());
+             synced();
+             holder->transform().SetPosition({0, 0, -2});
+         },
+         "box", 2.5f},
+        {"body moved, its capsule along",
+         [&](PhysicsTest&, Line& l) {
+             l.box->SetEnabled(false);
+             synced();
+             l.body->transform().SetPosition({0, 0, 9});
+         },
+         "capsule", 7},
+        {"box made a trigger", [](PhysicsTest&, Line& l) { l.box->isTrigger = true; }, "sphere", 9},
+        {"box's centre moved", [](PhysicsTest&, Line& l) { l.box->center = Vec3(0, 0, -2); }, "box", 2.5f},
+        {"box grown", [](PhysicsTest&, Line& l) { l.box->size = Vec3(3); }, "box", 3.5f},
+        {"box on a layer the ray skips", [](PhysicsTest&, Line& l) { l.box->gameObject().layer = 7; },
+         "sphere", 9},
+        {"sphere grown",
+         [&](PhysicsTest&, Line& l) {
+             l.box->SetEnabled(false);
+             synced();
+             l.sphere->radius = 2;
+         },
+         "sphere", 8},
+        {"hull's mesh edited",
+         [&](PhysicsTest& t, Line&) {
+             auto* hull = t.MakeWith<MeshCollider>("hull", {0, 0, 2});
+             hull->sharedMesh = std::make_shared<Mesh>();
+             for (int i = 0; i < 8; ++i)
+                 hull->sharedMesh->positions.push_back(
+                     {i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
+             RaycastHit first;
+             ASSERT_TRUE(ray(first));
+             EXPECT_NEAR(first.distance, 1, 0.015f);
+             for (Vec3& p : hull->sharedMesh->positions)
+                 p *= 0.5f;
+             ++hull->sharedMesh->version;
+         },
+         "hull", 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWorld();
+        Line l{MakeWith<BoxCollider>("box", {0, 0, 5}), MakeWith<SphereCollider>("sphere", {0, 0, 10}),
+               Make("body", {0, 0, 15})};
+        l.sphere->radius = 1;
+        l.sphere->gameObject().layer = 3;
+        auto* capsule = MakeWith<CapsuleCollider>("capsule", {0, 0, 15}, &l.body->transform());
+        capsule->direction = 2;
+        capsule->height = 4;
+        l.body->AddComponent<Rigidbody>()->useGravity = false;
+        RaycastHit hit;
+        ASSERT_TRUE(ray(hit));
+        EXPECT_EQ(hit.collider, l.box);
+        c.change(*this, l);
+        ASSERT_TRUE(ray(hit));
+        EXPECT_EQ(hit.gameObject->name, c.hitName);
+        EXPECT_NEAR(hit.distance, c.distance, 0.015f);
+    }
+}
+
+// Without any sync for a long while (a world that does not step), many moves still end with
+// the collider where it was put last.
+TEST_F(Raycasts, ManyMovesBetweenQueriesEndWhereTheLastOnePut) {
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    for (int i = 0; i < 1000; ++i) {
+        box->transform().SetPosition({0, 0, 100.f + float(i)});
+        (void)box->transform().position(); // read: the next move is heard again
+    }
+    box->transform().SetPosition({0, 0, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+}
