@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiHitTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,10 @@ void ButtonsUnder(GameObject& root, std::vector<Button*>& out) {
 bool Pressed(std::uint32_t presses, GamepadButton b) {
     return presses & GamepadState::MaskOf(b);
 }
+
+constexpr std::uint32_t kDpadMask =
+    GamepadState::MaskOf(GamepadButton::DpadUp) | GamepadState::MaskOf(GamepadButton::DpadDown) |
+    GamepadState::MaskOf(GamepadButton::DpadLeft) | GamepadState::MaskOf(GamepadButton::DpadRight);
 
 } // namespace
 
@@ -123,6 +128,23 @@ void GamepadPlayer::Slash(World& world) {
     Play(kSwipeFinger, std::move(path));
 }
 
+void GamepadPlayer::MoveFocus(std::uint32_t presses) {
+    const std::pair<GamepadButton, Vec2> moves[] = {{GamepadButton::DpadUp, {0, 1}},
+                                                    {GamepadButton::DpadDown, {0, -1}},
+                                                    {GamepadButton::DpadLeft, {-1, 0}},
+                                                    {GamepadButton::DpadRight, {1, 0}}};
+    for (const auto& [button, direction] : moves)
+        if (Pressed(presses, button))
+            focus_->Move(direction);
+}
+
+void GamepadPlayer::TapFocused() {
+    if (Button* b = focus_->focused()) {
+        const Vec2 at = b->GetComponent<RectTransform>()->GetScreenRect().center();
+        Play(kTapFinger, {at, at});
+    }
+}
+
 void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
     // Presses made while a gesture plays wait for it to end.
     std::uint32_t presses = pad.TakePresses() | deferred_;
@@ -159,6 +181,8 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
             panel = hud->HUD_LevelStats.Get();
         else if (Shown(hud->GameOverContainer))
             panel = hud->GameOverContainer.Get();
+        else if (Shown(hud->LastLevelPlayedContainer))
+            panel = hud->LastLevelPlayedContainer.Get();
         mode = panel ? Mode::Panel
                : gc->currentGameState == GameState::PAUSE
                    ? (Shown(hud->StartTheGameButton) ? Mode::Title : Mode::Other)
@@ -174,16 +198,30 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
         deferred_ = presses & ~GamepadState::MaskOf(GamepadButton::Start);
     } else {
         switch (mode) {
-        case Mode::Title:
-            if (Pressed(presses, GamepadButton::A)) {
-                const Vec2 screen = Screen::size();
-                const Vec2 start(screen.x * 0.5f, screen.y * 0.3f);
-                std::vector<Vec2> path;
-                for (int i = 0; i <= kSwipeFrames; ++i)
-                    path.push_back(start + Vec2(0, screen.y * 0.05f * static_cast<float>(i)));
-                Play(kSwipeFinger, std::move(path));
+        case Mode::Title: {
+            // The d-pad brings a focus to the buttons on screen; B takes it away again.
+            focus_->SetCandidates(UiButtons(world));
+            // The first press only shows it where it starts (the top left).
+            if (Pressed(presses, GamepadButton::B))
+                titleFocus_ = false;
+            else if (!titleFocus_)
+                titleFocus_ = (presses & kDpadMask) != 0;
+            else
+                MoveFocus(presses);
+            if (!Pressed(presses, GamepadButton::A))
+                break;
+            if (titleFocus_ && focus_->focused()) {
+                TapFocused();
+                break;
             }
+            const Vec2 screen = Screen::size();
+            const Vec2 start(screen.x * 0.5f, screen.y * 0.3f);
+            std::vector<Vec2> path;
+            for (int i = 0; i <= kSwipeFrames; ++i)
+                path.push_back(start + Vec2(0, screen.y * 0.05f * static_cast<float>(i)));
+            Play(kSwipeFinger, std::move(path));
             break;
+        }
         case Mode::Run:
             Steer(world, pad, dt);
             break;
@@ -195,25 +233,18 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
             std::vector<Button*> buttons;
             ButtonsUnder(*panel, buttons);
             focus_->SetCandidates(buttons);
-            const std::pair<GamepadButton, Vec2> moves[] = {{GamepadButton::DpadUp, {0, 1}},
-                                                            {GamepadButton::DpadDown, {0, -1}},
-                                                            {GamepadButton::DpadLeft, {-1, 0}},
-                                                            {GamepadButton::DpadRight, {1, 0}}};
-            for (const auto& [button, direction] : moves)
-                if (Pressed(presses, button))
-                    focus_->Move(direction);
+            MoveFocus(presses);
             if (Pressed(presses, GamepadButton::A))
-                if (Button* b = focus_->focused()) {
-                    const Vec2 at = b->GetComponent<RectTransform>()->GetScreenRect().center();
-                    Play(kTapFinger, {at, at});
-                }
+                TapFocused();
             break;
         }
         case Mode::Other:
             break;
         }
     }
-    if (mode == Mode::Panel && used_)
+    if (mode != Mode::Title)
+        titleFocus_ = false;
+    if ((mode == Mode::Panel && used_) || (mode == Mode::Title && titleFocus_))
         focus_->Show();
     else
         focus_->Hide();

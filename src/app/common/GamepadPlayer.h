@@ -21,8 +21,12 @@ class World;
 //  - A swipes the title screen up, and swipes across the saw in the end game (each swipe
 //    the other way);
 //  - Start is Esc: it pauses a level in play and resumes it;
-//  - on a panel (pause, stars, game over) the d-pad moves a visible focus between its
-//    buttons and A taps the one in focus. The focus shows once the pad has been used.
+//  - on a panel (pause, stars, game over, last level) the d-pad moves a visible focus
+//    between its buttons and A taps the one in focus. The focus shows once the pad has
+//    been used;
+//  - on the title screen the d-pad brings that focus to the buttons on screen (settings,
+//    help, upgrades, the overlay's switch), and A taps the one in focus instead of
+//    starting; B takes the focus away, so that A starts again.
 class GamepadPlayer {
   public:
     GamepadPlayer();
@@ -49,12 +53,15 @@ class GamepadPlayer {
     void Play(std::int64_t finger, std::vector<Vec2> path);
     void StepGesture();
     void Slash(World& world);
+    void MoveFocus(std::uint32_t presses); // along the d-pad's presses
+    void TapFocused();
 
     std::unique_ptr<ButtonFocus> focus_;
     Ref<PauseScreen> pauseScreen_;
     std::optional<Gesture> gesture_;
     std::uint32_t deferred_ = 0; // presses kept while a gesture plays
     bool used_ = false;
+    bool titleFocus_ = false; // the title's buttons are in focus, so A presses rather than starts
     bool escapeDown_ = false;
     bool steering_ = false;
     int stillFrames_ = 0;
