@@ -97,6 +97,7 @@ void StartGame(bool) {
         scenes->fileReady = WebContent::Ready;
     }
     p.backend.Attach(p.session->world());
+    p.session->SetKeyboard(true);
     emscripten_set_main_loop(Frame, 0, 0);
 }
 
