@@ -246,6 +246,16 @@ void PhysicsWorld::CollectChanged(std::vector<Collider*>& out) {
     };
     for (Handle h : pending)
         queue(static_cast<Collider*>(handles.Resolve(h)));
+    // Many of them: picked out of the list in its order rather than sorted.
+    if (out.size() * 8 > colliders_.size()) {
+        out.clear();
+        for (Collider* c : colliders_)
+            if (c->sim_->queued) {
+                c->sim_->queued = false;
+                out.push_back(c);
+            }
+        return;
+    }
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->sim_->slot < b->sim_->slot; });
     for (Collider* c : out)
