@@ -3,22 +3,31 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace sawfly {
 
-namespace {
-
 // See ReadWellFormedJson. Recursion stops at kMaxJsonDepth.
-class FastReader {
+class WellFormedJsonReader::FastReader {
   public:
-    explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    bool Read(Json& out) {
-        if (!Value(out, 0))
+    bool Read(std::string_view text, Json& out, size_t depth) {
+        p_ = text.data();
+        end_ = text.data() + text.size();
+        values_ = 0;
+        if (!Value(out, depth))
             return false;
         SkipSpace();
         return p_ == end_;
+    }
+    bool ReadAt(std::string_view text, size_t& at, Json& out, size_t depth) {
+        p_ = text.data() + at;
+        end_ = text.data() + text.size();
+        values_ = 0;
+        if (!Value(out, depth))
+            return false;
+        at = static_cast<size_t>(p_ - text.data());
+        return true;
     }
 
   private:
@@ -246,8 +255,8 @@ class FastReader {
         return true;
     }
 
-    const char* p_;
-    const char* end_;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
     size_t values_ = 0;
     // One list per depth, reused from container to container.
     std::vector<std::vector<std::pair<std::string, Json>>> members_ =
@@ -255,11 +264,19 @@ class FastReader {
     std::vector<std::vector<Json>> elements_ = std::vector<std::vector<Json>>(kMaxJsonDepth);
 };
 
-} // namespace
+WellFormedJsonReader::WellFormedJsonReader() : reader_(std::make_unique<FastReader>()) {}
+WellFormedJsonReader::~WellFormedJsonReader() = default;
+
+bool WellFormedJsonReader::Read(std::string_view text, Json& out, size_t depth) {
+    return reader_->Read(text, out, depth);
+}
+
+bool WellFormedJsonReader::ReadAt(std::string_view text, size_t& at, Json& out, size_t depth) {
+    return at <= text.size() && reader_->ReadAt(text, at, out, depth);
+}
 
 bool ReadWellFormedJson(std::string_view text, Json& out) {
-    FastReader fast(text);
-    return fast.Read(out);
+    return WellFormedJsonReader().Read(text, out);
 }
 
 } // namespace sawfly
