@@ -40,12 +40,12 @@ class TableReferences final : public ReferenceResolver {
         std::string want = kind.typeName;
         if (want == "GameObject") {
             if (!wanted.component.empty())
-                return "expected a reference to an object, not to its " + wanted.component;
+                return "expected a reference to an object, not to its " + std::string(wanted.component);
             return {};
         }
         if (want == "Transform") {
             if (!wanted.component.empty() && wanted.component != "Transform")
-                return "expected a reference to a Transform, not to a " + wanted.component;
+                return "expected a reference to a Transform, not to a " + std::string(wanted.component);
             return {};
         }
         if (wanted.component == "Transform")
@@ -59,7 +59,7 @@ class TableReferences final : public ReferenceResolver {
                 return "a " + c.type + " does not fit a reference to " + want;
         }
         return "object " + std::to_string(wanted.object) + " has no " +
-               (wanted.component.empty() ? want : wanted.component) + " component";
+               (wanted.component.empty() ? want : std::string(wanted.component)) + " component";
     }
 
   private:
