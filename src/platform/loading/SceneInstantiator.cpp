@@ -204,6 +204,8 @@ bool SceneBuild::Continue(double seconds) {
             if (next_ < n) {
                 if (!ReadFields(next_++))
                     return true;
+            } else if (spread_ && steps > 0) {
+                return false; // switched on in a frame of its own: the hooks are work enough
             } else {
                 SwitchOn();
                 stage_ = Stage::Done;

@@ -43,8 +43,8 @@ class SceneInstantiator {
 };
 
 // A scene made a share at a time, so that a big level can be built over frames while the
-// world plays on. Spread, its roots are made switched off and stay so until the last share,
-// which switches the stored active ones on together: their creation and enable hooks then run
+// world plays on. Spread, its roots are made switched off and stay so until the last share
+// (a Continue of its own) switches the stored active ones on together: their hooks then run
 // in creation order, as Instantiate runs them, and none runs before the whole scene is there.
 // Should anything fail, or its scene be unloaded meanwhile, what it made is removed (no hook
 // has run). Not spread, it is Instantiate: hooks deferred from the first object to the last.
