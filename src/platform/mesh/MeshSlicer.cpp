@@ -12,6 +12,8 @@ constexpr std::uint32_t kNone = ~0u;
 constexpr std::uint64_t kEmpty = ~0ull;
 // Side bits of a vertex.
 constexpr std::uint8_t kOn = 0, kPositive = 1, kNegative = 2;
+// Marks a cut point among the sources of a half's vertices.
+constexpr std::uint32_t kCutPoint = 1u << 31;
 
 std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b) {
     return a < b ? (std::uint64_t(a) << 32 | b) : (std::uint64_t(b) << 32 | a);
@@ -66,8 +68,6 @@ struct MeshSlicer::Pass {
     Vec3 n;
     bool hasNormals, hasUvs, hasColors;
     Mesh* halves[2];
-    std::vector<std::uint32_t>* remaps[2];
-    std::vector<SectionCap::Edge>* edges[2];
     size_t triangles[2] = {0, 0};
 };
 
@@ -79,16 +79,20 @@ bool MeshSlicer::ClassifyVertices(const Mesh& src, const Plane& plane, float eps
     const float offset = plane.distance;
     distance_.resize(nv);
     side_.resize(nv);
+    const Vec3* __restrict pos = src.positions.data();
+    float* __restrict distance = distance_.data();
+    std::uint8_t* __restrict side = side_.data();
     size_t strictPositive = 0, strictNegative = 0;
     for (size_t v = 0; v < nv; ++v) {
-        const Vec3& p = src.positions[v];
-        float d = n.x * p.x + n.y * p.y + n.z * p.z + offset;
-        distance_[v] = d;
-        std::uint8_t s = d > eps ? kPositive : d < -eps ? kNegative : kOn;
-        side_[v] = s;
-        strictPositive += s == kPositive;
-        strictNegative += s == kNegative;
+        const Vec3& p = pos[v];
+        const float d = n.x * p.x + n.y * p.y + n.z * p.z + offset;
+        distance[v] = d;
+        const bool positive = d > eps, negative = d < -eps;
+        side[v] = std::uint8_t(positive * kPositive + negative * kNegative);
+        strictPositive += positive;
+        strictNegative += negative;
     }
+    onPlaneVertices_ = nv - strictPositive - strictNegative;
     if (strictPositive == 0 || strictNegative == 0)
         return false;
     onSide[0] = nv - strictNegative;
@@ -96,19 +100,33 @@ bool MeshSlicer::ClassifyVertices(const Mesh& src, const Plane& plane, float eps
     return true;
 }
 
-void MeshSlicer::ResetWork(size_t vertexCount, const Plane& plane, float eps) {
-    remapPositive_.assign(vertexCount, kNone);
-    remapNegative_.assign(vertexCount, kNone);
+void MeshSlicer::ResetWork(const Mesh& src, const Plane& plane, float eps) {
+    const size_t nv = src.positions.size();
+    size_t triangles = 0;
+    for (auto& sm : src.subMeshes)
+        triangles += sm.size() / 3;
+    for (int h = 0; h < 2; ++h) {
+        remap_[h].assign(nv, kNone);
+        // A half takes at most every vertex and two cut points a triangle.
+        if (source_[h].size() < nv + 2 * triangles)
+            source_[h].resize(nv + 2 * triangles);
+        vertices_[h] = 0;
+        edges_[h].clear();
+    }
+    if (onPlaneVertices_ > 0)
+        onPlaneCap_.assign(nv, kNone);
     if (usedCuts_ > 0)
         for (auto& s : cuts_)
             s.key = kEmpty;
     usedCuts_ = 0;
-    edgesPositive_.clear();
-    edgesNegative_.clear();
+    cutCap_.clear();
+    cutNormal_.clear();
+    cutUv_.clear();
+    cutColor_.clear();
     cap_.Reset(plane, eps);
 }
 
-// Names the halves and reserves room for what each is expected to take.
+// Names the halves and reserves room for the triangles each is expected to take.
 void MeshSlicer::PrepareHalves(Pass& pass, const size_t onSide[2]) {
     const Mesh& src = pass.src;
     const size_t nv = src.positions.size();
@@ -116,14 +134,6 @@ void MeshSlicer::PrepareHalves(Pass& pass, const size_t onSide[2]) {
     for (int h = 0; h < 2; ++h) {
         Mesh& m = *pass.halves[h];
         m.name = src.name + (h == 0 ? "+" : "-");
-        const size_t expected = onSide[h] + 64 + nv / 32;
-        m.positions.reserve(expected);
-        if (pass.hasNormals)
-            m.normals.reserve(expected);
-        if (pass.hasUvs)
-            m.uvs.reserve(expected);
-        if (pass.hasColors)
-            m.colors.reserve(expected);
         m.subMeshes.resize(subCount + 1);
         const double share = double(onSide[h]) / double(nv);
         for (size_t s = 0; s < subCount; ++s)
@@ -133,27 +143,20 @@ void MeshSlicer::PrepareHalves(Pass& pass, const size_t onSide[2]) {
 
 // The cut-outline point of a source vertex lying on the plane.
 inline std::uint32_t MeshSlicer::OnPlanePoint(Pass& pass, std::uint32_t v) {
-    bool inserted;
-    CutSlot& s = FindCut(std::uint64_t(v) << 32 | v, inserted);
-    if (inserted)
-        s.cap = cap_.Weld(pass.src.positions[v] - pass.n * distance_[v]);
-    return s.cap;
+    std::uint32_t& cap = onPlaneCap_[v];
+    if (cap == kNone)
+        cap = cap_.Weld(pass.src.positions[v] - pass.n * distance_[v]);
+    return cap;
 }
 
 inline std::uint32_t MeshSlicer::CopyVertex(Pass& pass, int h, std::uint32_t v) {
-    std::uint32_t& r = (*pass.remaps[h])[v];
+    std::uint32_t& r = remap_[h][v];
     if (r == kNone) {
-        const Mesh& src = pass.src;
-        Mesh& m = *pass.halves[h];
-        r = std::uint32_t(m.positions.size());
+        r = std::uint32_t(vertices_[h]++);
+        source_[h][r] = v;
         // Vertices on the plane take their outline point's place, so the cut face is flat and shared.
-        m.positions.push_back(side_[v] == kOn ? cap_.Point(OnPlanePoint(pass, v)) : src.positions[v]);
-        if (pass.hasNormals)
-            m.normals.push_back(src.normals[v]);
-        if (pass.hasUvs)
-            m.uvs.push_back(src.uvs[v]);
-        if (pass.hasColors)
-            m.colors.push_back(src.colors[v]);
+        if (side_[v] == kOn)
+            OnPlanePoint(pass, v);
     }
     return r;
 }
@@ -171,29 +174,20 @@ inline const MeshSlicer::CutSlot& MeshSlicer::CutPoint(Pass& pass, std::uint32_t
     const float t = distance_[a] / (distance_[a] - distance_[b]);
     // Points welded together share one position (the first one's).
     s.cap = cap_.Weld(src.positions[a] + (src.positions[b] - src.positions[a]) * t);
-    const Vec3 p = cap_.Point(s.cap);
-    Vec3 normal(0);
-    Vec2 uv(0);
-    Color color;
+    const std::uint32_t cut = std::uint32_t(cutCap_.size()) | kCutPoint;
+    cutCap_.push_back(s.cap);
     if (pass.hasNormals) {
-        normal = src.normals[a] + (src.normals[b] - src.normals[a]) * t;
+        Vec3 normal = src.normals[a] + (src.normals[b] - src.normals[a]) * t;
         float len = glm::length(normal);
-        normal = len > 0 ? normal / len : pass.n;
+        cutNormal_.push_back(len > 0 ? normal / len : pass.n);
     }
     if (pass.hasUvs)
-        uv = src.uvs[a] + (src.uvs[b] - src.uvs[a]) * t;
+        cutUv_.push_back(src.uvs[a] + (src.uvs[b] - src.uvs[a]) * t);
     if (pass.hasColors)
-        color = Color::Lerp(src.colors[a], src.colors[b], t);
+        cutColor_.push_back(Color::Lerp(src.colors[a], src.colors[b], t));
     for (int h = 0; h < 2; ++h) {
-        Mesh& m = *pass.halves[h];
-        std::uint32_t id = std::uint32_t(m.positions.size());
-        m.positions.push_back(p);
-        if (pass.hasNormals)
-            m.normals.push_back(normal);
-        if (pass.hasUvs)
-            m.uvs.push_back(uv);
-        if (pass.hasColors)
-            m.colors.push_back(color);
+        const std::uint32_t id = std::uint32_t(vertices_[h]++);
+        source_[h][id] = cut;
         (h == 0 ? s.positive : s.negative) = id;
     }
     return s;
@@ -212,13 +206,13 @@ inline bool MeshSlicer::AddWhole(Pass& pass, int h, std::vector<std::uint32_t>& 
             if (cap[k] != kNone && cap[k] == cap[(k + 1) % 3])
                 return false;
     }
-    out.push_back(CopyVertex(pass, h, idx[0]));
-    out.push_back(CopyVertex(pass, h, idx[1]));
-    out.push_back(CopyVertex(pass, h, idx[2]));
+    const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
+                        c = CopyVertex(pass, h, idx[2]);
+    out.insert(out.end(), {a, b, c});
     if (onCount >= 2)
         for (int k = 0; k < 3; ++k)
             if (cap[k] != kNone && cap[(k + 1) % 3] != kNone)
-                pass.edges[h]->push_back({cap[k], cap[(k + 1) % 3]});
+                edges_[h].push_back({cap[k], cap[(k + 1) % 3]});
     return true;
 }
 
@@ -245,15 +239,13 @@ inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx,
             const std::uint32_t c0 = poly[0].cap, c1 = poly[j].cap, c2 = poly[j + 1].cap;
             if ((c0 != kNone && (c0 == c1 || c0 == c2)) || (c1 != kNone && c1 == c2))
                 continue;
-            out[h]->push_back(poly[0].vertex);
-            out[h]->push_back(poly[j].vertex);
-            out[h]->push_back(poly[j + 1].vertex);
+            out[h]->insert(out[h]->end(), {poly[0].vertex, poly[j].vertex, poly[j + 1].vertex});
             ++pass.triangles[h];
         }
         for (int j = 0; j < k; ++j) {
             const Corner &p = poly[j], &q = poly[(j + 1) % k];
             if (p.cap != kNone && q.cap != kNone)
-                pass.edges[h]->push_back({p.cap, q.cap});
+                edges_[h].push_back({p.cap, q.cap});
         }
     }
 }
@@ -262,6 +254,7 @@ inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx,
 void MeshSlicer::ClipTriangles(Pass& pass) {
     const Mesh& src = pass.src;
     const size_t nv = src.positions.size();
+    const std::uint8_t* side = side_.data();
     for (size_t s = 0; s < src.subMeshes.size(); ++s) {
         const auto& tris = src.subMeshes[s];
         std::vector<std::uint32_t>* out[2] = {&pass.halves[0]->subMeshes[s], &pass.halves[1]->subMeshes[s]};
@@ -269,7 +262,7 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
             const std::uint32_t idx[3] = {tris[t], tris[t + 1], tris[t + 2]};
             if (idx[0] >= nv || idx[1] >= nv || idx[2] >= nv)
                 continue;
-            const std::uint8_t s0 = side_[idx[0]], s1 = side_[idx[1]], s2 = side_[idx[2]];
+            const std::uint8_t s0 = side[idx[0]], s1 = side[idx[1]], s2 = side[idx[2]];
             const std::uint8_t mask = s0 | s1 | s2;
             if (mask == kPositive || mask == kNegative) {
                 const int h = mask == kPositive ? 0 : 1;
@@ -290,26 +283,21 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
 }
 
 // The cap of half h, its last sub-mesh: the section faces the plane normal; the positive half wants it
-// the other way round.
+// the other way round. Its vertices come after the half's others, in the order its triangles take them.
 void MeshSlicer::CloseCap(Pass& pass, int h, SliceCap& cap) {
     Mesh& m = *pass.halves[h];
     capTriangles_.clear();
-    cap.clean = cap_.Close(*pass.edges[h], capTriangles_);
+    cap.clean = cap_.Close(edges_[h], capTriangles_);
     cap.loops = cap_.LoopCount();
     cap.holes = cap_.HoleCount();
     capVertex_.assign(cap_.PointCount(), kNone);
-    const Vec3 capNormal = h == 0 ? -pass.n : pass.n;
+    auto& points = capPoints_[h];
+    points.clear();
     auto capIndex = [&](std::uint32_t id) {
         std::uint32_t& r = capVertex_[id];
         if (r == kNone) {
-            r = std::uint32_t(m.positions.size());
-            m.positions.push_back(cap_.Point(id));
-            if (pass.hasNormals)
-                m.normals.push_back(capNormal);
-            if (pass.hasUvs)
-                m.uvs.push_back(cap_.PlanePoint(id));
-            if (pass.hasColors)
-                m.colors.push_back(Color(1, 1, 1, 1));
+            r = std::uint32_t(vertices_[h] + points.size());
+            points.push_back(id);
         }
         return r;
     };
@@ -318,14 +306,62 @@ void MeshSlicer::CloseCap(Pass& pass, int h, SliceCap& cap) {
     for (size_t t = 0; t + 2 < capTriangles_.size(); t += 3) {
         std::uint32_t a = capIndex(capTriangles_[t]), b = capIndex(capTriangles_[t + 1]),
                       c = capIndex(capTriangles_[t + 2]);
-        out.push_back(a);
-        if (h == 0) {
-            out.push_back(c);
-            out.push_back(b);
-        } else {
-            out.push_back(b);
-            out.push_back(c);
+        if (h == 0)
+            out.insert(out.end(), {a, c, b});
+        else
+            out.insert(out.end(), {a, b, c});
+    }
+}
+
+// The attributes of half h's vertices, from the source, the cut points and the cap.
+void MeshSlicer::FillVertices(Pass& pass, int h) {
+    const Mesh& src = pass.src;
+    Mesh& m = *pass.halves[h];
+    const size_t count = vertices_[h];
+    const std::uint32_t* source = source_[h].data();
+    const auto& capPoints = capPoints_[h];
+    const size_t total = count + capPoints.size();
+
+    m.positions.resize(total);
+    Vec3* pos = m.positions.data();
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t e = source[i];
+        pos[i] = e & kCutPoint ? cap_.Point(cutCap_[e & ~kCutPoint]) : src.positions[e];
+    }
+    if (onPlaneVertices_ > 0)
+        for (size_t i = 0; i < count; ++i)
+            if (!(source[i] & kCutPoint) && side_[source[i]] == kOn)
+                pos[i] = cap_.Point(onPlaneCap_[source[i]]);
+    for (size_t k = 0; k < capPoints.size(); ++k)
+        pos[count + k] = cap_.Point(capPoints[k]);
+
+    if (pass.hasNormals) {
+        m.normals.resize(total);
+        Vec3* normals = m.normals.data();
+        for (size_t i = 0; i < count; ++i) {
+            const std::uint32_t e = source[i];
+            normals[i] = e & kCutPoint ? cutNormal_[e & ~kCutPoint] : src.normals[e];
         }
+        std::fill(normals + count, normals + total, h == 0 ? -pass.n : pass.n);
+    }
+    if (pass.hasUvs) {
+        m.uvs.resize(total);
+        Vec2* uvs = m.uvs.data();
+        for (size_t i = 0; i < count; ++i) {
+            const std::uint32_t e = source[i];
+            uvs[i] = e & kCutPoint ? cutUv_[e & ~kCutPoint] : src.uvs[e];
+        }
+        for (size_t k = 0; k < capPoints.size(); ++k)
+            uvs[count + k] = cap_.PlanePoint(capPoints[k]);
+    }
+    if (pass.hasColors) {
+        m.colors.resize(total);
+        Color* colors = m.colors.data();
+        for (size_t i = 0; i < count; ++i) {
+            const std::uint32_t e = source[i];
+            colors[i] = e & kCutPoint ? cutColor_[e & ~kCutPoint] : src.colors[e];
+        }
+        std::fill(colors + count, colors + total, Color(1, 1, 1, 1));
     }
 }
 
@@ -338,7 +374,7 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
     size_t onSide[2];
     if (!ClassifyVertices(src, plane, eps, onSide))
         return std::nullopt;
-    ResetWork(nv, plane, eps);
+    ResetWork(src, plane, eps);
 
     SliceResult result;
     Pass pass{src,
@@ -346,18 +382,18 @@ std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane
               src.normals.size() == nv,
               src.uvs.size() == nv,
               src.colors.size() == nv,
-              {&result.positive, &result.negative},
-              {&remapPositive_, &remapNegative_},
-              {&edgesPositive_, &edgesNegative_}};
+              {&result.positive, &result.negative}};
     PrepareHalves(pass, onSide);
     ClipTriangles(pass);
     if (pass.triangles[0] == 0 || pass.triangles[1] == 0)
         return std::nullopt;
     CloseCap(pass, 0, result.positiveCap);
     CloseCap(pass, 1, result.negativeCap);
+    FillVertices(pass, 0);
+    FillVertices(pass, 1);
     if (options.hullPoints > 0) {
-        result.positiveHull = ConvexHullPoints(result.positive, options.hullPoints);
-        result.negativeHull = ConvexHullPoints(result.negative, options.hullPoints);
+        result.positiveHull = hull_.Find(result.positive.positions, options.hullPoints);
+        result.negativeHull = hull_.Find(result.negative.positions, options.hullPoints);
     }
     return result;
 }

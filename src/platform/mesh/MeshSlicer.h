@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/mesh/Mesh.h"
+#include "platform/mesh/MeshGeometry.h"
 #include "platform/mesh/Plane.h"
 #include "platform/mesh/SectionCap.h"
 
@@ -56,10 +57,11 @@ class MeshSlicer {
 
     // The steps of Slice, in order.
     bool ClassifyVertices(const Mesh& src, const Plane& plane, float eps, size_t onSide[2]);
-    void ResetWork(size_t vertexCount, const Plane& plane, float eps);
+    void ResetWork(const Mesh& src, const Plane& plane, float eps);
     void PrepareHalves(Pass& pass, const size_t onSide[2]);
     void ClipTriangles(Pass& pass);
     void CloseCap(Pass& pass, int half, SliceCap& cap);
+    void FillVertices(Pass& pass, int half);
 
     // What clipping a triangle uses.
     CutSlot& FindCut(std::uint64_t key, bool& inserted);
@@ -72,12 +74,25 @@ class MeshSlicer {
 
     std::vector<float> distance_;
     std::vector<std::uint8_t> side_;
-    std::vector<std::uint32_t> remapPositive_, remapNegative_;
+    size_t onPlaneVertices_ = 0;
+    // Per source vertex: its index in each half, and its outline point when it lies on the plane.
+    std::vector<std::uint32_t> remap_[2], onPlaneCap_;
+    // Where each vertex of a half comes from, in order: a source vertex, or a cut point (kCutPoint set).
+    // The attributes are filled in from these once the cap is known.
+    std::vector<std::uint32_t> source_[2];
+    size_t vertices_[2] = {0, 0};
     std::vector<CutSlot> cuts_;
     size_t usedCuts_ = 0;
-    std::vector<SectionCap::Edge> edgesPositive_, edgesNegative_;
-    std::vector<std::uint32_t> capTriangles_, capVertex_;
+    // Per cut point: its outline point and its interpolated attributes.
+    std::vector<std::uint32_t> cutCap_;
+    std::vector<Vec3> cutNormal_;
+    std::vector<Vec2> cutUv_;
+    std::vector<Color> cutColor_;
+    std::vector<SectionCap::Edge> edges_[2];
+    // Outline points of each half's cap, in the order the half takes them as vertices.
+    std::vector<std::uint32_t> capTriangles_, capVertex_, capPoints_[2];
     SectionCap cap_;
+    HullPointFinder hull_;
 };
 
 // Slices with a slicer of the calling thread.
