@@ -137,7 +137,8 @@ void MeshSlicer::PrepareHalves(Pass& pass, const size_t onSide[2]) {
         m.subMeshes.resize(subCount + 1);
         const double share = double(onSide[h]) / double(nv);
         for (size_t s = 0; s < subCount; ++s)
-            m.subMeshes[s].reserve(size_t(double(src.subMeshes[s].size()) * share * 1.05) + 96);
+            m.subMeshes[s].reserve(size_t(double(src.subMeshes[s].size()) * std::min(1.0, share * 1.25)) +
+                                   96);
     }
 }
 
@@ -149,7 +150,8 @@ inline std::uint32_t MeshSlicer::OnPlanePoint(Pass& pass, std::uint32_t v) {
     return cap;
 }
 
-inline std::uint32_t MeshSlicer::CopyVertex(Pass& pass, int h, std::uint32_t v) {
+inline __attribute__((always_inline)) std::uint32_t MeshSlicer::CopyVertex(Pass& pass, int h,
+                                                                           std::uint32_t v) {
     std::uint32_t& r = remap_[h][v];
     if (r == kNone) {
         r = std::uint32_t(vertices_[h]++);
@@ -208,7 +210,9 @@ inline bool MeshSlicer::AddWhole(Pass& pass, int h, std::vector<std::uint32_t>& 
     }
     const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
                         c = CopyVertex(pass, h, idx[2]);
-    out.insert(out.end(), {a, b, c});
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
     if (onCount >= 2)
         for (int k = 0; k < 3; ++k)
             if (cap[k] != kNone && cap[(k + 1) % 3] != kNone)
@@ -239,7 +243,9 @@ inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx,
             const std::uint32_t c0 = poly[0].cap, c1 = poly[j].cap, c2 = poly[j + 1].cap;
             if ((c0 != kNone && (c0 == c1 || c0 == c2)) || (c1 != kNone && c1 == c2))
                 continue;
-            out[h]->insert(out[h]->end(), {poly[0].vertex, poly[j].vertex, poly[j + 1].vertex});
+            out[h]->push_back(poly[0].vertex);
+            out[h]->push_back(poly[j].vertex);
+            out[h]->push_back(poly[j + 1].vertex);
             ++pass.triangles[h];
         }
         for (int j = 0; j < k; ++j) {
@@ -266,6 +272,15 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
             const std::uint8_t mask = s0 | s1 | s2;
             if (mask == kPositive || mask == kNegative) {
                 const int h = mask == kPositive ? 0 : 1;
+                if ((s0 & s1) | (s1 & s2) | (s2 & s0)) {
+                    // At most one corner on the plane: the common case, kept short.
+                    std::vector<std::uint32_t>& o = *out[h];
+                    o.push_back(CopyVertex(pass, h, idx[0]));
+                    o.push_back(CopyVertex(pass, h, idx[1]));
+                    o.push_back(CopyVertex(pass, h, idx[2]));
+                    ++pass.triangles[h];
+                    continue;
+                }
                 const int onCount = (s0 == kOn) + (s1 == kOn) + (s2 == kOn);
                 pass.triangles[h] += AddWhole(pass, h, *out[h], idx, onCount);
                 continue;
@@ -306,10 +321,9 @@ void MeshSlicer::CloseCap(Pass& pass, int h, SliceCap& cap) {
     for (size_t t = 0; t + 2 < capTriangles_.size(); t += 3) {
         std::uint32_t a = capIndex(capTriangles_[t]), b = capIndex(capTriangles_[t + 1]),
                       c = capIndex(capTriangles_[t + 2]);
-        if (h == 0)
-            out.insert(out.end(), {a, c, b});
-        else
-            out.insert(out.end(), {a, b, c});
+        out.push_back(a);
+        out.push_back(h == 0 ? c : b);
+        out.push_back(h == 0 ? b : c);
     }
 }
 
