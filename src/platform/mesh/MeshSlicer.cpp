@@ -69,6 +69,41 @@ struct MeshSlicer::Pass {
     bool hasNormals, hasUvs, hasColors;
     Mesh* halves[2];
     size_t triangles[2] = {0, 0};
+    // Each half's vertex count so far, remap and vertex sources (the slicer's buffers, held here so the
+    // clipping loop keeps them in registers).
+    size_t vertices[2] = {0, 0};
+    std::uint32_t* remap[2] = {nullptr, nullptr};
+    std::uint32_t* source[2] = {nullptr, nullptr};
+};
+
+// Appends a half's triangles to one of its sub-meshes through a cursor; Finish trims the list to them.
+struct MeshSlicer::TriangleList {
+    std::vector<std::uint32_t>* list;
+    std::uint32_t *at, *end;
+
+    explicit TriangleList(std::vector<std::uint32_t>& l) : list(&l) {
+        l.resize(std::max<size_t>(l.capacity(), 96));
+        at = l.data();
+        end = at + l.size();
+    }
+    // Room for two more triangles.
+    void Room() {
+        if (end - at < 6)
+            Grow();
+    }
+    void Add(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        at[0] = a;
+        at[1] = b;
+        at[2] = c;
+        at += 3;
+    }
+    void Grow() {
+        const size_t used = size_t(at - list->data());
+        list->resize(list->size() * 2);
+        at = list->data() + used;
+        end = list->data() + list->size();
+    }
+    void Finish() { list->resize(size_t(at - list->data())); }
 };
 
 // Distances and sides of the source's vertices; false when the plane misses the mesh. onSide: how many
@@ -110,7 +145,6 @@ void MeshSlicer::ResetWork(const Mesh& src, const Plane& plane, float eps) {
         // A half takes at most every vertex and two cut points a triangle.
         if (source_[h].size() < nv + 2 * triangles)
             source_[h].resize(nv + 2 * triangles);
-        vertices_[h] = 0;
         edges_[h].clear();
     }
     if (onPlaneVertices_ > 0)
@@ -152,10 +186,10 @@ inline std::uint32_t MeshSlicer::OnPlanePoint(Pass& pass, std::uint32_t v) {
 
 inline __attribute__((always_inline)) std::uint32_t MeshSlicer::CopyVertex(Pass& pass, int h,
                                                                            std::uint32_t v) {
-    std::uint32_t& r = remap_[h][v];
+    std::uint32_t& r = pass.remap[h][v];
     if (r == kNone) {
-        r = std::uint32_t(vertices_[h]++);
-        source_[h][r] = v;
+        r = std::uint32_t(pass.vertices[h]++);
+        pass.source[h][r] = v;
         // Vertices on the plane take their outline point's place, so the cut face is flat and shared.
         if (side_[v] == kOn)
             OnPlanePoint(pass, v);
@@ -188,8 +222,8 @@ inline const MeshSlicer::CutSlot& MeshSlicer::CutPoint(Pass& pass, std::uint32_t
     if (pass.hasColors)
         cutColor_.push_back(Color::Lerp(src.colors[a], src.colors[b], t));
     for (int h = 0; h < 2; ++h) {
-        const std::uint32_t id = std::uint32_t(vertices_[h]++);
-        source_[h][id] = cut;
+        const std::uint32_t id = std::uint32_t(pass.vertices[h]++);
+        pass.source[h][id] = cut;
         (h == 0 ? s.positive : s.negative) = id;
     }
     return s;
@@ -197,7 +231,7 @@ inline const MeshSlicer::CutSlot& MeshSlicer::CutPoint(Pass& pass, std::uint32_t
 
 // A whole triangle for half h; on-plane edges (both ends on the plane) are left open for the cap.
 // A triangle whose on-plane corners were welded together has no area left and is dropped.
-inline bool MeshSlicer::AddWhole(Pass& pass, int h, std::vector<std::uint32_t>& out, const std::uint32_t* idx,
+inline bool MeshSlicer::AddWhole(Pass& pass, int h, TriangleList& out, const std::uint32_t* idx,
                                  int onCount) {
     std::uint32_t cap[3] = {kNone, kNone, kNone};
     if (onCount >= 2) {
@@ -210,9 +244,7 @@ inline bool MeshSlicer::AddWhole(Pass& pass, int h, std::vector<std::uint32_t>& 
     }
     const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
                         c = CopyVertex(pass, h, idx[2]);
-    out.push_back(a);
-    out.push_back(b);
-    out.push_back(c);
+    out.Add(a, b, c);
     if (onCount >= 2)
         for (int k = 0; k < 3; ++k)
             if (cap[k] != kNone && cap[(k + 1) % 3] != kNone)
@@ -221,8 +253,7 @@ inline bool MeshSlicer::AddWhole(Pass& pass, int h, std::vector<std::uint32_t>& 
 }
 
 // A triangle that straddles the plane, clipped for each half.
-inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx,
-                                       std::vector<std::uint32_t>* out[2]) {
+inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx, TriangleList* out[2]) {
     for (int h = 0; h < 2; ++h) {
         const std::uint8_t keep = h == 0 ? kPositive : kNegative;
         Corner poly[4];
@@ -243,9 +274,7 @@ inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx,
             const std::uint32_t c0 = poly[0].cap, c1 = poly[j].cap, c2 = poly[j + 1].cap;
             if ((c0 != kNone && (c0 == c1 || c0 == c2)) || (c1 != kNone && c1 == c2))
                 continue;
-            out[h]->push_back(poly[0].vertex);
-            out[h]->push_back(poly[j].vertex);
-            out[h]->push_back(poly[j + 1].vertex);
+            out[h]->Add(poly[0].vertex, poly[j].vertex, poly[j + 1].vertex);
             ++pass.triangles[h];
         }
         for (int j = 0; j < k; ++j) {
@@ -261,9 +290,14 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
     const Mesh& src = pass.src;
     const size_t nv = src.positions.size();
     const std::uint8_t* side = side_.data();
+    for (int h = 0; h < 2; ++h) {
+        pass.remap[h] = remap_[h].data();
+        pass.source[h] = source_[h].data();
+    }
     for (size_t s = 0; s < src.subMeshes.size(); ++s) {
         const auto& tris = src.subMeshes[s];
-        std::vector<std::uint32_t>* out[2] = {&pass.halves[0]->subMeshes[s], &pass.halves[1]->subMeshes[s]};
+        TriangleList positive(pass.halves[0]->subMeshes[s]), negative(pass.halves[1]->subMeshes[s]);
+        TriangleList* out[2] = {&positive, &negative};
         for (size_t t = 0; t + 2 < tris.size(); t += 3) {
             const std::uint32_t idx[3] = {tris[t], tris[t + 1], tris[t + 2]};
             if (idx[0] >= nv || idx[1] >= nv || idx[2] >= nv)
@@ -272,12 +306,12 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
             const std::uint8_t mask = s0 | s1 | s2;
             if (mask == kPositive || mask == kNegative) {
                 const int h = mask == kPositive ? 0 : 1;
+                out[h]->Room();
                 if ((s0 & s1) | (s1 & s2) | (s2 & s0)) {
                     // At most one corner on the plane: the common case, kept short.
-                    std::vector<std::uint32_t>& o = *out[h];
-                    o.push_back(CopyVertex(pass, h, idx[0]));
-                    o.push_back(CopyVertex(pass, h, idx[1]));
-                    o.push_back(CopyVertex(pass, h, idx[2]));
+                    const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
+                                        c = CopyVertex(pass, h, idx[2]);
+                    out[h]->Add(a, b, c);
                     ++pass.triangles[h];
                     continue;
                 }
@@ -289,11 +323,16 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
                 // Lies in the plane: it bounds the half its normal points away from.
                 const Vec3 &a = src.positions[idx[0]], &b = src.positions[idx[1]], &c = src.positions[idx[2]];
                 const int h = glm::dot(glm::cross(b - a, c - a), pass.n) > 0 ? 1 : 0;
+                out[h]->Room();
                 pass.triangles[h] += AddWhole(pass, h, *out[h], idx, 3);
                 continue;
             }
+            positive.Room();
+            negative.Room();
             ClipStraddling(pass, idx, out);
         }
+        positive.Finish();
+        negative.Finish();
     }
 }
 
@@ -311,7 +350,7 @@ void MeshSlicer::CloseCap(Pass& pass, int h, SliceCap& cap) {
     auto capIndex = [&](std::uint32_t id) {
         std::uint32_t& r = capVertex_[id];
         if (r == kNone) {
-            r = std::uint32_t(vertices_[h] + points.size());
+            r = std::uint32_t(pass.vertices[h] + points.size());
             points.push_back(id);
         }
         return r;
@@ -331,7 +370,7 @@ void MeshSlicer::CloseCap(Pass& pass, int h, SliceCap& cap) {
 void MeshSlicer::FillVertices(Pass& pass, int h) {
     const Mesh& src = pass.src;
     Mesh& m = *pass.halves[h];
-    const size_t count = vertices_[h];
+    const size_t count = pass.vertices[h];
     const std::uint32_t* source = source_[h].data();
     const auto& capPoints = capPoints_[h];
     const size_t total = count + capPoints.size();

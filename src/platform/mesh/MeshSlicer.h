@@ -54,6 +54,7 @@ class MeshSlicer {
     };
     // One call's source, plane and halves, shared by its steps.
     struct Pass;
+    struct TriangleList;
 
     // The steps of Slice, in order.
     bool ClassifyVertices(const Mesh& src, const Plane& plane, float eps, size_t onSide[2]);
@@ -68,9 +69,8 @@ class MeshSlicer {
     std::uint32_t OnPlanePoint(Pass& pass, std::uint32_t v);
     std::uint32_t CopyVertex(Pass& pass, int half, std::uint32_t v);
     const CutSlot& CutPoint(Pass& pass, std::uint32_t a, std::uint32_t b);
-    bool AddWhole(Pass& pass, int half, std::vector<std::uint32_t>& out, const std::uint32_t* idx,
-                  int onCount);
-    void ClipStraddling(Pass& pass, const std::uint32_t* idx, std::vector<std::uint32_t>* out[2]);
+    bool AddWhole(Pass& pass, int half, TriangleList& out, const std::uint32_t* idx, int onCount);
+    void ClipStraddling(Pass& pass, const std::uint32_t* idx, TriangleList* out[2]);
 
     std::vector<float> distance_;
     std::vector<std::uint8_t> side_;
@@ -80,7 +80,6 @@ class MeshSlicer {
     // Where each vertex of a half comes from, in order: a source vertex, or a cut point (kCutPoint set).
     // The attributes are filled in from these once the cap is known.
     std::vector<std::uint32_t> source_[2];
-    size_t vertices_[2] = {0, 0};
     std::vector<CutSlot> cuts_;
     size_t usedCuts_ = 0;
     // Per cut point: its outline point and its interpolated attributes.
