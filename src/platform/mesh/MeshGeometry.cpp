@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace sawfly {
 
@@ -43,6 +44,41 @@ bool LessXYZ(const Vec3& a, const Vec3& b) {
     return a.z < b.z;
 }
 
+// Four lanes of GCC/Clang vector arithmetic; each lane rounds exactly as scalar code would.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = std::int32_t __attribute__((vector_size(16)));
+
+F4 Load(const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(float* p, F4 v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+F4 Splat(float f) {
+    return F4{f, f, f, f};
+}
+
+F4 Select(I4 mask, F4 yes, F4 no) {
+    return F4((I4(yes) & mask) | (I4(no) & ~mask));
+}
+
+// a where a > b, else b (so b where a is NaN).
+F4 Greater(F4 a, F4 b) {
+    return Select(a > b, a, b);
+}
+
+// The larger of a and b, NaN only where both are.
+F4 Farther(F4 a, F4 b) {
+    return Select((a > b) | (b != b), a, b);
+}
+float Farther(float a, float b) {
+    return a > b || b != b ? a : b;
+}
+
 std::vector<Vec3> Distinct(std::vector<Vec3> points) {
     std::sort(points.begin(), points.end(), LessXYZ);
     points.erase(std::unique(points.begin(), points.end()), points.end());
@@ -65,161 +101,141 @@ std::vector<Vec3> HullPointFinder::Find(std::span<const Vec3> pos, size_t maxPoi
         pos.size() <= 4 * maxPoints ? Distinct({pos.begin(), pos.end()}) : std::vector<Vec3>{};
     if (!distinct.empty() && distinct.size() <= maxPoints)
         return distinct;
+    // As Mesh::bounds() does it.
     Vec3 mn = pos[0], mx = pos[0];
     for (auto& p : pos) {
         mn = glm::min(mn, p);
         mx = glm::max(mx, p);
     }
     const Vec3 center = Bounds::FromMinMax(mn, mx).center;
-    BuildCells(pos, center, mn, mx);
-    // A box bounds every dot product computed inside it, since rounding is monotonic; the slack covers a
-    // compiler that fuses the multiply and add.
-    const float slack = 1e-5f * std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
-    const size_t cells = cellChunks_.size() - 1;
-    reach_.resize(std::max(cells, chunkLo_.size()));
+    MakeDirections(maxPoints);
+    BuildChunks(pos, center);
+    FindLowerBounds();
 
-    // For each of the Fibonacci spiral's directions, the first position that reaches farthest along it: the
-    // cell and the chunk that may reach farthest are searched first, then only those that may still beat it.
-    const size_t k = maxPoints;
-    const double golden = M_PI * (3.0 - std::sqrt(5.0));
-    std::vector<Vec3> out;
-    out.reserve(k);
-    for (size_t j = 0; j < k; ++j) {
-        const double y = 1.0 - 2.0 * (double(j) + 0.5) / double(k), r = std::sqrt(1.0 - y * y),
-                     a = golden * double(j);
-        const Vec3 d(float(r * std::cos(a)), float(y), float(r * std::sin(a)));
-        auto reachOf = [&](const Vec3& boxLo, const Vec3& boxHi) {
-            const Vec3 lo = boxLo * d, hi = boxHi * d;
-            return std::max(lo.x, hi.x) + std::max(lo.y, hi.y) + std::max(lo.z, hi.z);
-        };
-        const float* __restrict lx = cellBox_[0].data();
-        const float* __restrict ly = cellBox_[1].data();
-        const float* __restrict lz = cellBox_[2].data();
-        const float* __restrict hx = cellBox_[3].data();
-        const float* __restrict hy = cellBox_[4].data();
-        const float* __restrict hz = cellBox_[5].data();
-        float* __restrict reach = reach_.data();
-        for (size_t c = 0; c < cells; ++c)
-            reach[c] = std::max(lx[c] * d.x, hx[c] * d.x) + std::max(ly[c] * d.y, hy[c] * d.y) +
-                       std::max(lz[c] * d.z, hz[c] * d.z);
-        float best = -INFINITY;
-        std::uint32_t arg = 0;
-        auto searchChunk = [&](size_t k) {
-            // A chunk's points are in index order, so the first farthest one wins within it.
-            float chunkBest = -INFINITY;
-            std::uint32_t chunkArg = 0;
-            for (std::uint32_t i = chunkStart_[k], e = chunkStart_[k + 1]; i < e; ++i) {
-                const float dot = x_[i] * d.x + y_[i] * d.y + z_[i] * d.z;
-                const bool better = dot > chunkBest;
-                chunkBest = better ? dot : chunkBest;
-                chunkArg = better ? index_[i] : chunkArg;
+    // The first position that reaches farthest along each direction: the positions in index order, each
+    // replacing the best so far only when strictly farther. A chunk whose box cannot reach a direction's
+    // lower bound holds no position that could end up best for it, so it is left out for that direction.
+    // Rounding is monotonic, so a box bounds every dot product computed inside it; the slack covers a
+    // compiler that fuses the multiply and add, and a box that is not finite bounds nothing.
+    const size_t padded = dx_.size();
+    const float slack = 1e-5f * std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
+    const bool bounded = std::isfinite(slack) && std::isfinite(glm::dot(center, center));
+    best_.assign(padded, -INFINITY);
+    arg_.assign(padded, 0);
+    constexpr size_t kQuads = kChunk / 4;
+    for (size_t c = 0; c < chunkCount_; ++c) {
+        const float* box = &boxes_[c * 6];
+        const F4 lx = Splat(box[0]), ly = Splat(box[1]), lz = Splat(box[2]), hx = Splat(box[3]),
+                 hy = Splat(box[4]), hz = Splat(box[5]), extra = Splat(slack);
+        const std::uint32_t begin = std::uint32_t(c * kChunk);
+        F4 px[kQuads], py[kQuads], pz[kQuads];
+        for (size_t q = 0; q < kQuads; ++q) {
+            px[q] = Load(&x_[begin + 4 * q]);
+            py[q] = Load(&y_[begin + 4 * q]);
+            pz[q] = Load(&z_[begin + 4 * q]);
+        }
+        for (size_t b = 0; b < padded; b += 4) {
+            const F4 x = Load(&dx_[b]), y = Load(&dy_[b]), z = Load(&dz_[b]);
+            const F4 reach = Greater(lx * x, hx * x) + Greater(ly * y, hy * y) + Greater(lz * z, hz * z);
+            const I4 open = ~(reach + extra < Load(&lower_[b]));
+            if (bounded && !(open[0] | open[1] | open[2] | open[3]))
+                continue;
+            for (size_t i = b; i < b + 4; ++i) {
+                if (bounded && !open[i - b])
+                    continue;
+                const F4 ddx = Splat(dx_[i]), ddy = Splat(dy_[i]), ddz = Splat(dz_[i]);
+                F4 dots[kQuads];
+                F4 m = Splat(NAN);
+                for (size_t q = 0; q < kQuads; ++q) {
+                    dots[q] = px[q] * ddx + py[q] * ddy + pz[q] * ddz;
+                    m = Farther(dots[q], m);
+                }
+                const float most = Farther(Farther(m[0], m[1]), Farther(m[2], m[3]));
+                if (!(most > best_[i]))
+                    continue;
+                // The first of the chunk's positions that reaches that far.
+                for (std::uint32_t q = 0; q < kChunk; ++q)
+                    if (dots[q / 4][q % 4] == most) {
+                        best_[i] = most;
+                        arg_[i] = begin + q;
+                        break;
+                    }
             }
-            if (chunkBest > best || (chunkBest == best && chunkArg < arg)) {
-                best = chunkBest;
-                arg = chunkArg;
-            }
-        };
-        auto searchCell = [&](size_t c) {
-            const std::uint32_t b = cellChunks_[c], e = cellChunks_[c + 1];
-            std::uint32_t first = b;
-            for (std::uint32_t k = b; k < e; ++k) {
-                chunkReach_[k] = reachOf(chunkLo_[k], chunkHi_[k]);
-                if (chunkReach_[k] > chunkReach_[first])
-                    first = k;
-            }
-            searchChunk(first);
-            for (std::uint32_t k = b; k < e; ++k)
-                if (k != first && !(chunkReach_[k] + slack < best))
-                    searchChunk(k);
-        };
-        size_t first = 0;
-        for (size_t c = 1; c < cells; ++c)
-            if (reach[c] > reach[first])
-                first = c;
-        searchCell(first);
-        for (size_t c = 0; c < cells; ++c)
-            if (c != first && !(reach[c] + slack < best))
-                searchCell(c);
-        out.push_back(pos[arg]);
+        }
     }
+    std::vector<Vec3> out;
+    out.reserve(maxPoints);
+    for (size_t i = 0; i < maxPoints; ++i)
+        out.push_back(pos[arg_[i]]);
     return Distinct(std::move(out));
 }
 
-// Sorts the positions, moved by -center, into a coarse grid (stable, so each cell keeps index order) and
-// cuts each cell into small chunks with their boxes. The grid is sized for surfaces: a few hundred points a
-// cell.
-void HullPointFinder::BuildCells(std::span<const Vec3> pos, const Vec3& center, const Vec3& mn,
-                                 const Vec3& mx) {
-    const std::uint32_t count = std::uint32_t(pos.size());
-    const int side = std::clamp(int(std::sqrt(float(count) / 256.f)) + 1, 1, 16);
-    const Vec3 extent = mx - mn;
-    const float longest = std::max({extent.x, extent.y, extent.z});
-    int n[3];
-    float scale[3], top[3];
-    for (int a = 0; a < 3; ++a) {
-        n[a] = longest > 0 && extent[a] > 0 ? std::clamp(int(std::ceil(side * extent[a] / longest)), 1, side)
-                                            : 1;
-        scale[a] = extent[a] > 0 && std::isfinite(extent[a]) ? float(n[a]) / extent[a] : 0.f;
-        top[a] = float(n[a] - 1);
+// Directions of a Fibonacci spiral over the sphere, by component, padded to a multiple of four by
+// repeating the last one.
+void HullPointFinder::MakeDirections(size_t count) {
+    if (directions_ == count)
+        return;
+    directions_ = count;
+    const size_t padded = (count + 3) / 4 * 4;
+    dx_.resize(padded);
+    dy_.resize(padded);
+    dz_.resize(padded);
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (size_t i = 0; i < padded; ++i) {
+        const size_t j = std::min(i, count - 1);
+        double y = 1.0 - 2.0 * (double(j) + 0.5) / double(count), r = std::sqrt(1.0 - y * y),
+               a = golden * double(j);
+        dx_[i] = float(r * std::cos(a));
+        dy_[i] = float(y);
+        dz_[i] = float(r * std::sin(a));
     }
-    const std::uint32_t cells = std::uint32_t(n[0] * n[1] * n[2]);
-    cellOf_.resize(count);
-    cellStart_.assign(cells + 1, 0);
-    // max(0, x) first, so NaN lands in cell 0.
-    auto coord = [&](float p, int a) { return int(std::min(std::max(0.f, (p - mn[a]) * scale[a]), top[a])); };
-    for (std::uint32_t v = 0; v < count; ++v) {
-        const Vec3& p = pos[v];
-        cellOf_[v] = std::uint32_t((coord(p.z, 2) * n[1] + coord(p.y, 1)) * n[0] + coord(p.x, 0));
-        ++cellStart_[cellOf_[v] + 1];
+}
+
+// The positions moved by -center, by component, in chunks of kChunk (the last one padded with NaN, which
+// is never farther than anything), and each chunk's box: low x, y, z, then high x, y, z.
+void HullPointFinder::BuildChunks(std::span<const Vec3> pos, const Vec3& center) {
+    const size_t count = pos.size();
+    chunkCount_ = (count + kChunk - 1) / kChunk;
+    const size_t points = chunkCount_ * kChunk;
+    x_.resize(points);
+    y_.resize(points);
+    z_.resize(points);
+    for (size_t v = 0; v < count; ++v) {
+        x_[v] = pos[v].x - center.x;
+        y_[v] = pos[v].y - center.y;
+        z_[v] = pos[v].z - center.z;
     }
-    for (std::uint32_t c = 0; c < cells; ++c)
-        cellStart_[c + 1] += cellStart_[c];
-    cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    x_.resize(count);
-    y_.resize(count);
-    z_.resize(count);
-    index_.resize(count);
-    for (std::uint32_t v = 0; v < count; ++v) {
-        const std::uint32_t i = cursor_[cellOf_[v]]++;
-        x_[i] = pos[v].x - center.x;
-        y_[i] = pos[v].y - center.y;
-        z_[i] = pos[v].z - center.z;
-        index_[i] = v;
-    }
-    // Each cell's points in chunks of kChunk with their boxes; empty cells are dropped.
-    constexpr std::uint32_t kChunk = 16;
-    for (auto& b : cellBox_)
-        b.clear();
-    chunkLo_.clear();
-    chunkHi_.clear();
-    chunkStart_.clear();
-    cellChunks_.assign(1, 0);
-    for (std::uint32_t c = 0; c < cells; ++c) {
-        const std::uint32_t b = cellStart_[c], e = cellStart_[c + 1];
-        if (b == e)
-            continue;
-        Vec3 cellLo(x_[b], y_[b], z_[b]), cellHi = cellLo;
-        for (std::uint32_t s = b; s < e; s += kChunk) {
-            Vec3 lo(x_[s], y_[s], z_[s]), hi = lo;
-            for (std::uint32_t i = s + 1; i < std::min(e, s + kChunk); ++i) {
-                const Vec3 p(x_[i], y_[i], z_[i]);
-                lo = glm::min(lo, p);
-                hi = glm::max(hi, p);
-            }
-            chunkStart_.push_back(s);
-            chunkLo_.push_back(lo);
-            chunkHi_.push_back(hi);
-            cellLo = glm::min(cellLo, lo);
-            cellHi = glm::max(cellHi, hi);
-        }
+    std::fill(x_.begin() + count, x_.end(), NAN);
+    std::fill(y_.begin() + count, y_.end(), NAN);
+    std::fill(z_.begin() + count, z_.end(), NAN);
+    boxes_.resize(chunkCount_ * 6);
+    const float* axis[3] = {x_.data(), y_.data(), z_.data()};
+    for (size_t c = 0; c < chunkCount_; ++c)
         for (int a = 0; a < 3; ++a) {
-            cellBox_[a].push_back(cellLo[a]);
-            cellBox_[3 + a].push_back(cellHi[a]);
+            // These comparisons skip NaN.
+            F4 lo = Splat(INFINITY), hi = Splat(-INFINITY);
+            for (size_t i = c * kChunk; i < (c + 1) * kChunk; i += 4) {
+                const F4 v = Load(axis[a] + i);
+                lo = Select(v < lo, v, lo);
+                hi = Greater(v, hi);
+            }
+            boxes_[c * 6 + size_t(a)] = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+            boxes_[c * 6 + 3 + size_t(a)] = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
         }
-        cellChunks_.push_back(std::uint32_t(chunkStart_.size()));
+}
+
+// A lower bound on how far the positions reach along each direction: how far the first position of
+// every chunk reaches.
+void HullPointFinder::FindLowerBounds() {
+    const size_t padded = dx_.size();
+    lower_.assign(padded, -INFINITY);
+    for (size_t c = 0; c < chunkCount_; ++c) {
+        const F4 px = Splat(x_[c * kChunk]), py = Splat(y_[c * kChunk]), pz = Splat(z_[c * kChunk]);
+        for (size_t i = 0; i < padded; i += 4) {
+            const F4 d = px * Load(&dx_[i]) + py * Load(&dy_[i]) + pz * Load(&dz_[i]);
+            Store(&lower_[i], Greater(d, Load(&lower_[i])));
+        }
     }
-    chunkStart_.push_back(count);
-    chunkReach_.resize(chunkLo_.size());
 }
 
 } // namespace sawfly

@@ -23,17 +23,19 @@ class HullPointFinder {
     std::vector<Vec3> Find(std::span<const Vec3> positions, size_t maxPoints);
 
   private:
-    void BuildCells(std::span<const Vec3> positions, const Vec3& center, const Vec3& mn, const Vec3& mx);
+    static constexpr size_t kChunk = 16; // a multiple of four
+    void MakeDirections(size_t count);
+    void BuildChunks(std::span<const Vec3> positions, const Vec3& center);
+    void FindLowerBounds();
 
-    // Positions moved by the bounds' centre, by component, sorted by grid cell, with their indices.
-    std::vector<float> x_, y_, z_;
-    std::vector<std::uint32_t> index_;
-    std::vector<std::uint32_t> cellOf_, cellStart_, cursor_;
-    // Occupied cells, each a run of chunks (cellChunks_), each chunk a run of points (chunkStart_).
-    std::vector<std::uint32_t> cellChunks_, chunkStart_;
-    std::vector<float> cellBox_[6]; // low x, y, z, then high x, y, z
-    std::vector<Vec3> chunkLo_, chunkHi_;
-    std::vector<float> reach_, chunkReach_;
+    size_t directions_ = 0;
+    std::vector<float> dx_, dy_, dz_;
+    // Positions moved by the bounds' centre, by component, in chunks of kChunk with their boxes.
+    std::vector<float> x_, y_, z_, boxes_;
+    size_t chunkCount_ = 0;
+    // Per direction: a lower bound on the farthest reach, and the best so far with its position.
+    std::vector<float> lower_, best_;
+    std::vector<std::uint32_t> arg_;
 };
 
 } // namespace sawfly
