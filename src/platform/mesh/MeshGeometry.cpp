@@ -63,7 +63,7 @@ F4 Splat(float f) {
 }
 
 F4 Select(I4 mask, F4 yes, F4 no) {
-    return F4((I4(yes) & mask) | (I4(no) & ~mask));
+    return mask ? yes : no;
 }
 
 // a where a > b, else b (so b where a is NaN).
