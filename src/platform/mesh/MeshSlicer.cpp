@@ -76,6 +76,12 @@ struct MeshSlicer::Pass {
     std::uint32_t* source[2] = {nullptr, nullptr};
 };
 
+// What clipping a straddling triangle gives each half: up to two triangles.
+struct MeshSlicer::Clipped {
+    std::uint32_t indices[2][6];
+    int count[2];
+};
+
 // Appends a half's triangles to one of its sub-meshes through a cursor; Finish trims the list to them.
 struct MeshSlicer::TriangleList {
     std::vector<std::uint32_t>* list;
@@ -231,8 +237,7 @@ inline const MeshSlicer::CutSlot& MeshSlicer::CutPoint(Pass& pass, std::uint32_t
 
 // A whole triangle for half h; on-plane edges (both ends on the plane) are left open for the cap.
 // A triangle whose on-plane corners were welded together has no area left and is dropped.
-inline bool MeshSlicer::AddWhole(Pass& pass, int h, TriangleList& out, const std::uint32_t* idx,
-                                 int onCount) {
+bool MeshSlicer::AddWhole(Pass& pass, int h, const std::uint32_t* idx, int onCount, std::uint32_t out[3]) {
     std::uint32_t cap[3] = {kNone, kNone, kNone};
     if (onCount >= 2) {
         for (int k = 0; k < 3; ++k)
@@ -242,9 +247,9 @@ inline bool MeshSlicer::AddWhole(Pass& pass, int h, TriangleList& out, const std
             if (cap[k] != kNone && cap[k] == cap[(k + 1) % 3])
                 return false;
     }
-    const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
-                        c = CopyVertex(pass, h, idx[2]);
-    out.Add(a, b, c);
+    out[0] = CopyVertex(pass, h, idx[0]);
+    out[1] = CopyVertex(pass, h, idx[1]);
+    out[2] = CopyVertex(pass, h, idx[2]);
     if (onCount >= 2)
         for (int k = 0; k < 3; ++k)
             if (cap[k] != kNone && cap[(k + 1) % 3] != kNone)
@@ -253,8 +258,9 @@ inline bool MeshSlicer::AddWhole(Pass& pass, int h, TriangleList& out, const std
 }
 
 // A triangle that straddles the plane, clipped for each half.
-inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx, TriangleList* out[2]) {
+void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx, Clipped& out) {
     for (int h = 0; h < 2; ++h) {
+        out.count[h] = 0;
         const std::uint8_t keep = h == 0 ? kPositive : kNegative;
         Corner poly[4];
         int k = 0;
@@ -274,8 +280,10 @@ inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx, Tri
             const std::uint32_t c0 = poly[0].cap, c1 = poly[j].cap, c2 = poly[j + 1].cap;
             if ((c0 != kNone && (c0 == c1 || c0 == c2)) || (c1 != kNone && c1 == c2))
                 continue;
-            out[h]->Add(poly[0].vertex, poly[j].vertex, poly[j + 1].vertex);
-            ++pass.triangles[h];
+            std::uint32_t* tri = out.indices[h] + 3 * out.count[h]++;
+            tri[0] = poly[0].vertex;
+            tri[1] = poly[j].vertex;
+            tri[2] = poly[j + 1].vertex;
         }
         for (int j = 0; j < k; ++j) {
             const Corner &p = poly[j], &q = poly[(j + 1) % k];
@@ -285,7 +293,8 @@ inline void MeshSlicer::ClipStraddling(Pass& pass, const std::uint32_t* idx, Tri
     }
 }
 
-// Every source triangle to the half it lies in, or clipped for both.
+// Every source triangle to the half it lies in, or clipped for both. The two triangle lists stay in
+// registers: the rarer cases hand their triangles back rather than writing them.
 void MeshSlicer::ClipTriangles(Pass& pass) {
     const Mesh& src = pass.src;
     const size_t nv = src.positions.size();
@@ -297,39 +306,60 @@ void MeshSlicer::ClipTriangles(Pass& pass) {
     for (size_t s = 0; s < src.subMeshes.size(); ++s) {
         const auto& tris = src.subMeshes[s];
         TriangleList positive(pass.halves[0]->subMeshes[s]), negative(pass.halves[1]->subMeshes[s]);
-        TriangleList* out[2] = {&positive, &negative};
+        // A triangle on one side of the plane (corners on it allowed).
+        auto whole = [&](TriangleList & out, const int h, const std::uint32_t* idx, std::uint8_t s0,
+                         std::uint8_t s1, std::uint8_t s2) __attribute__((always_inline)) {
+            out.Room();
+            if ((s0 & s1) | (s1 & s2) | (s2 & s0)) {
+                // At most one corner on the plane: the common case, kept short.
+                const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
+                                    c = CopyVertex(pass, h, idx[2]);
+                out.Add(a, b, c);
+                ++pass.triangles[h];
+                return;
+            }
+            std::uint32_t tri[3];
+            const int onCount = (s0 == kOn) + (s1 == kOn) + (s2 == kOn);
+            if (AddWhole(pass, h, idx, onCount, tri)) {
+                out.Add(tri[0], tri[1], tri[2]);
+                ++pass.triangles[h];
+            }
+        };
         for (size_t t = 0; t + 2 < tris.size(); t += 3) {
             const std::uint32_t idx[3] = {tris[t], tris[t + 1], tris[t + 2]};
-            if (idx[0] >= nv || idx[1] >= nv || idx[2] >= nv)
+            if (std::max({idx[0], idx[1], idx[2]}) >= nv)
                 continue;
             const std::uint8_t s0 = side[idx[0]], s1 = side[idx[1]], s2 = side[idx[2]];
             const std::uint8_t mask = s0 | s1 | s2;
-            if (mask == kPositive || mask == kNegative) {
-                const int h = mask == kPositive ? 0 : 1;
-                out[h]->Room();
-                if ((s0 & s1) | (s1 & s2) | (s2 & s0)) {
-                    // At most one corner on the plane: the common case, kept short.
-                    const std::uint32_t a = CopyVertex(pass, h, idx[0]), b = CopyVertex(pass, h, idx[1]),
-                                        c = CopyVertex(pass, h, idx[2]);
-                    out[h]->Add(a, b, c);
-                    ++pass.triangles[h];
-                    continue;
-                }
-                const int onCount = (s0 == kOn) + (s1 == kOn) + (s2 == kOn);
-                pass.triangles[h] += AddWhole(pass, h, *out[h], idx, onCount);
+            if (mask == kPositive) {
+                whole(positive, 0, idx, s0, s1, s2);
+                continue;
+            }
+            if (mask == kNegative) {
+                whole(negative, 1, idx, s0, s1, s2);
                 continue;
             }
             if (mask == kOn) {
                 // Lies in the plane: it bounds the half its normal points away from.
                 const Vec3 &a = src.positions[idx[0]], &b = src.positions[idx[1]], &c = src.positions[idx[2]];
-                const int h = glm::dot(glm::cross(b - a, c - a), pass.n) > 0 ? 1 : 0;
-                out[h]->Room();
-                pass.triangles[h] += AddWhole(pass, h, *out[h], idx, 3);
+                if (glm::dot(glm::cross(b - a, c - a), pass.n) > 0)
+                    whole(negative, 1, idx, s0, s1, s2);
+                else
+                    whole(positive, 0, idx, s0, s1, s2);
                 continue;
             }
+            Clipped clipped;
+            ClipStraddling(pass, idx, clipped);
             positive.Room();
             negative.Room();
-            ClipStraddling(pass, idx, out);
+            for (int k = 0; k < clipped.count[0]; ++k)
+                positive.Add(clipped.indices[0][3 * k], clipped.indices[0][3 * k + 1],
+                             clipped.indices[0][3 * k + 2]);
+            for (int k = 0; k < clipped.count[1]; ++k)
+                negative.Add(clipped.indices[1][3 * k], clipped.indices[1][3 * k + 1],
+                             clipped.indices[1][3 * k + 2]);
+            pass.triangles[0] += size_t(clipped.count[0]);
+            pass.triangles[1] += size_t(clipped.count[1]);
         }
         positive.Finish();
         negative.Finish();

@@ -55,6 +55,7 @@ class MeshSlicer {
     // One call's source, plane and halves, shared by its steps.
     struct Pass;
     struct TriangleList;
+    struct Clipped;
 
     // The steps of Slice, in order.
     bool ClassifyVertices(const Mesh& src, const Plane& plane, float eps, size_t onSide[2]);
@@ -69,8 +70,8 @@ class MeshSlicer {
     std::uint32_t OnPlanePoint(Pass& pass, std::uint32_t v);
     std::uint32_t CopyVertex(Pass& pass, int half, std::uint32_t v);
     const CutSlot& CutPoint(Pass& pass, std::uint32_t a, std::uint32_t b);
-    bool AddWhole(Pass& pass, int half, TriangleList& out, const std::uint32_t* idx, int onCount);
-    void ClipStraddling(Pass& pass, const std::uint32_t* idx, TriangleList* out[2]);
+    bool AddWhole(Pass& pass, int half, const std::uint32_t* idx, int onCount, std::uint32_t out[3]);
+    void ClipStraddling(Pass& pass, const std::uint32_t* idx, Clipped& out);
 
     std::vector<float> distance_;
     std::vector<std::uint8_t> side_;
