@@ -405,46 +405,42 @@ void MeshSlicer::FillVertices(Pass& pass, int h) {
     const auto& capPoints = capPoints_[h];
     const size_t total = count + capPoints.size();
 
-    m.positions.resize(total);
-    Vec3* pos = m.positions.data();
+    m.positions.reserve(total);
     for (size_t i = 0; i < count; ++i) {
         const std::uint32_t e = source[i];
-        pos[i] = e & kCutPoint ? cap_.Point(cutCap_[e & ~kCutPoint]) : src.positions[e];
+        m.positions.push_back(e & kCutPoint ? cap_.Point(cutCap_[e & ~kCutPoint]) : src.positions[e]);
     }
     if (onPlaneVertices_ > 0)
         for (size_t i = 0; i < count; ++i)
             if (!(source[i] & kCutPoint) && side_[source[i]] == kOn)
-                pos[i] = cap_.Point(onPlaneCap_[source[i]]);
-    for (size_t k = 0; k < capPoints.size(); ++k)
-        pos[count + k] = cap_.Point(capPoints[k]);
+                m.positions[i] = cap_.Point(onPlaneCap_[source[i]]);
+    for (auto id : capPoints)
+        m.positions.push_back(cap_.Point(id));
 
     if (pass.hasNormals) {
-        m.normals.resize(total);
-        Vec3* normals = m.normals.data();
+        m.normals.reserve(total);
         for (size_t i = 0; i < count; ++i) {
             const std::uint32_t e = source[i];
-            normals[i] = e & kCutPoint ? cutNormal_[e & ~kCutPoint] : src.normals[e];
+            m.normals.push_back(e & kCutPoint ? cutNormal_[e & ~kCutPoint] : src.normals[e]);
         }
-        std::fill(normals + count, normals + total, h == 0 ? -pass.n : pass.n);
+        m.normals.resize(total, h == 0 ? -pass.n : pass.n);
     }
     if (pass.hasUvs) {
-        m.uvs.resize(total);
-        Vec2* uvs = m.uvs.data();
+        m.uvs.reserve(total);
         for (size_t i = 0; i < count; ++i) {
             const std::uint32_t e = source[i];
-            uvs[i] = e & kCutPoint ? cutUv_[e & ~kCutPoint] : src.uvs[e];
+            m.uvs.push_back(e & kCutPoint ? cutUv_[e & ~kCutPoint] : src.uvs[e]);
         }
-        for (size_t k = 0; k < capPoints.size(); ++k)
-            uvs[count + k] = cap_.PlanePoint(capPoints[k]);
+        for (auto id : capPoints)
+            m.uvs.push_back(cap_.PlanePoint(id));
     }
     if (pass.hasColors) {
-        m.colors.resize(total);
-        Color* colors = m.colors.data();
+        m.colors.reserve(total);
         for (size_t i = 0; i < count; ++i) {
             const std::uint32_t e = source[i];
-            colors[i] = e & kCutPoint ? cutColor_[e & ~kCutPoint] : src.colors[e];
+            m.colors.push_back(e & kCutPoint ? cutColor_[e & ~kCutPoint] : src.colors[e]);
         }
-        std::fill(colors + count, colors + total, Color(1, 1, 1, 1));
+        m.colors.resize(total, Color(1, 1, 1, 1));
     }
 }
 
