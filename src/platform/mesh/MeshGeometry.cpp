@@ -101,11 +101,15 @@ std::vector<Vec3> HullPointFinder::Find(std::span<const Vec3> pos, size_t maxPoi
         pos.size() <= 4 * maxPoints ? Distinct({pos.begin(), pos.end()}) : std::vector<Vec3>{};
     if (!distinct.empty() && distinct.size() <= maxPoints)
         return distinct;
-    // As Mesh::bounds() does it.
+    // As Mesh::bounds() does it: glm::min(a, b) is b < a ? b : a by component, glm::max(a, b) a < b ? b : a.
     Vec3 mn = pos[0], mx = pos[0];
     for (auto& p : pos) {
-        mn = glm::min(mn, p);
-        mx = glm::max(mx, p);
+        mn.x = p.x < mn.x ? p.x : mn.x;
+        mn.y = p.y < mn.y ? p.y : mn.y;
+        mn.z = p.z < mn.z ? p.z : mn.z;
+        mx.x = mx.x < p.x ? p.x : mx.x;
+        mx.y = mx.y < p.y ? p.y : mx.y;
+        mx.z = mx.z < p.z ? p.z : mx.z;
     }
     const Vec3 center = Bounds::FromMinMax(mn, mx).center;
     MakeDirections(maxPoints);
@@ -138,10 +142,14 @@ std::vector<Vec3> HullPointFinder::Find(std::span<const Vec3> pos, size_t maxPoi
             const F4 x = Load(&dx_[b]), y = Load(&dy_[b]), z = Load(&dz_[b]);
             const F4 reach = Greater(lx * x, hx * x) + Greater(ly * y, hy * y) + Greater(lz * z, hz * z);
             const I4 open = ~(reach + extra < Load(&lower_[b]));
-            if (bounded && !(open[0] | open[1] | open[2] | open[3]))
+            std::uint32_t lanes[4];
+            std::memcpy(lanes, &open, sizeof lanes);
+            std::uint64_t any[2];
+            std::memcpy(any, &open, sizeof any);
+            if (bounded && !(any[0] | any[1]))
                 continue;
             for (size_t i = b; i < b + 4; ++i) {
-                if (bounded && !open[i - b])
+                if (bounded && !lanes[i - b])
                     continue;
                 const F4 ddx = Splat(dx_[i]), ddy = Splat(dy_[i]), ddz = Splat(dz_[i]);
                 F4 dots[kQuads];
