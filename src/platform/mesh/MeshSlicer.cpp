@@ -3,6 +3,7 @@
 #include "platform/mesh/MeshGeometry.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace sawfly {
 
@@ -406,42 +407,57 @@ void MeshSlicer::FillVertices(Pass& pass, int h) {
     const size_t total = count + capPoints.size();
 
     m.positions.reserve(total);
-    for (size_t i = 0; i < count; ++i) {
-        const std::uint32_t e = source[i];
-        m.positions.push_back(e & kCutPoint ? cap_.Point(cutCap_[e & ~kCutPoint]) : src.positions[e]);
-    }
+    if (pass.hasNormals)
+        m.normals.reserve(total);
+    if (pass.hasUvs)
+        m.uvs.reserve(total);
+    if (pass.hasColors)
+        m.colors.reserve(total);
+    // Source vertices and cut points, in order, a pass for each kind of mesh.
+    auto fill = [&](auto withNormals, auto withUvs, auto withColors) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::uint32_t e = source[i];
+            if (e & kCutPoint) {
+                const std::uint32_t cut = e & ~kCutPoint;
+                m.positions.push_back(cap_.Point(cutCap_[cut]));
+                if (withNormals)
+                    m.normals.push_back(cutNormal_[cut]);
+                if (withUvs)
+                    m.uvs.push_back(cutUv_[cut]);
+                if (withColors)
+                    m.colors.push_back(cutColor_[cut]);
+                continue;
+            }
+            m.positions.push_back(src.positions[e]);
+            if (withNormals)
+                m.normals.push_back(src.normals[e]);
+            if (withUvs)
+                m.uvs.push_back(src.uvs[e]);
+            if (withColors)
+                m.colors.push_back(src.colors[e]);
+        }
+    };
+    constexpr std::true_type yes;
+    constexpr std::false_type no;
+    if (pass.hasNormals && pass.hasUvs && !pass.hasColors)
+        fill(yes, yes, no);
+    else
+        fill(pass.hasNormals, pass.hasUvs, pass.hasColors);
     if (onPlaneVertices_ > 0)
         for (size_t i = 0; i < count; ++i)
             if (!(source[i] & kCutPoint) && side_[source[i]] == kOn)
                 m.positions[i] = cap_.Point(onPlaneCap_[source[i]]);
+
+    // The cap's vertices.
     for (auto id : capPoints)
         m.positions.push_back(cap_.Point(id));
-
-    if (pass.hasNormals) {
-        m.normals.reserve(total);
-        for (size_t i = 0; i < count; ++i) {
-            const std::uint32_t e = source[i];
-            m.normals.push_back(e & kCutPoint ? cutNormal_[e & ~kCutPoint] : src.normals[e]);
-        }
+    if (pass.hasNormals)
         m.normals.resize(total, h == 0 ? -pass.n : pass.n);
-    }
-    if (pass.hasUvs) {
-        m.uvs.reserve(total);
-        for (size_t i = 0; i < count; ++i) {
-            const std::uint32_t e = source[i];
-            m.uvs.push_back(e & kCutPoint ? cutUv_[e & ~kCutPoint] : src.uvs[e]);
-        }
+    if (pass.hasUvs)
         for (auto id : capPoints)
             m.uvs.push_back(cap_.PlanePoint(id));
-    }
-    if (pass.hasColors) {
-        m.colors.reserve(total);
-        for (size_t i = 0; i < count; ++i) {
-            const std::uint32_t e = source[i];
-            m.colors.push_back(e & kCutPoint ? cutColor_[e & ~kCutPoint] : src.colors[e]);
-        }
+    if (pass.hasColors)
         m.colors.resize(total, Color(1, 1, 1, 1));
-    }
 }
 
 std::optional<SliceResult> MeshSlicer::Slice(const Mesh& src, const Plane& plane,
