@@ -51,13 +51,16 @@ bench: build
 # (the replay's reader), FUZZ_SECONDS each, in their own clang tree with the engine
 # instrumented too, under AddressSanitizer and UndefinedBehaviorSanitizer. Inputs stay under
 # FUZZ_MAX_LEN so that most runs are small and quick; the wide scene seeds (half a megabyte)
-# are run once as they are. FUZZ_WORKERS > 1 fuzzes in that many processes at once.
+# are run once as they are. FUZZ_WORKERS > 1 fuzzes in that many processes at once. The JSON
+# and standard libraries get no coverage counters (fuzz/coverage.ignore): counting the edges
+# inside them made each run about a third dearer.
 # What a run finds new stays in $(FUZZ_BUILD)/corpus-*; a crash leaves its input there.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 65536
 FUZZ_WORKERS ?= 1
-FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
+	-fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage.ignore
 FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -artifact_prefix=$(FUZZ_BUILD)/ \
 	$(if $(filter-out 1,$(FUZZ_WORKERS)),-fork=$(FUZZ_WORKERS))
 fuzz: bootstrap
