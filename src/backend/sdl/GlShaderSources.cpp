@@ -49,15 +49,7 @@ float Shadow() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps half a texel apart: each compares and blends 2x2 texels, so the
-    // four cover a 3x3 footprint with smooth weights.
-    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
-    float z = p.z - 0.0015;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), z));
-    lit *= 0.25;
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
     return mix(1.0, lit, uShadowStrength);
 }
 
