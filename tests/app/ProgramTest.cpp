@@ -98,6 +98,21 @@ TEST(SawflyProgram, AutoplaySwipesTheTitleScreenAndPlays) {
     EXPECT_NE(all.find("\"Start\""), std::string::npos) << all;
 }
 
+// The game's diagnostics of play (the rig's speeds, a mover's destination, the saw passing a
+// gate) are debug lines: a normal run prints its summary and nothing else.
+TEST(SawflyProgram, ARunPrintsOnlyItsSummaryAndVerboseAddsTheDiagnosticsOfPlay) {
+    TempDir data;
+    const std::string run = kSawfly + " --headless --autoplay --frames 600 --seed 7 --data-dir " + data.str();
+    Outcome quiet = Exec(run);
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.rfind("sawfly: ", 0), 0u) << quiet.output;
+    EXPECT_EQ(quiet.output.find('\n'), quiet.output.size() - 1) << quiet.output;
+    Outcome verbose = Exec(run + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("Original Speed - "), std::string::npos) << verbose.output;
+    EXPECT_NE(verbose.output.find("Cannot slice Gate"), std::string::npos) << verbose.output;
+}
+
 TEST(SawflyProgram, BadOptionsPrintTheUsageAndExitWithTwo) {
     for (const char* args :
          {"--bogus", "--frames", "--frames -3", "--seed x", "--headless",

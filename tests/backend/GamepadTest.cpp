@@ -6,6 +6,7 @@
 #include "game/player/MovementScript.h"
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/input/Input.h"
 #include "platform/input/SwipeDetector.h"
 #include "platform/render/Screen.h"
@@ -13,6 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 #include "support/GlRequired.h"
@@ -230,6 +232,68 @@ TEST_F(Gamepad, StartPausesAndResumesAndTheDpadMovesAVisibleFocusThatAPresses) {
     Frames(2);
     EXPECT_EQ(State(), GameState::PLAYING) << "A pressed RESUME";
     EXPECT_EQ(Focused(), nullptr) << "no panel, no focus";
+}
+
+TEST_F(Gamepad, OnTheTitleTheDpadFocusesItsButtonsAPressesThemAndBGivesTheStartBack) {
+    ASSERT_TRUE(RunUntil([] {
+        auto* hud = hudManager::Peek();
+        return hud && Shown(hud->StartTheGameButton) && !Shown(hud->LoadingScreen);
+    })) << session->Summary();
+    Frames(20);
+    EXPECT_EQ(Focused(), nullptr) << "no focus until the d-pad asks for one";
+    auto frameShown = [&] {
+        GameObject* frame = session->world().Find("ButtonFocus");
+        return frame && frame->activeInHierarchy();
+    };
+    // The first press shows the focus on the top-left control without moving it.
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->gameObject().name, "Help");
+    EXPECT_TRUE(frameShown());
+    Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    ASSERT_EQ(Focused()->gameObject().name, "Sound");
+    // A presses the control in focus, and the title stays.
+    ASSERT_GT(AudioListener::volume(), 0.f);
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Frames(2);
+    EXPECT_EQ(AudioListener::volume(), 0.f) << "A pressed the sound control";
+    EXPECT_EQ(State(), GameState::PAUSE);
+    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(Focused()->gameObject().name, "Vibration");
+    // Down the column to the overlay's switch in the corner, on a canvas of its own: with the
+    // overlay off, only the switch is left to focus.
+    for (int i = 0; i < 6 && Focused()->gameObject().name != "CanvasMode"; ++i)
+        Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_EQ(Focused()->gameObject().name, "CanvasMode");
+    Canvas* overlay = hudManager::Instance()->mainCanvas.Get();
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Frames(2);
+    EXPECT_FALSE(overlay->enabled());
+    Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(Focused()->gameObject().name, "CanvasMode");
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Frames(2);
+    EXPECT_TRUE(overlay->enabled());
+    // B takes the focus away; A starts the level again.
+    Press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_EQ(Focused(), nullptr);
+    EXPECT_FALSE(frameShown());
+    Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(RunUntil([] { return State() == GameState::PLAYING; }, 30)) << session->Summary();
+    EXPECT_EQ(AudioListener::volume(), 0.f) << "the sound stays off";
+}
+
+TEST_F(Gamepad, TheLastLevelsPanelIsPressedThroughTheFocus) {
+    StartTheLevel();
+    Frames(10); // the title's swipe is over
+    auto* hud = hudManager::Instance();
+    hud->LastLevelPlayed();
+    Frames(1);
+    ASSERT_NE(Focused(), nullptr);
+    EXPECT_EQ(Focused()->gameObject().name, "RestartButton");
+    Press(SDL_CONTROLLER_BUTTON_A);
+    Frames(2);
+    EXPECT_FALSE(Shown(hud->LastLevelPlayedContainer)) << "A pressed PLAY AGAIN";
 }
 
 TEST_F(Gamepad, AInTheEndGameSwipesAcrossTheSawEachTimeTheOtherWay) {

@@ -39,15 +39,10 @@ const FIRST_VISIT_BUDGET = 1.5e6;
 const FIRST_VISIT_SECONDS = 15;
 const WHOLE_GAME_BUDGET = 3e6;
 
-// The game's log lines that play is expected to write (its own diagnostics); any other line
-// fails the test.
-const EXPECTED_LOG = [
-  /^Original Speed - [-\d.e]+ and MaximumSpeed - [-\d.e]+$/, // the rig's speeds at start-up
-  /^\([-\d.e]+, [-\d.e]+, [-\d.e]+\)$/, // an ambient mover's next destination
-  /^Cannot slice \S+: it is not marked for slicing$/, // the saw passing a gate or a pickup
-  /^-?\d+ in multiplier $/, // the reward claimed
-  /^Levels Limit Reached$/,
-];
+// The game's log lines that play is expected to write; any other line fails the test. Its
+// diagnostics of play (the rig's speeds, a slice skipped ...) are debug lines, which reach
+// the log only with ?debug, so none is expected.
+const EXPECTED_LOG = [];
 
 // The keys of --dump-state, in its order, from the desktop program when there is one
 // (SAWFLY_DESKTOP); without it, the keys every dump has.

@@ -8,15 +8,12 @@
 #include "game/core/GameController.h"
 #include "game/player/MovementScript.h"
 #include "game/player/PlayerScript.h"
-#include "game/player/SpecialSawControls.h"
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
-#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +28,6 @@ namespace {
 constexpr std::int64_t kSwipeFinger = 7001;
 constexpr std::int64_t kSteerFinger = 7002;
 constexpr std::int64_t kTapFinger = 7003;
-constexpr int kSwipeFrames = 6;
 constexpr int kSettleFrames = 20; // lets a screen show before touching it
 constexpr int kPanelFrames = 45;  // a panel is read before its controls are pressed
 constexpr int kEndGameSwipeEvery = 20;
@@ -39,18 +35,6 @@ constexpr int kScoutEvery = 30;       // frames between two looks over the whole
 constexpr float kHorizon = 30;        // world units ahead that the planner looks at
 constexpr float kSteerHeight = 0.25f; // share of the screen's height where the finger rests
 constexpr int kSweepFrames = 45;      // one stroke of the sweeping finger across the screen
-
-bool Shown(const Ref<GameObject>& g) {
-    return g && g->activeInHierarchy();
-}
-
-Vec2 CentreOf(Button& b) {
-    if (auto* rt = b.GetComponent<RectTransform>()) {
-        Rect r = rt->GetScreenRect();
-        return Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
-    }
-    return Screen::size() * 0.5f;
-}
 
 // The first button named `name` under `root`.
 Button* ButtonNamed(GameObject& root, std::string_view name) {
@@ -64,6 +48,9 @@ Button* ButtonNamed(GameObject& root, std::string_view name) {
 }
 
 } // namespace
+
+Autoplayer::Autoplayer(int levels, PlayerSkill skill)
+    : model_(PlayerModel::For(skill)), steering_(kSteerFinger), levels_(levels) {}
 
 float Autoplayer::FingerShareFor(float localX, float range) {
     if (range <= 0)
@@ -108,55 +95,35 @@ float Autoplayer::PlanLane(const std::vector<LaneObject>& ahead, float range, fl
 }
 
 void Autoplayer::Play(std::int64_t finger, std::vector<Vec2> path) {
-    gesture_ = Gesture{finger, std::move(path), 0};
+    gesture_.Start(finger, std::move(path));
     StepGesture();
 }
 
 bool Autoplayer::StepGesture() {
-    if (!gesture_)
+    if (!gesture_.Step())
         return false;
-    Gesture& g = *gesture_;
-    Vec2 p = g.path[g.at];
-    if (g.at == 0)
-        Input::FeedTouchDown(g.finger, p);
-    else if (g.at + 1 < g.path.size())
-        Input::FeedTouchMove(g.finger, p);
-    if (g.at + 1 == g.path.size() && g.at > 0)
-        Input::FeedTouchUp(g.finger, p);
-    if (++g.at >= g.path.size() || g.path.size() == 1) {
-        gesture_.reset();
-        if (leaving_) {
-            leaving_ = nullptr;
-            ++levelsLeft_;
-        }
+    if (!gesture_.active() && leaving_) {
+        leaving_ = nullptr;
+        ++levelsLeft_;
     }
     return true;
 }
 
 void Autoplayer::Tap(Button& button) {
-    Vec2 at = CentreOf(button);
+    const Vec2 at = ButtonCentre(button);
     Play(kTapFinger, {at, at});
-}
-
-void Autoplayer::LiftSteering() {
-    if (!steering_)
-        return;
-    Input::FeedTouchUp(kSteerFinger, steerAt_);
-    steering_ = false;
 }
 
 void Autoplayer::BeforeFrame(World& world) {
     ++frame_;
-    if (gesture_) {
-        StepGesture();
+    if (StepGesture())
         return;
-    }
     auto* gc = GameController::Peek();
     auto* hud = hudManager::Peek();
     if (!gc || !hud)
         return;
     if (Shown(hud->LastLevelPlayedContainer)) {
-        LiftSteering();
+        steering_.Lift();
         noMoreLevels_ = true;
         return;
     }
@@ -173,7 +140,7 @@ void Autoplayer::BeforeFrame(World& world) {
     case Mode::Loading:
         break;
     case Mode::Title:
-        LiftSteering();
+        steering_.Lift();
         Title(world, *hud);
         break;
     case Mode::Run:
@@ -183,7 +150,7 @@ void Autoplayer::BeforeFrame(World& world) {
         EndGame(world);
         break;
     case Mode::Panels:
-        LiftSteering();
+        steering_.Lift();
         Panels(world, *hud);
         break;
     }
@@ -204,12 +171,7 @@ void Autoplayer::Title(World& world, hudManager& hud) {
     if (++waitFrames_ < kSettleFrames)
         return;
     waitFrames_ = 0;
-    Vec2 screen = Screen::size();
-    Vec2 start(screen.x * 0.5f, screen.y * 0.3f);
-    std::vector<Vec2> path;
-    for (int i = 0; i <= kSwipeFrames; ++i)
-        path.push_back(start + Vec2(0, screen.y * 0.05f * static_cast<float>(i)));
-    Play(kSwipeFinger, std::move(path));
+    Play(kSwipeFinger, TitleSwipePath(Screen::size(), kSwipeFrames));
     rewardTaken_ = false;
     ++levelsStarted_;
     noticed_.clear();
@@ -361,18 +323,11 @@ void Autoplayer::Run(World& world) {
         fingerShare_ += std::clamp(share - fingerShare_, -step, step);
         share = fingerShare_;
     }
-    Vec2 at(screen.x * share, screen.y * kSteerHeight);
-    if (!steering_) {
-        Input::FeedTouchDown(kSteerFinger, at);
-        steering_ = true;
-    } else if (at != steerAt_) {
-        Input::FeedTouchMove(kSteerFinger, at);
-    }
-    steerAt_ = at;
+    steering_.MoveTo(Vec2(screen.x * share, screen.y * kSteerHeight));
 }
 
 void Autoplayer::EndGame(World& world) {
-    LiftSteering();
+    steering_.Lift();
     if (model_.skill == PlayerSkill::idle)
         return;
     if (model_.skill == PlayerSkill::sweep) {
@@ -388,23 +343,12 @@ void Autoplayer::EndGame(World& world) {
         return;
     waitFrames_ = 0;
     swipeIn_ = 0;
-    Vec2 screen = Screen::size();
-    Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
     // Across the saw where the camera shows it.
-    Camera* cam = Camera::main(world);
-    if (auto* saw = world.FindObjectOfType<SpecialSawControls>(); saw && cam) {
-        Vec3 p = cam->WorldToScreenPoint(saw->transform().position(), screen);
-        if (p.z > 0 && p.x > 0 && p.y > 0 && p.x < screen.x && p.y < screen.y)
-            centre = Vec2(std::clamp(p.x, screen.x * 0.3f, screen.x * 0.7f), p.y);
-    }
-    float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
+    const Vec2 screen = Screen::size();
+    const float reach = screen.x * 0.3f * static_cast<float>(swipeSide_);
     swipeSide_ = -swipeSide_;
     const int frames = model_.skill == PlayerSkill::expert ? kSwipeFrames : std::max(1, model_.swipeFrames);
-    std::vector<Vec2> path;
-    for (int i = 0; i <= frames; ++i)
-        path.push_back(centre +
-                       Vec2(-reach + 2.f * reach * static_cast<float>(i) / static_cast<float>(frames), 0));
-    Play(kSwipeFinger, std::move(path));
+    Play(kSwipeFinger, SlashPath(SlashCentre(world, screen), reach, frames));
 }
 
 void Autoplayer::Panels(World&, hudManager& hud) {

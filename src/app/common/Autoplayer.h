@@ -1,10 +1,10 @@
 #pragma once
+#include "app/common/FingerGestures.h"
 #include "app/common/PlayerModel.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +33,7 @@ class Autoplayer {
   public:
     // `levels` > 0: done once that many levels have ended and been left through their panel.
     // Done too once the game says the last level was played: there is nothing left to play.
-    explicit Autoplayer(int levels = 0, PlayerSkill skill = PlayerSkill::expert)
-        : model_(PlayerModel::For(skill)), levels_(levels) {}
+    explicit Autoplayer(int levels = 0, PlayerSkill skill = PlayerSkill::expert);
 
     // The seed of the player's own choices (what it misses, how far off it aims).
     void Seed(std::uint32_t seed);
@@ -68,12 +67,6 @@ class Autoplayer {
     static float FingerShareFor(float localX, float range);
 
   private:
-    // One finger's path, a point a frame: down at the first, up at the last.
-    struct Gesture {
-        std::int64_t finger = 0;
-        std::vector<Vec2> path;
-        size_t at = 0;
-    };
     struct Sighting {
         Ref<Component> what;
         enum Kind { Figure, Gate, Health, Hazard, Door } kind;
@@ -97,7 +90,6 @@ class Autoplayer {
     void Panels(World& world, hudManager& hud);
     void Play(std::int64_t finger, std::vector<Vec2> path);
     void Tap(Button& button);
-    void LiftSteering();
     bool StepGesture(); // true while a gesture is under way
 
     enum class Mode { Loading, Title, Run, EndGame, Panels };
@@ -109,13 +101,12 @@ class Autoplayer {
     int swipeIn_ = 0;          // frames to the next end-game swipe
     int sweepSide_ = 1;
     Mode mode_ = Mode::Loading;
-    std::optional<Gesture> gesture_;
+    FingerPath gesture_;
     Ref<PlayerScript> player_;
     std::vector<Sighting> sightings_;
     Scene* scoutedLevel_ = nullptr;
     int scoutIn_ = 0;
-    bool steering_ = false;
-    Vec2 steerAt_{0};
+    HeldFinger steering_;
     int waitFrames_ = 0;
     int swipeSide_ = 1;
     bool rewardTaken_ = false;

@@ -197,8 +197,15 @@ void GameSession::Frame(float dt) {
         dt = f.dt;
     } else if (options_.autoplay) {
         autoplayer_.BeforeFrame(*world_);
-    } else if (pad_) {
-        gamepadPlayer_.BeforeFrame(*world_, *pad_, dt);
+    } else if (pad_ || keyboard_) {
+        GamepadState controls;
+        if (pad_)
+            controls.Add(*pad_);
+        if (keyboard_) {
+            keyboardPad_.Read(keys_);
+            controls.Add(keys_);
+        }
+        gamepadPlayer_.BeforeFrame(*world_, controls, dt);
     }
     recorder_.WriteFrame(dt, Screen::size());
     world_->Step(dt);

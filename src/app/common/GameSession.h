@@ -2,6 +2,7 @@
 #include "app/common/Autoplayer.h"
 #include "app/common/GamepadPlayer.h"
 #include "app/common/InputRecording.h"
+#include "app/common/KeyboardPad.h"
 #include "app/common/ProgramOptions.h"
 #include "app/common/RunStats.h"
 
@@ -33,6 +34,8 @@ class GameSession {
     // Plays from `pad` (the window's game controllers) beside the mouse and keys, unless a
     // recording or the autoplayer plays. Null: no pad.
     void SetGamepad(GamepadState* pad) { pad_ = pad; }
+    // Plays from the keyboard as from a pad too (KeyboardPad), on the same terms.
+    void SetKeyboard(bool on) { keyboard_ = on; }
 
     // Sets up services and loads the main scene. False, with `error()` set, when the
     // installation is broken (a content file that cannot be loaded) or the recording
@@ -84,6 +87,9 @@ class GameSession {
     Autoplayer autoplayer_;
     GamepadPlayer gamepadPlayer_;
     GamepadState* pad_ = nullptr;
+    bool keyboard_ = false;
+    KeyboardPad keyboardPad_;
+    GamepadState keys_;               // what the keyboard holds, as a pad
     std::unique_ptr<RunStats> stats_; // listens to the world's events, so made in it
     InputRecorder recorder_;
     std::optional<Recording> replay_;

@@ -1,18 +1,18 @@
 #include "app/common/GamepadPlayer.h"
 
 #include "app/common/Autoplayer.h"
+#include "app/common/FingerGestures.h"
 #include "game/core/GameController.h"
 #include "game/player/MovementScript.h"
-#include "game/player/SpecialSawControls.h"
 #include "game/presentation/PauseScreen.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonFocus.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiHitTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +24,8 @@ namespace {
 constexpr std::int64_t kSwipeFinger = 7101;
 constexpr std::int64_t kSteerFinger = 7102;
 constexpr std::int64_t kTapFinger = 7103;
-constexpr int kSwipeFrames = 6;
 constexpr int kLiftAfterFrames = 12; // the stick at rest this long lifts the finger
 constexpr float kSteerHeight = 0.3f; // share of the screen's height where the finger rests
-
-bool Shown(const Ref<GameObject>& g) {
-    return g && g->activeInHierarchy();
-}
 
 void ButtonsUnder(GameObject& root, std::vector<Button*>& out) {
     if (!root.activeInHierarchy())
@@ -45,36 +40,18 @@ bool Pressed(std::uint32_t presses, GamepadButton b) {
     return presses & GamepadState::MaskOf(b);
 }
 
+constexpr std::uint32_t kDpadMask =
+    GamepadState::MaskOf(GamepadButton::DpadUp) | GamepadState::MaskOf(GamepadButton::DpadDown) |
+    GamepadState::MaskOf(GamepadButton::DpadLeft) | GamepadState::MaskOf(GamepadButton::DpadRight);
+
 } // namespace
 
-GamepadPlayer::GamepadPlayer() = default;
+GamepadPlayer::GamepadPlayer() : steering_(kSteerFinger) {}
 GamepadPlayer::~GamepadPlayer() = default;
 
 void GamepadPlayer::Play(std::int64_t finger, std::vector<Vec2> path) {
-    gesture_ = Gesture{finger, std::move(path), 0};
-    StepGesture();
-}
-
-void GamepadPlayer::StepGesture() {
-    if (!gesture_)
-        return;
-    Gesture& g = *gesture_;
-    const Vec2 p = g.path[g.at];
-    if (g.at == 0)
-        Input::FeedTouchDown(g.finger, p);
-    else if (g.at + 1 < g.path.size())
-        Input::FeedTouchMove(g.finger, p);
-    if (g.at + 1 == g.path.size() && g.at > 0)
-        Input::FeedTouchUp(g.finger, p);
-    if (++g.at >= g.path.size())
-        gesture_.reset();
-}
-
-void GamepadPlayer::LiftSteering() {
-    if (!steering_)
-        return;
-    Input::FeedTouchUp(kSteerFinger, steerAt_);
-    steering_ = false;
+    gesture_.Start(finger, std::move(path));
+    gesture_.Step();
 }
 
 void GamepadPlayer::Steer(World& world, const GamepadState& pad, float dt) {
@@ -83,13 +60,13 @@ void GamepadPlayer::Steer(World& world, const GamepadState& pad, float dt) {
     if (pad.held(GamepadButton::DpadLeft) != pad.held(GamepadButton::DpadRight))
         x = pad.held(GamepadButton::DpadLeft) ? -1.f : 1.f;
     if (x == 0) {
-        if (steering_ && ++stillFrames_ >= kLiftAfterFrames)
-            LiftSteering();
+        if (steering_.down() && ++stillFrames_ >= kLiftAfterFrames)
+            steering_.Lift();
         return;
     }
     stillFrames_ = 0;
     const Vec2 screen = Screen::size();
-    if (!steering_) {
+    if (!steering_.down()) {
         // From where the drone is, so the first push does not make it jump.
         share_ = 0.5f;
         if (auto* move = world.FindObjectOfType<MovementScript>())
@@ -97,30 +74,31 @@ void GamepadPlayer::Steer(World& world, const GamepadState& pad, float dt) {
                 Autoplayer::FingerShareFor(move->transform().localPosition().x, move->HorizontalDragRange);
     }
     share_ = std::clamp(share_ + x * kSteerSpeed * dt, 0.02f, 0.98f);
-    const Vec2 at(screen.x * share_, screen.y * kSteerHeight);
-    if (!steering_)
-        Input::FeedTouchDown(kSteerFinger, at);
-    else if (at != steerAt_)
-        Input::FeedTouchMove(kSteerFinger, at);
-    steering_ = true;
-    steerAt_ = at;
+    steering_.MoveTo(Vec2(screen.x * share_, screen.y * kSteerHeight));
 }
 
 void GamepadPlayer::Slash(World& world) {
     const Vec2 screen = Screen::size();
-    Vec2 centre(screen.x * 0.5f, screen.y * 0.4f);
-    Camera* cam = Camera::main(world);
-    if (auto* saw = world.FindObjectOfType<SpecialSawControls>(); saw && cam) {
-        Vec3 p = cam->WorldToScreenPoint(saw->transform().position(), screen);
-        if (p.z > 0 && p.x > 0 && p.y > 0 && p.x < screen.x && p.y < screen.y)
-            centre = Vec2(std::clamp(p.x, screen.x * 0.3f, screen.x * 0.7f), p.y);
-    }
     const float reach = screen.x * 0.3f * static_cast<float>(slashSide_);
     slashSide_ = -slashSide_;
-    std::vector<Vec2> path;
-    for (int i = 0; i <= kSwipeFrames; ++i)
-        path.push_back(centre + Vec2(-reach + 2.f * reach * static_cast<float>(i) / kSwipeFrames, 0));
-    Play(kSwipeFinger, std::move(path));
+    Play(kSwipeFinger, SlashPath(SlashCentre(world, screen), reach, kSwipeFrames));
+}
+
+void GamepadPlayer::MoveFocus(std::uint32_t presses) {
+    const std::pair<GamepadButton, Vec2> moves[] = {{GamepadButton::DpadUp, {0, 1}},
+                                                    {GamepadButton::DpadDown, {0, -1}},
+                                                    {GamepadButton::DpadLeft, {-1, 0}},
+                                                    {GamepadButton::DpadRight, {1, 0}}};
+    for (const auto& [button, direction] : moves)
+        if (Pressed(presses, button))
+            focus_->Move(direction);
+}
+
+void GamepadPlayer::TapFocused() {
+    if (Button* b = focus_->focused()) {
+        const Vec2 at = ButtonCentre(*b);
+        Play(kTapFinger, {at, at});
+    }
 }
 
 void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
@@ -140,7 +118,7 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
     if (!focus_)
         focus_ = std::make_unique<ButtonFocus>(world);
     // Without a pad there is nothing to do once the last gesture and finger are done.
-    if (pad.pads() == 0 && !presses && !gesture_ && !steering_) {
+    if (pad.pads() == 0 && !presses && !gesture_.active() && !steering_.down()) {
         focus_->Hide();
         return;
     }
@@ -159,6 +137,8 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
             panel = hud->HUD_LevelStats.Get();
         else if (Shown(hud->GameOverContainer))
             panel = hud->GameOverContainer.Get();
+        else if (Shown(hud->LastLevelPlayedContainer))
+            panel = hud->LastLevelPlayedContainer.Get();
         mode = panel ? Mode::Panel
                : gc->currentGameState == GameState::PAUSE
                    ? (Shown(hud->StartTheGameButton) ? Mode::Title : Mode::Other)
@@ -167,23 +147,31 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
                                                             : Mode::Run;
     }
     if (mode != Mode::Run)
-        LiftSteering();
+        steering_.Lift();
 
-    if (gesture_) {
-        StepGesture();
+    if (gesture_.Step()) {
         deferred_ = presses & ~GamepadState::MaskOf(GamepadButton::Start);
     } else {
         switch (mode) {
-        case Mode::Title:
-            if (Pressed(presses, GamepadButton::A)) {
-                const Vec2 screen = Screen::size();
-                const Vec2 start(screen.x * 0.5f, screen.y * 0.3f);
-                std::vector<Vec2> path;
-                for (int i = 0; i <= kSwipeFrames; ++i)
-                    path.push_back(start + Vec2(0, screen.y * 0.05f * static_cast<float>(i)));
-                Play(kSwipeFinger, std::move(path));
+        case Mode::Title: {
+            // The d-pad brings a focus to the buttons on screen; B takes it away again.
+            focus_->SetCandidates(UiButtons(world));
+            // The first press only shows it where it starts (the top left).
+            if (Pressed(presses, GamepadButton::B))
+                titleFocus_ = false;
+            else if (!titleFocus_)
+                titleFocus_ = (presses & kDpadMask) != 0;
+            else
+                MoveFocus(presses);
+            if (!Pressed(presses, GamepadButton::A))
+                break;
+            if (titleFocus_ && focus_->focused()) {
+                TapFocused();
+                break;
             }
+            Play(kSwipeFinger, TitleSwipePath(Screen::size(), kSwipeFrames));
             break;
+        }
         case Mode::Run:
             Steer(world, pad, dt);
             break;
@@ -195,25 +183,18 @@ void GamepadPlayer::BeforeFrame(World& world, GamepadState& pad, float dt) {
             std::vector<Button*> buttons;
             ButtonsUnder(*panel, buttons);
             focus_->SetCandidates(buttons);
-            const std::pair<GamepadButton, Vec2> moves[] = {{GamepadButton::DpadUp, {0, 1}},
-                                                            {GamepadButton::DpadDown, {0, -1}},
-                                                            {GamepadButton::DpadLeft, {-1, 0}},
-                                                            {GamepadButton::DpadRight, {1, 0}}};
-            for (const auto& [button, direction] : moves)
-                if (Pressed(presses, button))
-                    focus_->Move(direction);
+            MoveFocus(presses);
             if (Pressed(presses, GamepadButton::A))
-                if (Button* b = focus_->focused()) {
-                    const Vec2 at = b->GetComponent<RectTransform>()->GetScreenRect().center();
-                    Play(kTapFinger, {at, at});
-                }
+                TapFocused();
             break;
         }
         case Mode::Other:
             break;
         }
     }
-    if (mode == Mode::Panel && used_)
+    if (mode != Mode::Title)
+        titleFocus_ = false;
+    if ((mode == Mode::Panel && used_) || (mode == Mode::Title && titleFocus_))
         focus_->Show();
     else
         focus_->Hide();

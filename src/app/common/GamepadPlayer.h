@@ -1,11 +1,11 @@
 #pragma once
+#include "app/common/FingerGestures.h"
 #include "platform/input/Gamepad.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace sawfly {
@@ -21,8 +21,12 @@ class World;
 //  - A swipes the title screen up, and swipes across the saw in the end game (each swipe
 //    the other way);
 //  - Start is Esc: it pauses a level in play and resumes it;
-//  - on a panel (pause, stars, game over) the d-pad moves a visible focus between its
-//    buttons and A taps the one in focus. The focus shows once the pad has been used.
+//  - on a panel (pause, stars, game over, last level) the d-pad moves a visible focus
+//    between its buttons and A taps the one in focus. The focus shows once the pad has
+//    been used;
+//  - on the title screen the d-pad brings that focus to the buttons on screen (settings,
+//    help, upgrades, the overlay's switch), and A taps the one in focus instead of
+//    starting; B takes the focus away, so that A starts again.
 class GamepadPlayer {
   public:
     GamepadPlayer();
@@ -38,28 +42,23 @@ class GamepadPlayer {
     static constexpr float kSteerSpeed = 1.1f; // shares of the screen's width a second at full tilt
 
   private:
-    struct Gesture {
-        std::int64_t finger = 0;
-        std::vector<Vec2> path;
-        size_t at = 0;
-    };
     enum class Mode { Other, Title, Run, EndGame, Panel };
     void Steer(World& world, const GamepadState& pad, float dt);
-    void LiftSteering();
     void Play(std::int64_t finger, std::vector<Vec2> path);
-    void StepGesture();
     void Slash(World& world);
+    void MoveFocus(std::uint32_t presses); // along the d-pad's presses
+    void TapFocused();
 
     std::unique_ptr<ButtonFocus> focus_;
     Ref<PauseScreen> pauseScreen_;
-    std::optional<Gesture> gesture_;
+    FingerPath gesture_;
     std::uint32_t deferred_ = 0; // presses kept while a gesture plays
     bool used_ = false;
+    bool titleFocus_ = false; // the title's buttons are in focus, so A presses rather than starts
     bool escapeDown_ = false;
-    bool steering_ = false;
+    HeldFinger steering_;
     int stillFrames_ = 0;
     float share_ = 0.5f;
-    Vec2 steerAt_{0};
     int slashSide_ = 1;
 };
 

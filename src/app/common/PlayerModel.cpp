@@ -46,41 +46,28 @@ std::optional<std::vector<PlayerSkill>> SkillList(std::string_view names) {
     }
 }
 
+namespace {
+
+// The human skills, a row each, in the order of PlayerModel's fields (times in frames of
+// 1/60 s: casual reacts after 250 ms, the novice after 400 ms). Every other skill plays
+// with the defaults: it sees everything and reacts at once.
+// clang-format off
+constexpr PlayerModel kHumanPlayers[] = {
+    //                    screen reaction late hazard   miss   aim    finger swipe every
+    //                    only   +jitter  share +frames share  spread speed  +jitter, frames
+    {PlayerSkill::casual, true,  15, 12,  0.20f, 24,    0.15f, 0.35f, 1.6f,  22, 8,  8},
+    {PlayerSkill::novice, true,  24, 18,  0.35f, 36,    0.20f, 0.45f, 1.2f,  28, 12, 12},
+};
+// clang-format on
+
+} // namespace
+
 PlayerModel PlayerModel::For(PlayerSkill skill) {
+    for (const PlayerModel& m : kHumanPlayers)
+        if (m.skill == skill)
+            return m;
     PlayerModel m;
     m.skill = skill;
-    switch (skill) {
-    case PlayerSkill::expert:
-    case PlayerSkill::idle:
-    case PlayerSkill::sweep:
-        break;
-    case PlayerSkill::casual:
-        m.seesOnlyScreen = true;
-        m.reactionFrames = 15; // 250 ms
-        m.reactionJitterFrames = 12;
-        m.lateHazardShare = 0.2f;
-        m.lateHazardFrames = 24;
-        m.missShare = 0.15f;
-        m.aimSpread = 0.35f;
-        m.fingerSpeed = 1.6f;
-        m.swipeEvery = 22;
-        m.swipeJitter = 8;
-        m.swipeFrames = 8;
-        break;
-    case PlayerSkill::novice:
-        m.seesOnlyScreen = true;
-        m.reactionFrames = 24; // 400 ms
-        m.reactionJitterFrames = 18;
-        m.lateHazardShare = 0.35f;
-        m.lateHazardFrames = 36;
-        m.missShare = 0.2f;
-        m.aimSpread = 0.45f;
-        m.fingerSpeed = 1.2f;
-        m.swipeEvery = 28;
-        m.swipeJitter = 12;
-        m.swipeFrames = 12;
-        break;
-    }
     return m;
 }
 

@@ -87,8 +87,10 @@ int RunSawfly(const ProgramOptions& o, FrameClock& clock) {
         }
         return Fail(session.error());
     }
-    if (window)
+    if (window) {
         session.SetGamepad(&backend.gamepad());
+        session.SetKeyboard(true);
+    }
 
     GameLoop loop(clock, window);
     LoopSteps steps;

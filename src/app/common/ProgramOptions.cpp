@@ -58,6 +58,8 @@ std::string ProgramUsage() {
            "                      rectangles at exit, as one JSON object\n"
            "  --render-scale S    draw the scene at S (0.5 to 1) of the window's resolution, the HUD\n"
            "                      at full; `auto` lowers it while frames miss 60 fps (default 1)\n"
+           "  --verbose           print the game's diagnostics of play (speeds, skipped slices\n"
+           "                      ...) to stderr besides its messages\n"
            "  --version           show the version\n"
            "  --help              show this text\n";
 }
@@ -82,6 +84,8 @@ OptionsParse ParseProgramOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--help" || a == "-h") {

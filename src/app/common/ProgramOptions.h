@@ -36,7 +36,8 @@ struct ProgramOptions {
     int battery = 0, strength = 0;
     int screenWidth = 0; // --screen WxH: the window's (and the screenshot's) size; 0: default
     int screenHeight = 0;
-    std::string dumpUi; // JSON object of the HUD's visible texts, buttons and images at exit
+    std::string dumpUi;   // JSON object of the HUD's visible texts, buttons and images at exit
+    bool verbose = false; // the log's debug lines to stderr too
 };
 
 struct OptionsParse {

@@ -2,6 +2,7 @@
 #include "app/common/Program.h"
 #include "app/common/ProgramOptions.h"
 #include "app/report/ReportRunner.h"
+#include "platform/services/Log.h"
 
 #include <iostream>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::cout << "sawfly " << SAWFLY_VERSION << "\n";
         return 0;
     }
+    Log::SetDebug(parsed.options.verbose);
     if (!parsed.options.report.empty())
         return RunReport(parsed.options);
     SteadyFrameClock clock;

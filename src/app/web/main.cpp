@@ -11,6 +11,7 @@
 #include "game/presentation/hudManager.h"
 #include "platform/loading/SceneManager.h"
 #include "platform/scene/World.h"
+#include "platform/services/Log.h"
 
 #include <emscripten/emscripten.h>
 
@@ -97,12 +98,13 @@ void StartGame(bool) {
         scenes->fileReady = WebContent::Ready;
     }
     p.backend.Attach(p.session->world());
+    p.session->SetKeyboard(true);
     emscripten_set_main_loop(Frame, 0, 0);
 }
 
 // The page's arguments, less those that name files or change how time runs.
 std::string RefusedOption(const std::vector<std::string>& args) {
-    static const std::set<std::string> allowed = {"--autoplay", "--seed", "--levels"};
+    static const std::set<std::string> allowed = {"--autoplay", "--seed", "--levels", "--verbose"};
     for (const std::string& a : args)
         if (a.starts_with("--") && !allowed.contains(a))
             return a;
@@ -136,7 +138,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sawfly_autoplay_leaves_panels(int leaves) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::string bad = RefusedOption(args); !bad.empty()) {
-        Fail("the page takes only autoplay, seed and levels, not " + bad.substr(2));
+        Fail("the page takes only autoplay, seed, levels and verbose, not " + bad.substr(2));
         return 2;
     }
     OptionsParse parsed = ParseProgramOptions(args);
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
         Fail(parsed.error);
         return 2;
     }
+    Log::SetDebug(parsed.options.verbose);
     static Page page;
     g_page = &page;
     page.options = parsed.options;

@@ -122,7 +122,7 @@ void GameController::UpdateScoreMultiplier(float score) {
 
 int GameController::ApplyGameMultiplier() {
     float m = SCORE_MULTIPLIER * static_cast<float>(GAME_SCORE);
-    Log::Write(std::to_string(GAME_SCORE) + " in multiplier ");
+    Log::Debug(std::to_string(GAME_SCORE) + " in multiplier ");
     GAME_SCORE = static_cast<int>(std::trunc(m));
     return GAME_SCORE;
 }

@@ -45,8 +45,8 @@ void EnemyGeneration::GenerateEnemies(bool randomly) {
     LevelGenerator* lg = LG.Get();
     EnemyScript* prefab = EnemyPrefab.Get();
     const int maxNumber = lg ? lg->EnemyGenerationMaxNumber : 0;
-    Log::Write(std::to_string(maxNumber));
-    Log::Write(randomly ? "true" : "false");
+    Log::Debug(std::to_string(maxNumber));
+    Log::Debug(randomly ? "true" : "false");
     if (!prefab || !prefab->GetComponent<EnemyMovement>() || !prefab->GetComponent<PathGeneration>()) {
         Log::Write("EnemyGeneration on " + gameObject().name +
                    " needs an enemy template with EnemyMovement and PathGeneration");

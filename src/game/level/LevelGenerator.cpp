@@ -73,7 +73,7 @@ void LevelGenerator::RegisterTilesAndGenerateWayPoints() {
     const std::vector<Transform*> tiles = ChildrenOf(BLOCKS_CONTAINER);
     for (Transform* t : tiles)
         SpawnedTiles.emplace_back(&t->gameObject());
-    Log::Write("Tiles: " + std::to_string(SpawnedTiles.size()));
+    Log::Debug("Tiles: " + std::to_string(SpawnedTiles.size()));
 
     GameObject* waypoint = WayPointObject.Get();
     GameObject* container = WAY_POINTS_CONTAINER.Get();
@@ -89,7 +89,7 @@ void LevelGenerator::RegisterTilesAndGenerateWayPoints() {
             Log::Write("Tile " + t->gameObject().name + " has no active path segment; no waypoints from it");
             continue;
         }
-        Log::Write("Segment waypoints: " + std::to_string(segment->WayPoints.size()));
+        Log::Debug("Segment waypoints: " + std::to_string(segment->WayPoints.size()));
         for (const Ref<Transform>& point : segment->WayPoints) {
             GameObject* copy = Instantiate(*waypoint, &container->transform());
             if (!copy)

@@ -31,7 +31,7 @@ void CustomCarrotMovement::Start() {
         Duration = lg->DescribedLevel().LevelDuration;
     Speed = OriginalSpeed = Duration > 0 ? LevelLength / Duration : 0;
     MaximumSpeed = OriginalSpeed + DeltaIncreaseSpeed;
-    Log::Write("Original Speed - " + FormatReal(OriginalSpeed) + " and MaximumSpeed - " +
+    Log::Debug("Original Speed - " + FormatReal(OriginalSpeed) + " and MaximumSpeed - " +
                FormatReal(MaximumSpeed));
     GC = GameController::Instance();
     if (GameController* gc = GC.Get())

@@ -21,7 +21,7 @@ Vec3 RandomSmoothMovement::StepPosition(const Vec3& from, const Vec3& to, int k)
 
 Routine RandomSmoothMovement::SawNoseRotation() {
     newDestinationForTarget = Vec3(10 * Random::value(), 1, 3);
-    Log::Write("(" + FormatReal(newDestinationForTarget.x) + ", " + FormatReal(newDestinationForTarget.y) +
+    Log::Debug("(" + FormatReal(newDestinationForTarget.x) + ", " + FormatReal(newDestinationForTarget.y) +
                ", " + FormatReal(newDestinationForTarget.z) + ")");
     const Vec3 from = transform().localPosition();
     for (int k = 0; k < kSteps; ++k) {

@@ -5,7 +5,7 @@
 namespace sawfly {
 
 void testTrigger::OnTriggerEnter(Collider&) {
-    Log::Write("Kaboom");
+    Log::Debug("Kaboom");
 }
 
 } // namespace sawfly

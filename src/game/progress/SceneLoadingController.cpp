@@ -57,7 +57,7 @@ void SceneLoadingController::LoadLevels(int sceneID) {
     StartCoroutine(LoadNewLevel(sceneID));
     for (int k = 1; k < scenesLimitInMemeory; ++k) {
         if (sceneID + k >= count) {
-            Log::Write("Levels Limit Reached");
+            Log::Debug("Levels Limit Reached");
             return;
         }
         StartCoroutine(LoadNewLevel(sceneID + k));

@@ -1,6 +1,7 @@
 #include "platform/input/Gamepad.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sawfly {
 
@@ -28,6 +29,15 @@ std::uint32_t GamepadState::TakePresses() {
     std::uint32_t p = presses_;
     presses_ = 0;
     return p;
+}
+
+void GamepadState::Add(GamepadState& other) {
+    held_ |= other.held_;
+    presses_ |= other.TakePresses();
+    for (std::size_t i = 0; i < axes_.size(); ++i)
+        if (std::abs(other.axes_[i]) > std::abs(axes_[i]))
+            axes_[i] = other.axes_[i];
+    pads_ += other.pads_;
 }
 
 } // namespace sawfly

@@ -44,6 +44,9 @@ class GamepadState {
     int pads() const { return pads_; }
     // The buttons pressed since the last call, as a mask of 1 << button; clears them.
     std::uint32_t TakePresses();
+    // Reads `other` into this one, as one more pad: its held buttons join, its presses are
+    // taken from it, each stick is the one pushed further, and its pads count.
+    void Add(GamepadState& other);
     static constexpr std::uint32_t MaskOf(GamepadButton b) { return 1u << Bit(b); }
 
   private:

@@ -11,6 +11,7 @@ struct Sinks {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
     bool quiet = false;
+    bool debug = false;
 };
 Sinks& TheSinks() {
     static Sinks s;
@@ -18,9 +19,10 @@ Sinks& TheSinks() {
 }
 // A capture that takes this thread's lines in place of stderr and the others.
 thread_local LogCapture* t_threadCapture = nullptr;
+
 } // namespace
 
-void Log::Write(std::string_view line) {
+void Log::WriteLine(std::string_view line, bool debug) {
     if (t_threadCapture) {
         t_threadCapture->lines_.emplace_back(line);
         return;
@@ -29,10 +31,24 @@ void Log::Write(std::string_view line) {
     std::lock_guard lock(s.mutex);
     for (LogCapture* c : s.captures)
         c->lines_.emplace_back(line);
-    if (!s.quiet) {
+    if (!s.quiet && (!debug || s.debug)) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
+}
+
+void Log::Write(std::string_view line) {
+    WriteLine(line, false);
+}
+
+void Log::Debug(std::string_view line) {
+    WriteLine(line, true);
+}
+
+void Log::SetDebug(bool on) {
+    Sinks& s = TheSinks();
+    std::lock_guard lock(s.mutex);
+    s.debug = on;
 }
 
 void Log::SetQuiet(bool quiet) {

@@ -51,18 +51,18 @@ std::optional<SlicedPieces> SliceObject(GameObject& source, const Plane& localPl
     auto* filter = source.GetComponent<MeshFilter>();
     MeshPtr mesh = filter ? filter->sharedMesh() : nullptr;
     if (!marker) {
-        Log::Write("Cannot slice " + source.name + ": it is not marked for slicing");
+        Log::Debug("Cannot slice " + source.name + ": it is not marked for slicing");
         return std::nullopt;
     }
     if (!mesh) {
-        Log::Write("Cannot slice " + source.name + ": it has no mesh");
+        Log::Debug("Cannot slice " + source.name + ": it has no mesh");
         return std::nullopt;
     }
     SliceOptions options;
     options.hullPoints = 16; // a coarse hull keeps resting halves cheap to collide
     auto halves = SliceMesh(*mesh, localPlane, options);
     if (!halves) {
-        Log::Write("Cannot slice " + source.name + ": the plane misses its mesh");
+        Log::Debug("Cannot slice " + source.name + ": the plane misses its mesh");
         return std::nullopt;
     }
     std::vector<MaterialPtr> materials;

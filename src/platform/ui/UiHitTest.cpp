@@ -30,15 +30,40 @@ void Walk(GameObject& go, const Vec2& point, const Vec2& screen, float sf, Butto
         Walk(child->gameObject(), point, screen, sf, hit);
 }
 
-} // namespace
+void Collect(GameObject& go, std::vector<Button*>& out) {
+    if (!go.activeInHierarchy())
+        return;
+    for (Canvas* c : go.GetComponents<Canvas>())
+        if (!c->enabled())
+            return;
+    for (Button* b : go.GetComponents<Button>())
+        if (b->IsInteractable() && go.GetComponent<RectTransform>())
+            out.push_back(b);
+    for (Transform* child : go.transform().children())
+        Collect(child->gameObject(), out);
+}
 
-Button* UiHitTest(World& world, const Vec2& point, const Vec2& screen) {
+std::vector<Canvas*> RootCanvases(World& world) {
     std::vector<Canvas*> roots;
     for (Canvas* c : world.FindObjectsOfType<Canvas>())
         if (Canvas::RootOf(c->transform()) == c)
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+} // namespace
+
+std::vector<Button*> UiButtons(World& world) {
+    std::vector<Button*> out;
+    for (Canvas* c : RootCanvases(world))
+        Collect(c->gameObject(), out);
+    return out;
+}
+
+Button* UiHitTest(World& world, const Vec2& point, const Vec2& screen) {
+    const std::vector<Canvas*> roots = RootCanvases(world);
     Button* hit = nullptr;
     for (Canvas* c : roots)
         Walk(c->gameObject(), point, screen, c->GetScaleFactor(screen), hit);

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/math/Math.h"
 
+#include <vector>
+
 namespace sawfly {
 
 class Button;
@@ -12,5 +14,8 @@ class World;
 Button* UiHitTest(World& world, const Vec2& screenPoint, const Vec2& screenSize);
 // The same on the current screen.
 Button* UiHitTest(World& world, const Vec2& screenPoint);
+// Every button that takes touches (interactable, on an active object, under enabled
+// canvases), bottom first as the hit test stacks them.
+std::vector<Button*> UiButtons(World& world);
 
 } // namespace sawfly
