@@ -51,13 +51,20 @@ bench: build
 # (the replay's reader), FUZZ_SECONDS each, in their own clang tree with the engine
 # instrumented too, under AddressSanitizer and UndefinedBehaviorSanitizer. Inputs stay under
 # FUZZ_MAX_LEN so that most runs are small and quick; the wide scene seeds (half a megabyte)
-# are run once as they are. FUZZ_WORKERS > 1 fuzzes in that many processes at once.
+# are run once as they are. FUZZ_WORKERS > 1 fuzzes in that many processes at once. The JSON
+# and standard libraries get no coverage counters (fuzz/coverage.ignore): counting the edges
+# inside them made each run about a third dearer. While fuzzing, AddressSanitizer keeps no
+# stack for each allocation (about a fifth of a run's time): to see where a crash's memory
+# was allocated and freed, run the target on the crash's input alone
+# (`$(FUZZ_BUILD)/fuzz_scene_loader FILE`).
 # What a run finds new stays in $(FUZZ_BUILD)/corpus-*; a crash leaves its input there.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN ?= 65536
 FUZZ_WORKERS ?= 1
-FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all \
+	-fsanitize-coverage-ignorelist=$(CURDIR)/fuzz/coverage.ignore
+FUZZ_ENV = ASAN_OPTIONS=malloc_context_size=0
 FUZZ_RUN = -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -artifact_prefix=$(FUZZ_BUILD)/ \
 	$(if $(filter-out 1,$(FUZZ_WORKERS)),-fork=$(FUZZ_WORKERS))
 fuzz: bootstrap
@@ -66,8 +73,9 @@ fuzz: bootstrap
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene_loader fuzz_recording
 	mkdir -p $(FUZZ_BUILD)/corpus-scene $(FUZZ_BUILD)/corpus-recording
 	$(FUZZ_BUILD)/fuzz_scene_loader -artifact_prefix=$(FUZZ_BUILD)/ fuzz/corpus/scene-wide/*
-	$(FUZZ_BUILD)/fuzz_scene_loader $(FUZZ_RUN) -dict=fuzz/scene.dict $(FUZZ_BUILD)/corpus-scene fuzz/corpus/scene
-	$(FUZZ_BUILD)/fuzz_recording $(FUZZ_RUN) -dict=fuzz/recording.dict $(FUZZ_BUILD)/corpus-recording \
+	$(FUZZ_ENV) $(FUZZ_BUILD)/fuzz_scene_loader $(FUZZ_RUN) -dict=fuzz/scene.dict $(FUZZ_BUILD)/corpus-scene \
+	  fuzz/corpus/scene
+	$(FUZZ_ENV) $(FUZZ_BUILD)/fuzz_recording $(FUZZ_RUN) -dict=fuzz/recording.dict $(FUZZ_BUILD)/corpus-recording \
 	  fuzz/corpus/recording
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (float-to-int

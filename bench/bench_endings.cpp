@@ -14,20 +14,18 @@
 #include "game/core/GameController.h"
 #include "game/player/PlayerScript.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/DataDir.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/World.h"
 #include "platform/services/Log.h"
 
+#include "support/EndingLevels.h"
+
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 using namespace sawfly;
@@ -36,23 +34,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The first level whose description has ending `type`, from the content's main scene.
-int FirstLevelWith(EndingType type) {
-    std::ifstream in(fs::path(SAWFLY_SOURCE_DIR) / "content" / "scenes" / "main.json");
-    nlohmann::json main = nlohmann::json::parse(in);
-    for (const auto& o : main["objects"])
-        for (const auto& c : o["components"])
-            if (c["type"] == "GlobalVariables") {
-                int n = 1;
-                for (const auto& d : c["fields"]["LevelDescriptions"]) {
-                    if (d["TypeOfEnding"] == static_cast<int>(type))
-                        return n;
-                    ++n;
-                }
-            }
-    return 0;
-}
 
 struct Timed {
     double game = 0, wall = 0;
@@ -68,11 +49,7 @@ struct Session {
 
     Session(int level, bool autoplay) {
         fs::remove_all(data);
-        {
-            auto store = PreferenceStore::Open(data / kPrefsFileName);
-            store->SetFloat("CurrentScore", 0);
-            store->SetInt("CurrentLevel", level);
-        }
+        test::SaveProgressAt(data, level);
         ProgramOptions o;
         o.headless = true;
         o.autoplay = autoplay;
@@ -89,10 +66,6 @@ struct Session {
     }
     World& world() { return session->world(); }
     void Frame() { session->Frame(1.f / 60); }
-    static bool InEnding() {
-        auto* gc = GameController::Peek();
-        return gc && gc->_GamePhase == GamePhase::END_GAME && gc->currentGameState == GameState::PLAYING;
-    }
 };
 
 // Times frames while `go` holds, at most `limit` of them; `wall` is their time summed.
@@ -115,12 +88,12 @@ Timed WholeEnding(int level) {
     Session s(level, true);
     if (!s.session)
         return t;
-    for (int i = 0; i < 60 * 60 * 5 && !Session::InEnding(); ++i)
+    for (int i = 0; i < 60 * 60 * 5 && !test::InEnding(); ++i)
         s.Frame();
-    t.reached = Session::InEnding();
+    t.reached = test::InEnding();
     if (!t.reached)
         return t;
-    TimeFrames(s, t, 60 * 120, Session::InEnding);
+    TimeFrames(s, t, 60 * 120, test::InEnding);
     auto* gc = GameController::Peek();
     t.ended = gc && gc->currentGameState == GameState::GAMEOVER;
     return t;
@@ -155,22 +128,22 @@ Timed BossFightAtTheRainsPeak(int level) {
     for (int i = 0; i < 120; ++i)
         s.Frame(); // the level's scene settles behind its title
     gc->StartTheGame(nullptr);
-    for (int i = 0; i < 60 * 60 * 5 && !Session::InEnding(); ++i) {
+    for (int i = 0; i < 60 * 60 * 5 && !test::InEnding(); ++i) {
         keepAlive();
         s.Frame();
     }
-    t.reached = Session::InEnding();
+    t.reached = test::InEnding();
     if (!t.reached)
         return t;
     // The rise, then the longest fall of a jelly: the rain is at its fullest from then on.
-    for (int i = 0; i < 60 * 28 && Session::InEnding(); ++i) {
+    for (int i = 0; i < 60 * 28 && test::InEnding(); ++i) {
         keepAlive();
         s.Frame();
     }
     TimeFrames(s, t, 600, [&] {
         keepAlive();
         t.jellies = std::max(t.jellies, Jellies(s.world()));
-        return Session::InEnding();
+        return test::InEnding();
     });
     t.ended = t.frameMs.size() == 600;
     return t;
@@ -190,7 +163,7 @@ void Report(benchmark::State& state, const Timed& t) {
 
 void BM_CloseUpEnding(benchmark::State& state) {
     Log::SetQuiet(true);
-    const int level = FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP);
+    const int level = test::FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP);
     Timed t;
     for (auto _ : state)
         t = WholeEnding(level);
@@ -204,7 +177,7 @@ BENCHMARK(BM_CloseUpEnding)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 void BM_BossEnding(benchmark::State& state) {
     Log::SetQuiet(true);
-    const int level = FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE);
+    const int level = test::FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE);
     Timed t;
     for (auto _ : state)
         t = WholeEnding(level);
@@ -218,7 +191,7 @@ BENCHMARK(BM_BossEnding)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 void BM_BossFightFrameAtTheRainsPeak(benchmark::State& state) {
     Log::SetQuiet(true);
-    const int level = FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE);
+    const int level = test::FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE);
     Timed t;
     for (auto _ : state)
         t = BossFightAtTheRainsPeak(level);

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace sawfly;
 
 namespace {
@@ -13,12 +15,17 @@ Mesh SphereOf(std::int64_t triangles) {
     return triangles <= 2000 ? MakeSphere(0.5f, 40, 26) : MakeSphere(0.5f, 100, 101);
 }
 
-void Report(benchmark::State& state, const Mesh& mesh) {
+// Times the loop of `slice` and reports nanoseconds of a whole slice (halves, caps and collider points)
+// per source triangle, as a plain number.
+template <class Slice> void Measure(benchmark::State& state, const Mesh& mesh, Slice slice) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        slice();
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     const double tris = double(mesh.TriangleCount());
     state.counters["triangles"] = tris;
-    // Seconds per source triangle (printed with an SI prefix: "n" is nanoseconds).
-    state.counters["per_triangle"] = benchmark::Counter(
-        tris * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_triangle"] = ns / (tris * double(state.iterations()));
 }
 
 void BM_SliceSphere(benchmark::State& state) {
@@ -26,11 +33,10 @@ void BM_SliceSphere(benchmark::State& state) {
     const Plane plane(Vec3(0.3f, 0.9f, 0.2f), Vec3(0, 0.05f, 0));
     SliceOptions options;
     options.hullPoints = size_t(state.range(1));
-    for (auto _ : state) {
+    Measure(state, mesh, [&] {
         auto result = SliceMesh(mesh, plane, options);
         benchmark::DoNotOptimize(result);
-    }
-    Report(state, mesh);
+    });
 }
 // Args: source triangles, collider points per half (0: none).
 BENCHMARK(BM_SliceSphere)
@@ -44,11 +50,10 @@ BENCHMARK(BM_SliceSphere)
 void BM_SliceTorusLengthwise(benchmark::State& state) {
     const Mesh mesh = MakeTorus(0.5f, 0.2f, 200, 50); // 20,000 triangles
     const Plane plane(Vec3(0.05f, 1, 0.02f), Vec3(0, 0.01f, 0));
-    for (auto _ : state) {
+    Measure(state, mesh, [&] {
         auto result = SliceMesh(mesh, plane);
         benchmark::DoNotOptimize(result);
-    }
-    Report(state, mesh);
+    });
 }
 BENCHMARK(BM_SliceTorusLengthwise)->Unit(benchmark::kMicrosecond);
 

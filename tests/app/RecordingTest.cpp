@@ -108,6 +108,14 @@ TEST_F(RecordingFile, AMissingTruncatedOrForeignFileNamesItsLine) {
          "\"x\""},
         {"bad-dt", kHeader + "{\"frame\":0,\"dt\":-1}\n" + end1, 2, "dt"},
         {"broken-middle", kHeader + "not json\n" + frame0 + end1, 2, "broken"},
+        {"broken-at", kHeader + "{\"frame\":0,\"dt\":}\n" + end1, 2, "column 17: syntax error"},
+        // One reading of a line, not the last of two.
+        {"repeated-key", kHeader + "{\"frame\":0,\"dt\":0.016,\"dt\":0.5}\n" + end1, 2,
+         "duplicate key at /dt"},
+        {"repeated-header-key",
+         "{\"recording\":\"sawfly\",\"version\":1,\"seed\":5,\"seed\":6,\"screen\":[1080,1920]}\n" + frame0 +
+             end1,
+         1, "duplicate key at /seed"},
         {"after-end", kHeader + frame0 + end1 + frame0, 4, "follow"},
     });
     Recording r;

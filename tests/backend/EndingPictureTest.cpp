@@ -13,8 +13,6 @@
 #include "game/presentation/LossReason.h"
 #include "game/presentation/hudManager.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/DataDir.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystemRenderer.h"
@@ -23,39 +21,21 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
+#include "support/EndingLevels.h"
 #include "support/GlRequired.h"
 #include "support/OffscreenSession.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 using namespace sawfly;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The first level whose description has ending `type`, from the content's main scene.
-int FirstLevelWith(EndingType type) {
-    std::ifstream in(fs::path(SAWFLY_SOURCE_DIR) / "content" / "scenes" / "main.json");
-    nlohmann::json main = nlohmann::json::parse(in);
-    for (const auto& o : main["objects"])
-        for (const auto& c : o["components"])
-            if (c["type"] == "GlobalVariables") {
-                int n = 1;
-                for (const auto& d : c["fields"]["LevelDescriptions"]) {
-                    if (d["TypeOfEnding"] == static_cast<int>(type))
-                        return n;
-                    ++n;
-                }
-            }
-    return 0;
-}
 
 struct EndingPicture : ::testing::Test {
     test::OffscreenSession offscreen{"sawfly-ending-picture"};
@@ -70,19 +50,11 @@ struct EndingPicture : ::testing::Test {
     // Plays level `level` undrawn until `seconds` after its finish line.
     void PlayToEnding(int level, float seconds) {
         ASSERT_GT(level, 0);
-        {
-            auto store = PreferenceStore::Open(data / kPrefsFileName);
-            store->SetFloat("CurrentScore", 0); // saved progress is a score with its level
-            store->SetInt("CurrentLevel", level);
-        }
+        test::SaveProgressAt(data, level);
         ASSERT_TRUE(offscreen.Start(offscreen.Options(2, /*autoplay=*/true))) << offscreen.error;
-        auto inEnding = [] {
-            auto* gc = GameController::Peek();
-            return gc && gc->_GamePhase == GamePhase::END_GAME && gc->currentGameState == GameState::PLAYING;
-        };
-        for (int i = 0; i < 60 * 60 * 3 && !inEnding(); ++i)
+        for (int i = 0; i < 60 * 60 * 3 && !test::InEnding(); ++i)
             session->Frame(1.f / 60);
-        ASSERT_TRUE(inEnding()) << "the level never reached its finish line: " << session->Summary();
+        ASSERT_TRUE(test::InEnding()) << "the level never reached its finish line: " << session->Summary();
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i)
             session->Frame(1.f / 60);
         ASSERT_EQ(GameController::Instance()->currentGameState, GameState::PLAYING) << session->Summary();
@@ -129,7 +101,7 @@ struct EndingPicture : ::testing::Test {
 } // namespace
 
 TEST_F(EndingPicture, TheCloseUpShowsTheRisenTubeStackInTheMiddleOfTheFrame) {
-    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP), 3);
+    PlayToEnding(test::FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP), 3);
     auto* tubes = session->world().FindObjectOfType<TubeContainerScript>();
     ASSERT_NE(tubes, nullptr);
     Transform* stack = tubes->ParetnContainer.Get();
@@ -150,7 +122,7 @@ TEST_F(EndingPicture, TheCloseUpShowsTheRisenTubeStackInTheMiddleOfTheFrame) {
 }
 
 TEST_F(EndingPicture, TheBossFightShowsTheWholeBossAboveASmallDrone) {
-    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 2);
+    PlayToEnding(test::FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 2);
     auto* boss = session->world().FindObjectOfType<EnemyBoss>();
     ASSERT_NE(boss, nullptr);
     ASSERT_TRUE(boss->FightRoutine) << "the fight has begun";
@@ -194,7 +166,7 @@ TEST_F(EndingPicture, TheBossFightShowsTheWholeBossAboveASmallDrone) {
 }
 
 TEST_F(EndingPicture, APunchCracksTheScreenOverTheWholeFrame) {
-    PlayToEnding(FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 1.5f);
+    PlayToEnding(test::FirstLevelWith(EndingType::INTERACTIVE_CLOSE_UP_BOSS_BATTLE), 1.5f);
     auto* boss = session->world().FindObjectOfType<EnemyBoss>();
     ASSERT_NE(boss, nullptr);
     Image* crack = boss->CrackImageHolder.Get();
@@ -232,15 +204,11 @@ TEST_F(EndingPicture, TheGameOverPanelSaysHowTheLevelWasLost) {
             session.reset();
             fs::remove_all(data);
         }
-        const int level = FirstLevelWith(c.ending);
+        const int level = test::FirstLevelWith(c.ending);
         if (c.inEnding) {
             PlayToEnding(level, 1.5f);
         } else {
-            {
-                auto store = PreferenceStore::Open(data / kPrefsFileName);
-                store->SetFloat("CurrentScore", 0);
-                store->SetInt("CurrentLevel", level);
-            }
+            test::SaveProgressAt(data, level);
             ProgramOptions o;
             o.headless = true;
             o.autoplay = true;

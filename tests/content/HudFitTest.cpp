@@ -18,6 +18,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDump.h"
 
+#include "support/HudWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,30 +58,13 @@ struct Panel {
     std::function<void(hudManager&, Transform&)> show;
 };
 
-struct HudFit : ::testing::TestWithParam<Vec2> {
-    std::unique_ptr<World> world = std::make_unique<World>();
+struct HudFit : ::testing::TestWithParam<Vec2>, test::HudWorld {
     LogCapture log;
-    hudManager* hud = nullptr;
-    HudLayout layout;
 
-    HudFit() {
-        RegisterPlatformComponents();
-        RegisterGameComponents();
-    }
     // A fresh overlay, its labels holding the longest texts the game writes.
     void Build() {
-        world.reset(); // a world at a time: the old one's systems and objects go first
-        world = std::make_unique<World>();
-        Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
-        world->EmplaceSystem<TweenManager>(*world);
-        world->EmplaceSystem<InputSystem>(*world);
-        world->SetActiveScene(world->CreateScene("main", 0));
-        GameObject* g = world->CreateGameObject("hudManager");
-        world->BeginDeferredHooks();
-        hud = g->AddComponent<hudManager>();
-        layout = BuildHudLayout(*world, &g->transform(), hud);
-        world->EndDeferredHooks();
-        world->Step(1.f / 60);
+        NewWorld(GetParam(), /*tweens=*/true);
+        BuildHud();
         hud->HUD_Score->text = "123456";
         hud->HUD_Score_Multiplier->text = "x10.6";
         hud->HUD_SceneID->text = "12";

@@ -22,6 +22,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "support/HudWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,34 +60,15 @@ struct UnsetFields : FieldVisitor {
     void EndList() override { path.clear(); }
 };
 
-struct HudLayoutFixture : ::testing::Test {
-    std::unique_ptr<World> world = std::make_unique<World>();
+struct HudLayoutFixture : ::testing::Test, test::HudWorld {
     LogCapture log;
-    hudManager* hud = nullptr;
-    HudLayout layout;
 
     HudLayoutFixture() {
-        RegisterPlatformComponents();
-        RegisterGameComponents();
         NewWorld();
         Build();
     }
-    // A world at a time: the old one's systems and objects go first.
-    void NewWorld() {
-        world.reset();
-        world = std::make_unique<World>();
-        Screen::SetSize(540, 960);
-        world->EmplaceSystem<InputSystem>(*world);
-    }
-    void Build() {
-        world->SetActiveScene(world->CreateScene("main", 0));
-        GameObject* g = world->CreateGameObject("hudManager");
-        world->BeginDeferredHooks();
-        hud = g->AddComponent<hudManager>();
-        layout = BuildHudLayout(*world, &g->transform(), hud);
-        world->EndDeferredHooks();
-        world->Step(1.f / 60);
-    }
+    void NewWorld() { HudWorld::NewWorld({540, 960}); }
+    void Build() { BuildHud(); }
     void Frame(int n = 1) { world->StepFrames(n); }
     GameState State() { return GameController::Instance()->currentGameState; }
 

@@ -1,8 +1,7 @@
 #include "app/common/InputRecording.h"
 
+#include "platform/io/JsonText.h"
 #include "platform/io/RegularFile.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -65,7 +64,7 @@ std::string Quoted(const char* key) {
 }
 
 // A whole number written as one (1.0 or 1e3 is no integer here), within [lo, hi].
-std::int64_t IntOf(const nlohmann::json& j, const char* key, std::int64_t lo, std::int64_t hi) {
+std::int64_t IntOf(const Json& j, const char* key, std::int64_t lo, std::int64_t hi) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer())
         throw LineError{Quoted(key) + " must be a whole number"};
@@ -87,7 +86,7 @@ constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 // A finite number that a float holds.
-float FloatOf(const nlohmann::json& j, const char* key) {
+float FloatOf(const Json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number())
         throw LineError{Quoted(key) + " must be a number"};
@@ -100,7 +99,7 @@ float FloatOf(const nlohmann::json& j, const char* key) {
 constexpr double kMaxScreen = 100000;
 
 // Whole numbers of pixels, 1 to 99999 each way.
-Vec2 ScreenOf(const nlohmann::json& j) {
+Vec2 ScreenOf(const Json& j) {
     auto it = j.find("screen");
     if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
         throw LineError{"\"screen\" must be [width, height]"};
@@ -111,7 +110,7 @@ Vec2 ScreenOf(const nlohmann::json& j) {
     return Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
-InputEvent EventOf(const nlohmann::json& j) {
+InputEvent EventOf(const Json& j) {
     const auto& name = j["event"];
     if (!name.is_string())
         throw LineError{"\"event\" must be a name"};
@@ -156,6 +155,15 @@ std::string OffScreen(Vec2 p, Vec2 screen) {
     return {};
 }
 
+// What the JSON reader found wrong with a line, placed by column: ": column 7: ...".
+std::string WhyBroken(const JsonParseResult& r) {
+    if (r.ok())
+        return "";
+    if (r.where.rfind("line 1, ", 0) == 0)
+        return ": " + r.where.substr(8) + ": " + r.error;
+    return ": " + r.error + " at " + r.where;
+}
+
 } // namespace
 
 bool ReadRecording(const std::string& path, Recording& out, std::string& error) {
@@ -191,13 +199,16 @@ bool ParseRecording(std::string_view all, const std::string& name, Recording& ou
                 continue;
             return fail("nothing may follow the end line");
         }
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        JsonParseResult parsed = ParseJson(text);
+        if (!parsed.ok() || !parsed.value.is_object()) {
             if (line == 1)
-                return fail("not a sawfly recording (the first line is no JSON object)");
-            return fail(cutOff ? "the recording is truncated (its last line is cut off)"
-                               : "broken line (no JSON object)");
+                return fail("not a sawfly recording (the first line is no JSON object" + WhyBroken(parsed) +
+                            ")");
+            if (cutOff)
+                return fail("the recording is truncated (its last line is cut off)");
+            return fail("broken line (no JSON object" + WhyBroken(parsed) + ")");
         }
+        const Json& j = parsed.value;
         try {
             if (line == 1) {
                 auto tag = j.find("recording");
@@ -245,7 +256,7 @@ bool ParseRecording(std::string_view all, const std::string& name, Recording& ou
             eventLines.clear();
         } catch (const LineError& e) {
             return fail(e.what);
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const Json::exception& e) {
             return fail(e.what());
         }
     }

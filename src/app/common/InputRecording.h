@@ -34,7 +34,8 @@ struct Recording {
 // Reads a whole recording. False when the file is missing, no regular file, truncated or
 // no recording, with `error` naming the file and the line ("FILE:LINE: what"). Numbers must
 // be in their range: whole numbers where they count something, a screen of whole pixels,
-// time steps of 0 to 1 s, and every position finite and on the screen of its frame.
+// time steps of 0 to 1 s, and every position finite and on the screen of its frame. Each line
+// is read by ParseJson, so a key written twice in a line is refused.
 bool ReadRecording(const std::string& path, Recording& out, std::string& error);
 // The same from the recording's text; `name` stands for the file in the errors.
 bool ParseRecording(std::string_view text, const std::string& name, Recording& out, std::string& error);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/mesh/Mesh.h"
+#include "platform/mesh/MeshGeometry.h"
 #include "platform/mesh/Plane.h"
 #include "platform/mesh/SectionCap.h"
 
@@ -53,31 +54,45 @@ class MeshSlicer {
     };
     // One call's source, plane and halves, shared by its steps.
     struct Pass;
+    struct TriangleList;
+    struct Clipped;
 
     // The steps of Slice, in order.
     bool ClassifyVertices(const Mesh& src, const Plane& plane, float eps, size_t onSide[2]);
-    void ResetWork(size_t vertexCount, const Plane& plane, float eps);
+    void ResetWork(const Mesh& src, const Plane& plane, float eps);
     void PrepareHalves(Pass& pass, const size_t onSide[2]);
     void ClipTriangles(Pass& pass);
     void CloseCap(Pass& pass, int half, SliceCap& cap);
+    void FillVertices(Pass& pass, int half);
 
     // What clipping a triangle uses.
     CutSlot& FindCut(std::uint64_t key, bool& inserted);
     std::uint32_t OnPlanePoint(Pass& pass, std::uint32_t v);
     std::uint32_t CopyVertex(Pass& pass, int half, std::uint32_t v);
     const CutSlot& CutPoint(Pass& pass, std::uint32_t a, std::uint32_t b);
-    bool AddWhole(Pass& pass, int half, std::vector<std::uint32_t>& out, const std::uint32_t* idx,
-                  int onCount);
-    void ClipStraddling(Pass& pass, const std::uint32_t* idx, std::vector<std::uint32_t>* out[2]);
+    bool AddWhole(Pass& pass, int half, const std::uint32_t* idx, int onCount, std::uint32_t out[3]);
+    void ClipStraddling(Pass& pass, const std::uint32_t* idx, Clipped& out);
 
     std::vector<float> distance_;
     std::vector<std::uint8_t> side_;
-    std::vector<std::uint32_t> remapPositive_, remapNegative_;
+    size_t onPlaneVertices_ = 0;
+    // Per source vertex: its index in each half, and its outline point when it lies on the plane.
+    std::vector<std::uint32_t> remap_[2], onPlaneCap_;
+    // Where each vertex of a half comes from, in order: a source vertex, or a cut point (kCutPoint set).
+    // The attributes are filled in from these once the cap is known.
+    std::vector<std::uint32_t> source_[2];
     std::vector<CutSlot> cuts_;
     size_t usedCuts_ = 0;
-    std::vector<SectionCap::Edge> edgesPositive_, edgesNegative_;
-    std::vector<std::uint32_t> capTriangles_, capVertex_;
+    // Per cut point: its outline point and its interpolated attributes.
+    std::vector<std::uint32_t> cutCap_;
+    std::vector<Vec3> cutNormal_;
+    std::vector<Vec2> cutUv_;
+    std::vector<Color> cutColor_;
+    std::vector<SectionCap::Edge> edges_[2];
+    // Outline points of each half's cap, in the order the half takes them as vertices.
+    std::vector<std::uint32_t> capTriangles_, capVertex_, capPoints_[2];
     SectionCap cap_;
+    HullPointFinder hull_;
 };
 
 // Slices with a slicer of the calling thread.

@@ -1,4 +1,4 @@
-#include "IoTestComponents.h"
+#include "support/IoTestComponents.h"
 
 #include "platform/loading/Instantiate.h"
 #include "platform/loading/SceneWriter.h"

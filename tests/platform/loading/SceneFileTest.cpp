@@ -1,4 +1,4 @@
-#include "IoTestComponents.h"
+#include "support/IoTestComponents.h"
 
 #include "platform/io/JsonText.h"
 #include "platform/loading/SceneLoader.h"

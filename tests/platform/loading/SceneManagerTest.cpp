@@ -1,4 +1,4 @@
-#include "IoTestComponents.h"
+#include "support/IoTestComponents.h"
 
 #include "platform/loading/SceneManager.h"
 #include "platform/services/Log.h"
