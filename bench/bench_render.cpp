@@ -3,7 +3,7 @@
 // phone's 540x960 and 1080x1920, each beside a frame that only clears and swaps at the same
 // size. Budget: at most 10x the floor at each size. The scene renders at full resolution
 // (render scale 1) so the figure is the renderer's, not the scaler's; the third argument
-// is the render scale in percent, and the last case shows what half resolution gives.
+// is the render scale in percent, and the cases at 75 and 50 show what the scaler gives.
 // BM_PlayedLevel12 is the whole window frame instead: the game's frame (autoplayed on from
 // the middle of the run) and its drawing, at 540x960.
 // `--shot=PREFIX` also saves PREFIX-540x960.png and PREFIX-1080x1920.png of the frame.
@@ -86,6 +86,9 @@ BENCHMARK(BM_PlayedFrameLevel12)
     ->ArgNames({"w", "h", "scale"})
     ->Args({540, 960, 100})
     ->Args({1080, 1920, 100})
+    ->Args({540, 960, 75})
+    ->Args({540, 960, 50})
+    ->Args({1080, 1920, 75})
     ->Args({1080, 1920, 50})
     ->Unit(benchmark::kMillisecond);
 
@@ -146,9 +149,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
         const char *frame, *floor;
-    } pairs[] = {{"w:540/h:960/scale:100", "540/960"},
-                 {"w:1080/h:1920/scale:100", "1080/1920"},
-                 {"w:1080/h:1920/scale:50", "1080/1920"}};
+    } pairs[] = {{"w:540/h:960/scale:100", "540/960"},    {"w:540/h:960/scale:75", "540/960"},
+                 {"w:540/h:960/scale:50", "540/960"},     {"w:1080/h:1920/scale:100", "1080/1920"},
+                 {"w:1080/h:1920/scale:75", "1080/1920"}, {"w:1080/h:1920/scale:50", "1080/1920"}};
     for (const auto& p : pairs) {
         double frame = g_seconds[std::string("BM_PlayedFrameLevel12/") + p.frame];
         double floor = g_seconds[std::string("BM_ClearAndSwap/") + p.floor];

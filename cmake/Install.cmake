@@ -30,7 +30,7 @@ install(FILES ${SAWFLY_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metai
 # Icons, drawn by our own code at build time.
 file(GLOB_RECURSE ICON_TOOL_SOURCES CONFIGURE_DEPENDS src/app/icons/*.cpp)
 add_executable(sawfly-icons ${ICON_TOOL_SOURCES})
-target_link_libraries(sawfly-icons PRIVATE sawfly_content sawfly_backend_sdl)
+target_link_libraries(sawfly-icons PRIVATE sawfly_content)
 set(SAWFLY_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(SAWFLY_ICON_STAMP ${SAWFLY_ICON_DIR}/hicolor/scalable/apps/${SAWFLY_APP_ID}.svg)
 add_custom_command(

@@ -223,11 +223,28 @@ if(SAWFLY_WEB_NAMES)
   target_link_options(sawfly PRIVATE --profiling-funcs)
 endif()
 
+# The page's icons come from the desktop's drawing: sawfly-icons, built for node and run here.
+file(GLOB_RECURSE ICON_TOOL_SOURCES CONFIGURE_DEPENDS src/app/icons/*.cpp)
+add_executable(sawfly-icons ${ICON_TOOL_SOURCES})
+set_target_properties(sawfly-icons PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_libraries(sawfly-icons PRIVATE sawfly_content)
+# Compiled at once, from the file beside it (node has fetch, which takes no file paths).
+target_link_options(sawfly-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+                    -sWASM_ASYNC_COMPILATION=0)
+set(WEB_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(WEB_ICON_STAMP ${WEB_ICON_DIR}/hicolor/scalable/apps/sawfly.svg)
+add_custom_command(OUTPUT ${WEB_ICON_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_ICON_DIR}
+  COMMAND ${SAWFLY_NODE} $<TARGET_FILE:sawfly-icons> --out ${WEB_ICON_DIR} --name sawfly
+  DEPENDS sawfly-icons
+  COMMENT "Drawing the page's icons"
+  VERBATIM)
+
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(WEB_PACKAGED ${CMAKE_BINARY_DIR}/packaged.stamp)
 add_custom_command(OUTPUT ${WEB_PACKAGED}
-  COMMAND ${SAWFLY_NODE} ${CMAKE_SOURCE_DIR}/scripts/web-package.mjs ${CMAKE_SOURCE_DIR}/web ${WEB_SITE}
+  COMMAND ${SAWFLY_NODE} ${CMAKE_SOURCE_DIR}/scripts/web-package.mjs ${CMAKE_SOURCE_DIR}/web ${WEB_SITE} ${WEB_ICON_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PACKAGED}
-  DEPENDS sawfly ${WEB_PACKED} ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-package.mjs
+  DEPENDS sawfly ${WEB_PACKED} ${WEB_ICON_STAMP} ${WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/scripts/web-package.mjs
   COMMENT "The page's service worker, manifest, icons and compressed copies")
 add_custom_target(web_packaged ALL DEPENDS ${WEB_PACKAGED})

@@ -336,7 +336,10 @@ GameObject* InGameReadouts(Builder& b, Transform* canvas, hudManager* hud) {
 
     GameObject* energy = b.At("EnergyHUD", g, {0.5f, 0}, {20, 70}, {700, 84}, {0.5f, 0});
     Transform* et = &energy->transform();
-    b.Paint(b.At("Icon", et, {0, 0.5f}, {-60, 0}, {90, 90}), kWhite, HudSpriteNames::kBattery);
+    // White with a dark edge, so that it reads over the palest track.
+    GameObject* battery = b.At("Icon", et, {0, 0.5f}, {-60, 0}, {90, 90});
+    b.Paint(battery, kWhite, HudSpriteNames::kBattery);
+    b.Edge(battery, kTextEdge, 5);
     b.Paint(energy, kChip);
     b.Edge(energy, kEdge, 4);
     Image* energyFill = b.Paint(b.Fill("Fill", et, -10), kWhite);
@@ -447,14 +450,14 @@ GameOverPanel GameOverCards(Builder& b, Transform* canvas, hudManager* hud) {
 // No level left.
 void LastLevelPanel(Builder& b, Transform* canvas, hudManager* hud) {
     GameObject* lastCard = nullptr;
-    GameObject* last = b.Modal("LastLevelPlayedContainer", canvas, {900, 720}, kYellow, &lastCard);
+    GameObject* last = b.Modal("LastLevelPlayedContainer", canvas, {900, 560}, kYellow, &lastCard);
     last->SetActive(false);
     hud->LastLevelPlayedContainer = last;
-    b.Label("Header", &lastCard->transform(), {0.5f, 0.5f}, {0, 220}, {860, 90}, "ALL LEVELS FLOWN", 64,
+    b.Label("Header", &lastCard->transform(), {0.5f, 0.5f}, {0, 145}, {860, 90}, "ALL LEVELS FLOWN", 64,
             kYellow, true);
-    b.Label("Sub", &lastCard->transform(), {0.5f, 0.5f}, {0, 110}, {860, 110},
+    b.Label("Sub", &lastCard->transform(), {0.5f, 0.5f}, {0, 45}, {860, 60},
             "you cut your way through every level", 40, kMuted);
-    b.WideButton("RestartButton", &lastCard->transform(), {0, -170}, "PLAY AGAIN", kTeal, "ResetAndRestart",
+    b.WideButton("RestartButton", &lastCard->transform(), {0, -130}, "PLAY AGAIN", kTeal, "ResetAndRestart",
                  {last});
 }
 

@@ -1,7 +1,8 @@
-// sawfly-icons: draws the game's icon into a hicolor icon theme folder, at build time.
+// sawfly-icons: draws the game's icon into a hicolor icon theme folder at build time, for the
+// desktop's menus and the page's manifest alike.
 #include "content/AppIcon.h"
 
-#include "stb_image_write.h" // implemented once, beside the backend's screenshots
+#include "stb_image_write.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "backend/sdl/GlScaledTarget.h"
 
 #include "backend/sdl/GlShaderSources.h"
+#include "backend/sdl/GlTargets.h"
 
 #include <cmath>
 
@@ -39,13 +40,7 @@ bool GlScaledTarget::Begin(Vec2 size) {
     const int h = std::max(1, static_cast<int>(std::lround(size.y)));
     if (w != width_ || h != height_) {
         Release();
-        glGenTextures(1, &color_);
-        glBindTexture(GL_TEXTURE_2D, color_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        color_ = MakeLinearTexture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -53,9 +48,7 @@ bool GlScaledTarget::Begin(Vec2 size) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!complete) {
+        if (!EndFramebufferSetup()) {
             Release();
             return false;
         }

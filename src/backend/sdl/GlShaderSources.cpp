@@ -49,15 +49,7 @@ float Shadow() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps half a texel apart: each compares and blends 2x2 texels, so the
-    // four cover a 3x3 footprint with smooth weights.
-    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
-    float z = p.z - 0.0015;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), z)) +
-                texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), z));
-    lit *= 0.25;
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
     return mix(1.0, lit, uShadowStrength);
 }
 
@@ -196,15 +188,12 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition; // screen pixels, bottom-left origin
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;    // 0 colour, 1 picture, 2 text
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -212,22 +201,23 @@ void main() {
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
 uniform sampler2D uTexture;
-uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (vMode > 1.5) {
-        float d = texture(uFont, vUv).r;
-        float w = clamp(fwidth(d) * 0.7, 0.01, 0.25);
-        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
-    } else if (vMode > 0.5) {
-        c *= texture(uTexture, vUv);
-    }
+#if defined(UI_TEXT)
+    float d = texture(uTexture, vUv).r;
+    float w = clamp(fwidth(d) * 0.7, 0.01, 0.25);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+#elif defined(UI_PICTURE)
+    c *= texture(uTexture, vUv);
+#endif
     if (c.a < 0.004) discard;
     fragColor = c;
 }
 )";
+
+const char* const kUiPictureDefine = "#define UI_PICTURE\n";
+const char* const kUiTextDefine = "#define UI_TEXT\n";
 
 } // namespace sawfly::shaders

@@ -33,8 +33,11 @@ extern const char* const kParticleFragment;
 // Lines and sprites: world-space positions, vertex colour and a texture, no lighting.
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;
-// The UI in screen pixels: plain colour, a picture, or text from a distance-field atlas.
+// The UI in screen pixels. kUiFragment alone is plain colour; after kUiPictureDefine it is
+// tinted by a picture, after kUiTextDefine it is text from a distance-field atlas.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiPictureDefine;
+extern const char* const kUiTextDefine;
 
 } // namespace sawfly::shaders

@@ -48,13 +48,19 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::Init(std::string& error) {
-    if (!shader_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, res_.dialect)) {
-        error = shader_.error();
-        return false;
+    // One program per kind, so a fragment of plain colour samples nothing.
+    const std::string picture = std::string(shaders::kUiPictureDefine) + shaders::kUiFragment;
+    const std::string text = std::string(shaders::kUiTextDefine) + shaders::kUiFragment;
+    const char* names[] = {"ui (colour)", "ui (picture)", "ui (text)"};
+    const char* fragments[] = {shaders::kUiFragment, picture.c_str(), text.c_str()};
+    for (size_t k = 0; k < shaders_.size(); ++k) {
+        if (!shaders_[k].Build(names[k], shaders::kUiVertex, fragments[k], res_.dialect)) {
+            error = shaders_[k].error();
+            return false;
+        }
+        shaders_[k].Use();
+        glUniform1i(shaders_[k].Uniform("uTexture"), 0);
     }
-    shader_.Use();
-    glUniform1i(shader_.Uniform("uTexture"), 0);
-    glUniform1i(shader_.Uniform("uFont"), 1);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -67,8 +73,6 @@ bool GlUiRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
 
     // Text needs the fonts; without them the rest of the UI still draws.
@@ -108,13 +112,10 @@ void GlUiRenderer::Render(World& world, Vec2 screen) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    glUniform2f(shader_.Uniform("uScreen"), screen.x, screen.y);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, fontTex_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, res_.textures.White());
-    batchTexture_ = 0;
+    for (GlShader& sh : shaders_) {
+        sh.Use();
+        glUniform2f(sh.Uniform("uScreen"), screen.x, screen.y);
+    }
     vertices_.clear();
     for (Canvas* c : roots)
         Walk(c->gameObject(), screen, c->GetScaleFactor(screen), Color(1, 1, 1, 1));
@@ -170,19 +171,23 @@ void GlUiRenderer::EmitGraphic(const Graphic& g, Vec2 screen, float scale, Vec2 
         EmitText(*text, r, scale, c);
 }
 
-void GlUiRenderer::UseTexture(GLuint tex) {
-    if (batchTexture_ == tex)
-        return;
-    if (batchTexture_ != 0)
+void GlUiRenderer::Use(Kind kind, GLuint texture) {
+    if (kind == Kind::Colour)
+        texture = 0;
+    if (!vertices_.empty() && (kind != batchKind_ || texture != batchTexture_))
         Flush();
-    batchTexture_ = tex;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    batchKind_ = kind;
+    batchTexture_ = texture;
 }
 
 void GlUiRenderer::Flush() {
     if (vertices_.empty())
         return;
+    shaders_[static_cast<size_t>(batchKind_)].Use();
+    if (batchKind_ != Kind::Colour) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
@@ -191,25 +196,24 @@ void GlUiRenderer::Flush() {
     ++res_.stats.drawCalls;
     ++res_.stats.uiDrawCalls;
     vertices_.clear();
-    batchTexture_ = 0;
 }
 
-void GlUiRenderer::Quad(const Rect& r, const Rect& uv, const Color& c, float mode) {
+void GlUiRenderer::Quad(const Rect& r, const Rect& uv, const Color& c) {
     const std::uint8_t R = Byte(c.r), G = Byte(c.g), B = Byte(c.b), A = Byte(c.a);
-    Vertex v00{r.x, r.y, uv.x, uv.y, R, G, B, A, mode};
-    Vertex v10{r.xMax(), r.y, uv.xMax(), uv.y, R, G, B, A, mode};
-    Vertex v01{r.x, r.yMax(), uv.x, uv.yMax(), R, G, B, A, mode};
-    Vertex v11{r.xMax(), r.yMax(), uv.xMax(), uv.yMax(), R, G, B, A, mode};
+    Vertex v00{r.x, r.y, uv.x, uv.y, R, G, B, A};
+    Vertex v10{r.xMax(), r.y, uv.xMax(), uv.y, R, G, B, A};
+    Vertex v01{r.x, r.yMax(), uv.x, uv.yMax(), R, G, B, A};
+    Vertex v11{r.xMax(), r.yMax(), uv.xMax(), uv.yMax(), R, G, B, A};
     vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
 }
 
 void GlUiRenderer::Triangle(const Vec2& a, const Vec2& b, const Vec2& c, const Rect& rect, const Rect& uv,
-                            const Color& col, float mode) {
+                            const Color& col) {
     const std::uint8_t R = Byte(col.r), G = Byte(col.g), B = Byte(col.b), A = Byte(col.a);
     for (const Vec2& p : {a, b, c}) {
         float tx = rect.width > 0 ? (p.x - rect.x) / rect.width : 0;
         float ty = rect.height > 0 ? (p.y - rect.y) / rect.height : 0;
-        vertices_.push_back({p.x, p.y, uv.x + tx * uv.width, uv.y + ty * uv.height, R, G, B, A, mode});
+        vertices_.push_back({p.x, p.y, uv.x + tx * uv.width, uv.y + ty * uv.height, R, G, B, A});
     }
 }
 
@@ -217,11 +221,12 @@ void GlUiRenderer::EmitImage(const Image& img, const Rect& full, const Color& co
     SpritePtr sprite = img.sprite();
     Rect rect = full;
     Rect uv(0, 0, 1, 1);
-    float mode = 0;
+    Kind kind = Kind::Colour;
+    GLuint texture = 0;
     if (sprite && sprite->texture) {
         uv = sprite->uvRect();
-        mode = 1;
-        UseTexture(res_.textures.Get(sprite->texture));
+        kind = Kind::Picture;
+        texture = res_.textures.Get(sprite->texture);
         if (img.preserveAspect && sprite->rect.width > 0 && sprite->rect.height > 0) {
             float aspect = sprite->rect.width / sprite->rect.height;
             if (rect.width / std::max(rect.height, 1e-6f) > aspect) {
@@ -248,7 +253,8 @@ void GlUiRenderer::EmitImage(const Image& img, const Rect& full, const Color& co
             part.y = uv.y + (shown.y - rect.y) / rect.height * uv.height;
             part.height = shown.height / rect.height * uv.height;
         }
-        Quad(shown, part, color, mode);
+        Use(kind, texture);
+        Quad(shown, part, color);
         return;
     }
     // Radial: a fan from the centre over `fillAmount` of a turn, from the origin side.
@@ -271,10 +277,11 @@ void GlUiRenderer::EmitImage(const Image& img, const Rect& full, const Color& co
             steps.push_back(along);
     }
     std::sort(steps.begin(), steps.end());
+    Use(kind, texture);
     for (size_t i = 0; i + 1 < steps.size(); ++i) {
         Vec2 p0 = RectEdge(rect, start + dir * steps[i]);
         Vec2 p1 = RectEdge(rect, start + dir * steps[i + 1]);
-        Triangle(c, p0, p1, rect, uv, color, mode);
+        Triangle(c, p0, p1, rect, uv, color);
     }
 }
 
@@ -282,8 +289,9 @@ void GlUiRenderer::EmitText(const Text& text, const Rect& rect, float scale, con
     if (!fontReady_ || text.text.empty())
         return;
     const float size = font_.DrawnSize(text, scale, rect);
+    Use(Kind::Text, fontTex_);
     for (const GlyphQuad& q : font_.Layout(text.text, size, text.bold, rect, text.alignment))
-        Quad(q.screen, q.uv, color, 2);
+        Quad(q.screen, q.uv, color);
 }
 
 } // namespace sawfly
