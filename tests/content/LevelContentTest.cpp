@@ -41,6 +41,7 @@
 #include "platform/loading/PlatformComponents.h"
 #include "platform/loading/SceneInstantiator.h"
 #include "platform/loading/SceneParser.h"
+#include "platform/loading/SceneWriter.h"
 #include "platform/mesh/Sliceable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -59,6 +60,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -424,3 +426,23 @@ TEST(LevelContent, ARunningFigureSwingsItsLegs) {
 }
 
 } // namespace
+
+// The largest level as its file is read (in parts, side by side) and as the whole reading
+// takes it (one name spelled with an escape, which only the whole reading reads): one scene.
+TEST(LevelContent, TheLargestLevelReadsTheSameInPartsAsWhole) {
+    RegisterAll();
+    const std::string file = std::string(SAWFLY_SOURCE_DIR) + "/content/scenes/level12.json";
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string escaped = text;
+    const size_t name = escaped.find("\"name\": \"LevelActivationUnit\"");
+    ASSERT_NE(name, std::string::npos);
+    escaped.replace(name + 9, 1, "\\u004c"); // "L"
+    auto schemas = FieldSchemas::Snapshot();
+    ParseResult parts = SceneParser::Parse(text, file, *schemas);
+    ParseResult whole = SceneParser::Parse(escaped, file, *schemas);
+    ASSERT_TRUE(parts.ok()) << parts.error;
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    EXPECT_EQ(SceneWriter::ToText(*parts.data), SceneWriter::ToText(*whole.data));
+    EXPECT_EQ(SceneWriter::ToText(*parts.data), text); // as the author tool wrote it
+}

@@ -3,22 +3,31 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace sawfly {
 
-namespace {
-
 // See ReadWellFormedJson. Recursion stops at kMaxJsonDepth.
-class FastReader {
+class WellFormedJsonReader::FastReader {
   public:
-    explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-    bool Read(Json& out) {
-        if (!Value(out, 0))
+    bool Read(std::string_view text, Json& out, size_t depth) {
+        p_ = text.data();
+        end_ = text.data() + text.size();
+        values_ = 0;
+        if (!Value(out, depth))
             return false;
         SkipSpace();
         return p_ == end_;
+    }
+    bool ReadAt(std::string_view text, size_t& at, Json& out, size_t depth) {
+        p_ = text.data() + at;
+        end_ = text.data() + text.size();
+        values_ = 0;
+        if (!Value(out, depth))
+            return false;
+        at = static_cast<size_t>(p_ - text.data());
+        return true;
     }
 
   private:
@@ -62,21 +71,39 @@ class FastReader {
             return Number(out);
         }
     }
-    // Members and elements are gathered first, so that each container is made at its size
-    // once: growing an object a member at a time would copy its keys at every step.
-    bool Object(Json& out, size_t depth) {
+    // Past the opening bracket of a container that sits inside `depth` others: false when it
+    // would nest too deep; `empty` when its closing bracket follows at once (consumed).
+    bool Open(size_t depth, char close, bool& empty) {
         if (depth >= kMaxJsonDepth)
             return false;
         ++p_;
+        SkipSpace();
+        empty = p_ < end_ && *p_ == close;
+        if (empty)
+            ++p_;
+        return true;
+    }
+    // After a member or element: `more` at a comma, not at the closing bracket (consumed);
+    // false at anything else.
+    bool Next(char close, bool& more) {
+        SkipSpace();
+        if (p_ == end_ || (*p_ != ',' && *p_ != close))
+            return false;
+        more = *p_++ == ',';
+        return true;
+    }
+    // Members and elements are gathered first, so that each container is made at its size
+    // once: growing an object a member at a time would copy its keys at every step.
+    bool Object(Json& out, size_t depth) {
+        bool empty = false;
+        if (!Open(depth, '}', empty))
+            return false;
+        out = Json::object();
+        if (empty)
+            return true;
         auto& members = members_[depth];
         members.clear();
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') {
-            ++p_;
-            out = Json::object();
-            return true;
-        }
-        for (;;) {
+        for (bool more = true; more;) {
             SkipSpace();
             if (p_ == end_ || *p_ != '"')
                 return false;
@@ -91,21 +118,9 @@ class FastReader {
                 return false;
             ++p_;
             members.emplace_back(std::move(key), nullptr);
-            if (!Value(members.back().second, depth + 1))
+            if (!Value(members.back().second, depth + 1) || !Next('}', more))
                 return false;
-            SkipSpace();
-            if (p_ == end_)
-                return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ != '}')
-                return false;
-            ++p_;
-            break;
         }
-        out = Json::object();
         auto& obj = out.get_ref<Json::object_t&>();
         obj.reserve(members.size());
         for (auto& m : members)
@@ -114,34 +129,19 @@ class FastReader {
         return true;
     }
     bool Array(Json& out, size_t depth) {
-        if (depth >= kMaxJsonDepth)
+        bool empty = false;
+        if (!Open(depth, ']', empty))
             return false;
-        ++p_;
+        out = Json::array();
+        if (empty)
+            return true;
         auto& elements = elements_[depth];
         elements.clear();
-        SkipSpace();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            out = Json::array();
-            return true;
-        }
-        for (;;) {
+        for (bool more = true; more;) {
             elements.emplace_back();
-            if (!Value(elements.back(), depth + 1))
+            if (!Value(elements.back(), depth + 1) || !Next(']', more))
                 return false;
-            SkipSpace();
-            if (p_ == end_)
-                return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ != ']')
-                return false;
-            ++p_;
-            break;
         }
-        out = Json::array();
         auto& arr = out.get_ref<Json::array_t&>();
         arr.reserve(elements.size());
         for (auto& e : elements)
@@ -255,8 +255,8 @@ class FastReader {
         return true;
     }
 
-    const char* p_;
-    const char* end_;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
     size_t values_ = 0;
     // One list per depth, reused from container to container.
     std::vector<std::vector<std::pair<std::string, Json>>> members_ =
@@ -264,11 +264,19 @@ class FastReader {
     std::vector<std::vector<Json>> elements_ = std::vector<std::vector<Json>>(kMaxJsonDepth);
 };
 
-} // namespace
+WellFormedJsonReader::WellFormedJsonReader() : reader_(std::make_unique<FastReader>()) {}
+WellFormedJsonReader::~WellFormedJsonReader() = default;
+
+bool WellFormedJsonReader::Read(std::string_view text, Json& out, size_t depth) {
+    return reader_->Read(text, out, depth);
+}
+
+bool WellFormedJsonReader::ReadAt(std::string_view text, size_t& at, Json& out, size_t depth) {
+    return at <= text.size() && reader_->ReadAt(text, at, out, depth);
+}
 
 bool ReadWellFormedJson(std::string_view text, Json& out) {
-    FastReader fast(text);
-    return fast.Read(out);
+    return WellFormedJsonReader().Read(text, out);
 }
 
 } // namespace sawfly

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/io/JsonText.h"
 
+#include <memory>
 #include <string_view>
 
 namespace sawfly {
@@ -13,5 +14,22 @@ namespace sawfly {
 // kMaxJsonValues values. ParseJson then reads the text with the full parser, whose verdict
 // and message stand.
 bool ReadWellFormedJson(std::string_view text, Json& out);
+
+// The same reading, keeping its buffers from one text to the next (one reader per thread).
+class WellFormedJsonReader {
+  public:
+    WellFormedJsonReader();
+    ~WellFormedJsonReader();
+    WellFormedJsonReader(const WellFormedJsonReader&) = delete;
+    WellFormedJsonReader& operator=(const WellFormedJsonReader&) = delete;
+    // `depth`: the containers the text's value sits in, which count toward kMaxJsonDepth.
+    bool Read(std::string_view text, Json& out, size_t depth = 0);
+    // One value from `at` on (space before it skipped); `at` then points just past it.
+    bool ReadAt(std::string_view text, size_t& at, Json& out, size_t depth = 0);
+
+  private:
+    class FastReader;
+    std::unique_ptr<FastReader> reader_;
+};
 
 } // namespace sawfly

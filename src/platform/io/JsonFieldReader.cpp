@@ -1,6 +1,7 @@
 #include "platform/io/JsonFieldReader.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 namespace sawfly {
@@ -8,7 +9,7 @@ namespace sawfly {
 JsonFieldReader::JsonFieldReader(const Json& fields, std::string path, ReferenceResolver* refs)
     : basePath_(std::move(path)), refs_(refs) {
     stack_.reserve(4);
-    Frame root{&fields, {}, 0, {}};
+    Frame root{&fields, {}, 0, 0, {}};
     if (!fields.is_object()) {
         FailAt(basePath_, "expected an object");
         root.node = nullptr;
@@ -41,13 +42,23 @@ const Json* JsonFieldReader::Next(std::string_view name) {
         field_ = Step{nullptr, f.next};
         return &(*f.node)[f.next++];
     }
+    // Keys are mostly stored in the order they are asked for: the search starts after the
+    // last one found.
     const auto& obj = f.node->get_ref<const Json::object_t&>();
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (it->first == name) {
-            f.read.push_back(static_cast<size_t>(it - obj.begin()));
-            field_ = Step{&it->first, 0};
-            return &it->second;
-        }
+    const size_t n = obj.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t at = f.next + k < n ? f.next + k : f.next + k - n;
+        const auto& member = *(obj.begin() + static_cast<std::ptrdiff_t>(at));
+        if (member.first != name)
+            continue;
+        if (at < 64)
+            f.readMask |= std::uint64_t(1) << at;
+        else
+            f.read.push_back(at);
+        f.next = at + 1;
+        field_ = Step{&member.first, 0};
+        return &member.second;
+    }
     return nullptr;
 }
 
@@ -151,7 +162,7 @@ void JsonFieldReader::Reference(std::string_view name, Handle& h, const RefKind&
             wanted.external = value.get<std::int64_t>();
             hasTarget = true;
         } else if (key == "component" && value.is_string()) {
-            wanted.component = value.get<std::string>();
+            wanted.component = value.get_ref<const std::string&>();
         } else if (key == "object" || key == "external" || key == "component") {
             return FailAt(FieldPath() + JsonPointerStep(key),
                           key == "component" ? "expected a string" : "expected an integer");
@@ -209,7 +220,7 @@ void JsonFieldReader::BeginRecord(std::string_view name) {
         Fail("expected an object");
         j = nullptr;
     }
-    stack_.push_back(Frame{j, field_, 0, {}});
+    stack_.push_back(Frame{j, field_, 0, 0, {}});
 }
 
 void JsonFieldReader::EndRecord() {
@@ -227,7 +238,7 @@ void JsonFieldReader::BeginList(std::string_view name, size_t& count) {
     }
     if (j)
         count = j->size();
-    stack_.push_back(Frame{j, field_, 0, {}});
+    stack_.push_back(Frame{j, field_, 0, 0, {}});
 }
 
 void JsonFieldReader::EndList() {
@@ -240,9 +251,14 @@ void JsonFieldReader::CheckUnread() {
     if (!f.node || failed() || !f.node->is_object())
         return;
     const auto& obj = f.node->get_ref<const Json::object_t&>();
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (std::find(f.read.begin(), f.read.end(), static_cast<size_t>(it - obj.begin())) == f.read.end())
-            return FailAt(PathTo(stack_.size(), nullptr) + JsonPointerStep(it->first), "unknown field");
+    for (size_t at = 0; at < obj.size(); ++at) {
+        const bool read =
+            at < 64 ? (f.readMask >> at) & 1 : std::find(f.read.begin(), f.read.end(), at) != f.read.end();
+        if (!read)
+            return FailAt(PathTo(stack_.size(), nullptr) +
+                              JsonPointerStep((obj.begin() + static_cast<std::ptrdiff_t>(at))->first),
+                          "unknown field");
+    }
 }
 
 void JsonFieldReader::Finish() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sawfly {
@@ -12,7 +13,8 @@ namespace sawfly {
 struct RefSpec {
     std::int64_t object = 0;    // object id; 0 when not given
     std::int64_t external = -1; // captured copies only: index into SceneData::externals
-    std::string component;      // "Transform", a component type, or "" for the object itself
+    // "Transform", a component type, or "" for the object itself; in the JSON that was read.
+    std::string_view component;
 };
 
 // Turns a stored reference into a handle (or checks that it could be).
@@ -60,8 +62,10 @@ class JsonFieldReader final : public FieldVisitor {
     struct Frame {
         const Json* node = nullptr; // null: absent (or after a fault); reads keep the values
         Step step;
-        size_t next = 0;          // lists: the next element
-        std::vector<size_t> read; // objects: the positions of the keys asked for
+        size_t next = 0; // lists: the next element; objects: where the next key is looked for
+        // Objects: the positions of the keys asked for, in a mask up to 64 keys.
+        std::uint64_t readMask = 0;
+        std::vector<size_t> read; // past 64 keys
     };
     // The JSON value of the next field, or null when absent; notes the field's step.
     const Json* Next(std::string_view name);

@@ -217,8 +217,61 @@ void SceneManager::OnPhase(World&, FramePhase phase) {
         std::stable_sort(ready.begin(), ready.end(),
                          [](const Load& a, const Load& b) { return a.ready.finished < b.ready.finished; });
     for (Load& l : ready) {
+        if (!lockstep && buildSecondsPerFrame > 0 && l.mode == LoadSceneMode::Additive &&
+            l.ready.result.ok()) {
+            StartBuild(l, std::move(l.ready.result));
+            continue;
+        }
         Finish(l, l.ready.result);
         Dispose(std::move(l.ready.result));
+    }
+    ContinueBuilds();
+}
+
+void SceneManager::StartBuild(Load& load, ParseResult&& parsed) {
+    // No build index until it is made: no lookup by build index finds it half made.
+    Build b;
+    b.op = load.op;
+    Scene* scene = world_.CreateScene(load.name, -1);
+    b.sceneId = scene->id();
+    InstantiateOptions options;
+    options.scene = scene;
+    b.build = std::make_unique<SceneBuild>(world_, *parsed.data, options, true);
+    // What is left of the file's JSON tree goes now; the scene data once the scene is made.
+    ParseResult rest;
+    rest.document = std::move(parsed.document);
+    Dispose(std::move(rest));
+    b.parsed = std::move(parsed);
+    builds_.push_back(std::move(b));
+}
+
+void SceneManager::ContinueBuilds() {
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    for (bool first = true; !builds_.empty(); first = false) {
+        const double left =
+            buildSecondsPerFrame - std::chrono::duration<double>(Clock::now() - begin).count();
+        if (!first && left <= 0)
+            return;
+        Build& b = builds_.front();
+        if (!b.build->Continue(std::max(left, 0.0)))
+            return;
+        Build done = std::move(b);
+        builds_.pop_front();
+        const InstantiateResult& made = done.build->result();
+        Scene* scene = world_.SceneById(done.sceneId);
+        if (!made.ok()) {
+            if (scene)
+                world_.UnloadScene(scene);
+            ReportError(made.error);
+            Complete(*done.op, made.error);
+        } else {
+            world_.SetSceneBuildIndex(scene, done.op->buildIndex);
+            done.op->scene = scene;
+            Complete(*done.op, {});
+        }
+        done.build.reset();
+        Dispose(std::move(done.parsed));
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
+#include "platform/loading/SceneInstantiator.h"
 #include "platform/loading/SceneParser.h"
 #include "platform/scene/World.h"
 #include "platform/time/Routine.h"
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -77,6 +79,12 @@ class SceneManager final : public FrameSystem {
     // When set, every load in flight is waited for in the next frame, so each finishes in
     // the frame after it was asked for, in the order asked: repeatable headless runs.
     bool lockstep = false;
+    // Without lockstep, an additive load makes its objects over frames, at most this long in
+    // each (a few objects at least), all switched off until the last is made; then the
+    // stored active ones are switched on, and the operation is done. Loads are made one
+    // after the other, in the order their files were read. 0: each is made whole in the
+    // frame its file is read, as lockstep and single loads are.
+    double buildSecondsPerFrame = 0.004;
 
     // Scene files that arrive later (a page fetches them as they are asked for): when set,
     // a load is read only once this says its file is there (or will never come, in which
@@ -97,7 +105,7 @@ class SceneManager final : public FrameSystem {
         errorCount_ = 0;
         lastError_.clear();
     }
-    size_t operationsInFlight() const { return loads_.size() + unloads_.size(); }
+    size_t operationsInFlight() const { return loads_.size() + unloads_.size() + builds_.size(); }
 
     void OnPhase(World& world, FramePhase phase) override;
 
@@ -119,10 +127,20 @@ class SceneManager final : public FrameSystem {
         SceneOperationPtr op;
         int sceneId = -1;
     };
+    // A load whose file is read, its objects being made over frames.
+    struct Build {
+        SceneOperationPtr op;
+        ParseResult parsed;
+        int sceneId = -1;
+        std::unique_ptr<SceneBuild> build;
+    };
 
     // Starts the read of a load whose file is there (on a worker where there are threads).
     static void Launch(Load& load);
     void Finish(Load& load, const ParseResult& parsed);
+    void StartBuild(Load& load, ParseResult&& parsed);
+    // Makes the builds' objects for at most buildSecondsPerFrame, oldest build first.
+    void ContinueBuilds();
     // Frees a parse result on a worker, off the frame; the destructor waits for them all.
     void Dispose(ParseResult&& parsed);
     void Complete(SceneOperation& op, std::string error);
@@ -133,6 +151,7 @@ class SceneManager final : public FrameSystem {
     std::vector<std::string> scenes_;
     std::vector<Load> loads_;
     std::vector<Unload> unloads_;
+    std::deque<Build> builds_;
     std::vector<std::future<void>> disposals_;
     std::shared_ptr<std::atomic<std::uint64_t>> finishedCounter_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);

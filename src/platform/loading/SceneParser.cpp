@@ -1,10 +1,18 @@
 #include "platform/loading/SceneParser.h"
 
+#include "platform/io/JsonFastPath.h"
 #include "platform/io/JsonFieldReader.h"
 #include "platform/io/RegularFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace sawfly {
@@ -32,12 +40,12 @@ class TableReferences final : public ReferenceResolver {
         std::string want = kind.typeName;
         if (want == "GameObject") {
             if (!wanted.component.empty())
-                return "expected a reference to an object, not to its " + wanted.component;
+                return "expected a reference to an object, not to its " + std::string(wanted.component);
             return {};
         }
         if (want == "Transform") {
             if (!wanted.component.empty() && wanted.component != "Transform")
-                return "expected a reference to a Transform, not to a " + wanted.component;
+                return "expected a reference to a Transform, not to a " + std::string(wanted.component);
             return {};
         }
         if (wanted.component == "Transform")
@@ -51,7 +59,7 @@ class TableReferences final : public ReferenceResolver {
                 return "a " + c.type + " does not fit a reference to " + want;
         }
         return "object " + std::to_string(wanted.object) + " has no " +
-               (wanted.component.empty() ? want : wanted.component) + " component";
+               (wanted.component.empty() ? want : std::string(wanted.component)) + " component";
     }
 
   private:
@@ -235,40 +243,49 @@ bool ReadObject(Checker& ck, Json& j, const std::string& path, const SchemaSet& 
 
 } // namespace
 
-ParseResult SceneParser::Parse(std::string_view text, const std::string& source, const SchemaSet& schemas) {
-    ParseResult result;
-    auto fail = [&](const std::string& where, const std::string& message) {
-        result.error = source + ": " + where + ": " + message;
-        return result;
-    };
-    JsonParseResult json = ParseJson(text);
-    if (!json.ok())
-        return fail(json.where, json.where.rfind("line ", 0) == 0 ? "not JSON: " + json.error : json.error);
-    Json& doc = json.value;
-    Checker ck;
-    if (!doc.is_object())
-        return fail("/", "expected an object with \"objects\"");
-    if (!ck.Keys(doc, "", {"objects"}))
-        return fail(ck.faults[0].path, ck.faults[0].message);
-    Json* list = Find(doc, "objects");
-    if (!list)
-        return fail("/", "missing \"objects\"");
-    if (!list->is_array())
-        return fail("/objects", "expected a list");
+namespace {
 
-    // Objects one by one, in file order.
-    std::vector<Parsed> parsed(list->size());
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+// Texts from this size on are read in parts side by side.
+constexpr size_t kPartsFrom = 256 << 10;
+constexpr size_t kMaxParts = 4;
+
+// Runs `work(part)` for parts 0 .. n-1, the first on this thread and the others on their own.
+template <class Work> void Side(size_t n, const Work& work) {
+    std::vector<std::future<void>> others;
+    for (size_t k = 1; k < n; ++k) {
+        try {
+            others.push_back(std::async(std::launch::async, work, k));
+        } catch (const std::system_error&) {
+            work(k);
+        }
+    }
+    work(0);
+    for (auto& f : others)
+        f.get();
+}
+
+using Fail = std::function<ParseResult(const std::string& where, const std::string& message)>;
+
+// What follows the objects' own reading, for the whole file or its parts alike: unique ids,
+// parents, references and fields, then the hierarchy order. `parts` splits the objects into
+// runs whose fields are checked side by side (one run: on this thread).
+ParseResult Link(std::vector<Parsed>& parsed, const std::vector<size_t>& parts, const std::string& source,
+                 const SchemaSet& schemas, const Fail& fail) {
+    ParseResult result;
     std::unordered_map<std::int64_t, size_t> byId;
-    byId.reserve(list->size());
-    for (size_t i = 0; i < list->size(); ++i) {
-        std::string path = "/objects/" + std::to_string(i);
-        if (!ReadObject(ck, (*list)[i], path, schemas, parsed[i]))
-            return fail(ck.faults[0].path, ck.faults[0].message);
+    byId.reserve(parsed.size());
+    for (size_t i = 0; i < parsed.size(); ++i) {
         parsed[i].data.sourceIndex = static_cast<int>(i);
         auto [it, fresh] = byId.emplace(parsed[i].data.id, i);
         if (!fresh)
-            return fail(path + "/id", "duplicate id " + std::to_string(parsed[i].data.id) +
-                                          " (also at /objects/" + std::to_string(it->second) + ")");
+            return fail("/objects/" + std::to_string(i) + "/id",
+                        "duplicate id " + std::to_string(parsed[i].data.id) + " (also at /objects/" +
+                            std::to_string(it->second) + ")");
     }
 
     // Parents: existing ids, no cycles.
@@ -307,26 +324,34 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
         }
     }
 
-    // Fields, now that every id and component type is known.
+    // Fields, now that every id and component type is known; the first fault in file order.
     std::vector<ObjectData> table;
     table.reserve(parsed.size());
     for (Parsed& p : parsed)
         table.push_back(std::move(p.data));
     TableReferences refs(byId, table, schemas);
-    for (size_t i = 0; i < table.size(); ++i) {
-        for (size_t k = 0; k < table[i].components.size(); ++k) {
-            const ComponentData& c = table[i].components[k];
-            std::string path =
-                "/objects/" + std::to_string(i) + "/components/" + std::to_string(k) + "/fields";
-            JsonFieldReader reader(c.fields, path, &refs);
-            ReplayFields(reader, *schemas.Find(c.type));
-            reader.Finish();
-            if (reader.failed()) {
-                result.error = source + ": " + reader.error();
-                return result;
+    std::vector<std::string> errors(parts.size() - 1);
+    Side(parts.size() - 1, [&](size_t part) {
+        for (size_t i = parts[part]; i < parts[part + 1]; ++i) {
+            for (size_t k = 0; k < table[i].components.size(); ++k) {
+                const ComponentData& c = table[i].components[k];
+                std::string path =
+                    "/objects/" + std::to_string(i) + "/components/" + std::to_string(k) + "/fields";
+                JsonFieldReader reader(c.fields, path, &refs);
+                ReplayFields(reader, *schemas.Find(c.type));
+                reader.Finish();
+                if (reader.failed()) {
+                    errors[part] = source + ": " + reader.error();
+                    return;
+                }
             }
         }
-    }
+    });
+    for (std::string& e : errors)
+        if (!e.empty()) {
+            result.error = std::move(e);
+            return result;
+        }
 
     // Hierarchy order: each root in file order, then its children in file order.
     std::vector<std::vector<int>> children(table.size());
@@ -350,7 +375,166 @@ ParseResult SceneParser::Parse(std::string_view text, const std::string& source,
         stack.insert(stack.end(), ch.rbegin(), ch.rend());
     }
     result.data = std::move(data);
-    result.document = std::make_shared<const Json>(std::move(json.value));
+    return result;
+}
+
+bool Space(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Where the parts of a text {"objects": [{...}, ...]} begin: the first object, then objects
+// found near even shares of the text, each a '{' whose first key is "id". A guess that lands
+// inside an object makes the part before it fail, so the whole reading then judges the file.
+std::vector<size_t> PartStarts(std::string_view text, size_t count) {
+    size_t at = 0;
+    auto take = [&](std::string_view word) {
+        while (at < text.size() && Space(text[at]))
+            ++at;
+        if (text.substr(at, word.size()) != word)
+            return false;
+        at += word.size();
+        return true;
+    };
+    if (!take("{") || !take("\"objects\"") || !take(":") || !take("[") || !take("{"))
+        return {};
+    std::vector<size_t> starts{at - 1};
+    for (size_t k = 1; k < count; ++k) {
+        size_t key = text.find("\"id\"", std::max(text.size() / count * k, starts.back() + 1));
+        while (key != std::string_view::npos) {
+            size_t open = key;
+            while (open > 0 && Space(text[open - 1]))
+                --open;
+            if (open > 0 && text[open - 1] == '{') {
+                starts.push_back(open - 1);
+                break;
+            }
+            key = text.find("\"id\"", key + 1);
+        }
+        if (key == std::string_view::npos)
+            break;
+    }
+    return starts;
+}
+
+// The objects of one part: from its start to the next part's, each followed by a comma, or
+// for the last part by the end of the list and of the file.
+bool ReadPart(std::string_view text, size_t from, size_t to, bool last, const SchemaSet& schemas,
+              std::vector<Parsed>& parsed, std::vector<Json>& rest) {
+    std::string_view mine = text.substr(0, to);
+    WellFormedJsonReader reader;
+    Checker ck;
+    size_t at = from;
+    auto space = [&] {
+        while (at < mine.size() && Space(mine[at]))
+            ++at;
+    };
+    for (;;) {
+        Json& j = rest.emplace_back();
+        // Inside the file's object and its "objects" list.
+        if (!reader.ReadAt(mine, at, j, 2) || !ReadObject(ck, j, {}, schemas, parsed.emplace_back()))
+            return false;
+        space();
+        if (at < mine.size() && mine[at] == ',') {
+            ++at;
+            space();
+            if (!last && at == mine.size())
+                return true;
+            continue;
+        }
+        if (!last || at == mine.size() || mine[at] != ']')
+            return false;
+        ++at;
+        space();
+        if (at == mine.size() || mine[at] != '}')
+            return false;
+        ++at;
+        space();
+        return at == mine.size();
+    }
+}
+
+// A big file read in parts side by side: the objects' JSON and shape per part, then Link.
+// Null when the whole reading must judge the file (anything it refuses, it refuses there).
+std::optional<ParseResult> ReadInParts(std::string_view text, const std::string& source,
+                                       const SchemaSet& schemas, const Fail& fail) {
+    // Each value takes at least one character, so such a text stays under the value limit.
+    if (!kThreads || text.size() < kPartsFrom || text.size() >= kMaxJsonValues)
+        return std::nullopt;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<size_t> starts = PartStarts(text, std::min(kMaxParts, cores));
+    if (starts.empty())
+        return std::nullopt;
+    const size_t count = starts.size();
+    std::vector<std::vector<Parsed>> parsed(count);
+    std::vector<std::vector<Json>> rest(count);
+    std::vector<char> good(count, 0);
+    Side(count, [&](size_t part) {
+        const bool last = part + 1 == count;
+        good[part] = ReadPart(text, starts[part], last ? text.size() : starts[part + 1], last, schemas,
+                              parsed[part], rest[part]);
+    });
+    if (std::find(good.begin(), good.end(), 0) != good.end())
+        return std::nullopt;
+    std::vector<Parsed> all;
+    std::vector<size_t> parts{0};
+    for (auto& p : parsed) {
+        std::move(p.begin(), p.end(), std::back_inserter(all));
+        parts.push_back(all.size());
+    }
+    ParseResult result = Link(all, parts, source, schemas, fail);
+    if (result.ok()) {
+        Json left = Json::array();
+        auto& list = left.get_ref<Json::array_t&>();
+        for (auto& r : rest)
+            std::move(r.begin(), r.end(), std::back_inserter(list));
+        result.document = std::make_shared<const Json>(std::move(left));
+    }
+    return result;
+}
+
+} // namespace
+
+ParseResult SceneParser::Parse(std::string_view text, const std::string& source, const SchemaSet& schemas) {
+    const Fail fail = [&](const std::string& where, const std::string& message) {
+        ParseResult result;
+        result.error = source + ": " + where + ": " + message;
+        return result;
+    };
+    if (std::optional<ParseResult> parts = ReadInParts(text, source, schemas, fail))
+        return std::move(*parts);
+
+    JsonParseResult json = ParseJson(text);
+    if (!json.ok())
+        return fail(json.where, json.where.rfind("line ", 0) == 0 ? "not JSON: " + json.error : json.error);
+    Json& doc = json.value;
+    Checker ck;
+    if (!doc.is_object())
+        return fail("/", "expected an object with \"objects\"");
+    if (!ck.Keys(doc, "", {"objects"}))
+        return fail(ck.faults[0].path, ck.faults[0].message);
+    Json* list = Find(doc, "objects");
+    if (!list)
+        return fail("/", "missing \"objects\"");
+    if (!list->is_array())
+        return fail("/objects", "expected a list");
+
+    // Objects one by one, in file order: the first fault of an object comes before a
+    // duplicate id of a later one.
+    std::vector<Parsed> parsed(list->size());
+    std::unordered_map<std::int64_t, size_t> byId;
+    byId.reserve(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+        std::string path = "/objects/" + std::to_string(i);
+        if (!ReadObject(ck, (*list)[i], path, schemas, parsed[i]))
+            return fail(ck.faults[0].path, ck.faults[0].message);
+        auto [it, fresh] = byId.emplace(parsed[i].data.id, i);
+        if (!fresh)
+            return fail(path + "/id", "duplicate id " + std::to_string(parsed[i].data.id) +
+                                          " (also at /objects/" + std::to_string(it->second) + ")");
+    }
+    ParseResult result = Link(parsed, {0, parsed.size()}, source, schemas, fail);
+    if (result.ok())
+        result.document = std::make_shared<const Json>(std::move(json.value));
     return result;
 }
 

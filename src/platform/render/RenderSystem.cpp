@@ -35,15 +35,18 @@ RenderSystem::Busy::~Busy() {
 }
 
 template <class T> void RenderSystem::Erase(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end())
+    auto it = where_.find(item);
+    if (it == where_.end())
         return;
-    if (busy_ > 0) {
-        *it = nullptr;
-        holes_ = true;
+    list[it->second] = nullptr;
+    where_.erase(it);
+    ++holes_;
+    if (busy_ > 0)
         return;
-    }
-    list.erase(it);
+    // Squeezed once the holes are as many as the live entries: a whole level unloading
+    // costs each of its renderers a constant share.
+    if (holes_ >= where_.size())
+        Compact();
     ReleaseIfUnused();
 }
 
@@ -61,10 +64,12 @@ void RenderSystem::Remove(ParticleSystem* p) {
 }
 
 void RenderSystem::Remove(Renderer* r) {
-    for (auto& [cam, list] : visible_)
-        for (Renderer*& x : list)
-            if (x == r)
-                x = nullptr;
+    // Only a renderer some camera saw in the last pass is in the lists of what they saw.
+    if (r->seenBy_)
+        for (auto& [cam, list] : visible_)
+            for (Renderer*& x : list)
+                if (x == r)
+                    x = nullptr;
     Erase(renderers_, r);
 }
 
@@ -76,23 +81,25 @@ void RenderSystem::Remove(Camera* c) {
 }
 
 bool RenderSystem::AnyRegistered() const {
-    // Stops at the first live entry: this runs at the end of every phase.
-    auto live = [](const auto& v) { return std::any_of(v.begin(), v.end(), [](auto* p) { return p; }); };
-    return live(renderers_) || live(cameras_) || live(lights_) || live(animators_) || live(animations_) ||
-           live(particles_);
+    return !where_.empty();
 }
 
 void RenderSystem::Compact() {
     if (!holes_)
         return;
-    holes_ = false;
+    holes_ = 0;
     auto squeeze = [](auto& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
-    squeeze(renderers_);
-    squeeze(cameras_);
-    squeeze(lights_);
-    squeeze(animators_);
-    squeeze(animations_);
-    squeeze(particles_);
+    auto squeezeAndPlace = [&](auto& v) {
+        squeeze(v);
+        for (size_t i = 0; i < v.size(); ++i)
+            where_[v[i]] = i;
+    };
+    squeezeAndPlace(renderers_);
+    squeezeAndPlace(cameras_);
+    squeezeAndPlace(lights_);
+    squeezeAndPlace(animators_);
+    squeezeAndPlace(animations_);
+    squeezeAndPlace(particles_);
     for (auto& entry : visible_)
         squeeze(entry.second);
     visible_.erase(std::remove_if(visible_.begin(), visible_.end(), [](auto& e) { return !e.first; }),

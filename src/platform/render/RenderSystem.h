@@ -3,6 +3,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/World.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace sawfly {
@@ -38,7 +39,8 @@ class RenderSystem : public FrameSystem {
 
     World& world() const { return world_; }
 
-    // In order of registration (creation hooks); entries are null while a pass removes them.
+    // In order of registration (creation hooks); an entry removed is null until the list is
+    // next squeezed (at the end of a pass, or once the holes are as many as the live entries).
     const std::vector<Renderer*>& renderers() const { return renderers_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
@@ -72,10 +74,8 @@ class RenderSystem : public FrameSystem {
 
   private:
     template <class T> void Insert(std::vector<T*>& list, T* item) {
-        for (T* x : list)
-            if (x == item)
-                return;
-        list.push_back(item);
+        if (where_.emplace(item, list.size()).second)
+            list.push_back(item);
     }
     template <class T> void Erase(std::vector<T*>& list, T* item);
     bool AnyRegistered() const;
@@ -104,8 +104,11 @@ class RenderSystem : public FrameSystem {
     };
     std::vector<CameraView> lastViews_;
     std::uint64_t epoch_ = 1; // moves when the drawing cameras or their views change
+    // Where each registered item sits in its list, so that registering and removing one
+    // costs the same in a big level as in a small one.
+    std::unordered_map<const void*, size_t> where_;
+    size_t holes_ = 0; // removed entries not yet squeezed out of the lists
     int busy_ = 0;
-    bool holes_ = false;
 };
 
 } // namespace sawfly

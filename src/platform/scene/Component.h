@@ -54,6 +54,8 @@ class Component : public Object {
     World& world() const;
 
     bool enabled() const { return enabled_; }
+    // Destroyed: its object still holds it until the end of the frame.
+    bool destroyed() const { return dead_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
 

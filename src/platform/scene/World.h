@@ -95,6 +95,11 @@ class World {
     void MoveGameObjectToScene(GameObject* go, Scene* s);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* SceneByBuildIndex(int buildIndex) const;
+    // Gives a scene its build index (a scene made over frames gets it once it is made).
+    void SetSceneBuildIndex(Scene* s, int buildIndex) {
+        if (s)
+            s->buildIndex_ = buildIndex;
+    }
     Scene* SceneById(int id) const;
 
     // --- frame

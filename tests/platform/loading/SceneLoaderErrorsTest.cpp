@@ -106,15 +106,26 @@ TEST(SceneLoaderErrorsTest, EachFaultNamesFileAndJsonPathAndLeavesNothing) {
         {"component without a type", Scene(R"({"id": 2, "components": [{"fields": {}}]})"),
          "/objects/1/components/0: missing \"type\""},
     };
-    for (const ErrorCase& c : cases) {
-        World w;
-        size_t before = CountObjects(w);
-        LoadResult r = SceneLoader::LoadText(w, c.text, "content/scenes/bad.json");
-        EXPECT_FALSE(r.ok()) << c.name;
-        std::string want = "content/scenes/bad.json: " + c.expected;
-        EXPECT_EQ(r.error.substr(0, want.size()), want) << c.name << "\n  got: " << r.error;
-        EXPECT_TRUE(r.roots.empty()) << c.name;
-        EXPECT_EQ(CountObjects(w), before) << c.name;
+    // Each case also as a big file, which is read in parts side by side: space after the
+    // list's bracket makes it big without moving any JSON path.
+    const std::string space(600 << 10, ' ');
+    for (bool big : {false, true}) {
+        for (const ErrorCase& c : cases) {
+            if (big && c.expected.rfind("line ", 0) == 0)
+                continue; // the space would move the column
+            std::string text = c.text;
+            if (big && text.find('[') != std::string::npos)
+                text.insert(text.find('[') + 1, space);
+            World w;
+            size_t before = CountObjects(w);
+            LoadResult r = SceneLoader::LoadText(w, text, "content/scenes/bad.json");
+            EXPECT_FALSE(r.ok()) << c.name << (big ? " (big)" : "");
+            std::string want = "content/scenes/bad.json: " + c.expected;
+            EXPECT_EQ(r.error.substr(0, want.size()), want)
+                << c.name << (big ? " (big)" : "") << "\n  got: " << r.error;
+            EXPECT_TRUE(r.roots.empty()) << c.name;
+            EXPECT_EQ(CountObjects(w), before) << c.name;
+        }
     }
 }
 

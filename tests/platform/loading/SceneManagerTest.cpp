@@ -127,6 +127,61 @@ TEST_F(SceneManagerTest, AsyncLoadMakesTheSceneOnALaterFrameWithItsHooksInOrder)
                                  "Start:L1a Start:L1b Update:L1a Update:L1b");
 }
 
+// A scene made over frames (here a few objects a frame) stays out of sight until its last
+// object is made: no build index, no hook, its objects off; then it is switched on at once,
+// with the hooks a scene made whole gets. An unload meanwhile takes what was made.
+TEST_F(SceneManagerTest, AnAsyncLoadMadeOverFramesWakesWholeAtTheEnd) {
+    std::string objects;
+    for (int i = 1; i <= 200; ++i)
+        objects += std::string(i > 1 ? "," : "") + R"({"id": )" + std::to_string(i) + R"(, "name": "O)" +
+                   std::to_string(i) + R"(", "parent": )" + std::to_string(i > 1 ? 1 : 0) +
+                   (i == 2 ? R"(, "active": false)" : "") +
+                   R"(, "components": [{"type": "IoMover", "fields": {"Target": {"object": 200}}}]})";
+    dir.Write("scenes/level2.json", "{\"objects\": [" + objects + "]}");
+    scenes->buildSecondsPerFrame = 1e-9; // a few objects a frame
+    SceneOperationPtr op = scenes->LoadSceneAsync(2, LoadSceneMode::Additive);
+    int frames = 0;
+    for (; frames < 2000 && !op->isDone; ++frames) {
+        w.Step(1.f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!op->isDone) {
+            EXPECT_EQ(scenes->GetSceneByBuildIndex(2), nullptr);
+            EXPECT_TRUE(HookLog().empty());
+            EXPECT_EQ(w.Find("O1"), nullptr);
+        }
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_GT(frames, 10);
+    ASSERT_FALSE(op->failed()) << op->error;
+    EXPECT_EQ(op->scene, scenes->GetSceneByBuildIndex(2));
+    // The same hooks as the scene made whole in one frame, the stored inactive object aside.
+    std::vector<std::string> spread = HookLog();
+    HookLog().clear();
+    scenes->buildSecondsPerFrame = 0;
+    SceneOperationPtr whole = scenes->LoadSceneAsync(2, LoadSceneMode::Additive);
+    ASSERT_TRUE(StepUntilDone({whole}));
+    EXPECT_EQ(spread, HookLog());
+    EXPECT_EQ(spread.front(), "Awake:O1(target=O200,speed=2.000000)");
+    EXPECT_EQ(std::count(spread.begin(), spread.end(), "Awake:O2(target=O200,speed=2.000000)"), 0);
+    EXPECT_FALSE(w.Find("O2"));
+
+    // Unloaded while it is being made: done with an error, nothing of it left.
+    HookLog().clear();
+    scenes->buildSecondsPerFrame = 1e-9;
+    const size_t before = CountObjects(w);
+    SceneOperationPtr gone = scenes->LoadSceneAsync(2, LoadSceneMode::Additive);
+    while (CountObjects(w) == before && !gone->isDone) {
+        w.Step(1.f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(gone->isDone);
+    w.UnloadScene(w.scenes().back().get());
+    ASSERT_TRUE(StepUntilDone({gone}));
+    EXPECT_TRUE(gone->failed());
+    EXPECT_EQ(CountObjects(w), before);
+    EXPECT_TRUE(HookLog().empty());
+}
+
 TEST_F(SceneManagerTest, SeveralLoadsInFlightAllArrive) {
     SceneOperationPtr a = scenes->LoadSceneAsync(2, LoadSceneMode::Additive);
     SceneOperationPtr b = scenes->LoadSceneAsync(1, LoadSceneMode::Additive);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace sawfly;
 
 namespace {
@@ -182,3 +184,46 @@ TEST_F(Unheard, WithNothingDrawingOnlyRenderersSomebodyListensToAreTested) {
 }
 
 } // namespace
+
+TEST_F(Visibility, RemovalsOutsideAPassKeepTheOthersInOrderOfRegistration) {
+    MoveTo({0, 0, 10}); // front sees the first renderer
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = world.CreateGameObject("box" + std::to_string(i));
+        go->AddComponent<MeshFilter>()->SetSharedMesh(test::UnitCube());
+        go->AddComponent<MeshRenderer>();
+        go->AddComponent<InvisibleCounter>(); // tested headless too
+        go->transform().SetPosition({0, 0, 20.f + i});
+        boxes.push_back(go);
+    }
+    world.Step(1.f / 60);
+    RenderSystem& rs = RenderSystem::For(world);
+    EXPECT_EQ(rs.VisibleTo(*front).size(), 41u);
+
+    // Every third box goes; a new one registers last.
+    std::vector<Renderer*> expected{renderer};
+    for (int i = 0; i < 40; ++i)
+        if (i % 3 == 0)
+            world.DestroyImmediate(boxes[static_cast<size_t>(i)]);
+        else
+            expected.push_back(boxes[static_cast<size_t>(i)]->GetComponent<MeshRenderer>());
+    GameObject* late = world.CreateGameObject("late");
+    late->AddComponent<MeshFilter>()->SetSharedMesh(test::UnitCube());
+    expected.push_back(late->AddComponent<MeshRenderer>());
+    late->AddComponent<InvisibleCounter>();
+    late->transform().SetPosition({0, 0, 70});
+
+    auto live = [](const std::vector<Renderer*>& list) {
+        std::vector<Renderer*> out;
+        for (Renderer* r : list)
+            if (r)
+                out.push_back(r);
+        return out;
+    };
+    EXPECT_EQ(live(rs.renderers()), expected);
+    for (Renderer* r : rs.VisibleTo(*front))
+        EXPECT_TRUE(!r || std::find(expected.begin(), expected.end(), r) != expected.end());
+    world.Step(1.f / 60);
+    EXPECT_EQ(rs.renderers(), expected); // squeezed by the pass
+    EXPECT_EQ(rs.VisibleTo(*front), expected);
+}
